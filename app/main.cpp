@@ -1,8 +1,10 @@
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
+#include "errorbox.h"
+#include "core/formats.h"
+#include "link/loggerlink.h"
 #include "link/qtserialport.h"
 #include "widgets/placement.h"
+#include "windows/mainwindow.h"
+#include "windows/windowset.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,16 +23,15 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     loadRegionalSeparators();
-    auto *port = new QtSerialPort;
+    installErrorBox();
+    LoggerLink link(new QtSerialPort);
     if (parser.isSet(portOption)) {
-        PortSettings s = port->settings();
+        PortSettings s = link.portSettings();
         s.portName = parser.value(portOption);
-        port->setSettings(s);
+        link.setPortSettings(s);
     }
-    createForms(port);
-    centreOnDesktop(Form1);
-    Form1->show();
-    const int rc = app.exec();
-    destroyForms();
-    return rc;
+    WindowSet windows(link);
+    centreOnDesktop(windows.main());
+    windows.main()->show();
+    return app.exec();
 }

@@ -2,15 +2,11 @@
 // dump decoding, time stamps, grid model) and the export of that grid, each
 // against the dump's wire time at 19200 baud.
 
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
-#include "data/datawindow.h"
 #include "data/downloadlines.h"
 #include "data/export.h"
-#include "data/stringgrid.h"
-#include "link/fakeserialport.h"
 #include "sim/loggermodel.h"
+#include "windows/datawindow.h"
+#include "windows/stringgrid.h"
 
 #include <QApplication>
 
@@ -34,30 +30,28 @@ void addWireRatio(benchmark::State &state, qsizetype dumpBytes)
 
 void BM_EndMarkerToGridFilled(benchmark::State &state)
 {
-    createForms(new FakeSerialPort);
-    Form1->RichEdit1 = dumpOf2000Samples();
-    Form5->resize(691, 395);
+    DataWindow window;
+    window.setDownload(Download{dumpOf2000Samples(), {}, {}});
     for (auto _ : state) {
-        Form5->FormActivate(Form5);
-        benchmark::DoNotOptimize(Form5->StringGrid1->rowCountShown());
+        window.rebuild();
+        benchmark::DoNotOptimize(window.grid->rowCountShown());
     }
-    addWireRatio(state, Form1->RichEdit1.size());
-    destroyForms();
+    addWireRatio(state, window.download().text.size());
 }
 BENCHMARK(BM_EndMarkerToGridFilled)->Unit(benchmark::kMillisecond);
 
 void BM_ExportOfTheGrid(benchmark::State &state)
 {
-    createForms(new FakeSerialPort);
-    Form1->RichEdit1 = dumpOf2000Samples();
-    Form5->FormActivate(Form5);
-    const int rows = int(downloadLines(Form1->RichEdit1).size()) - 3;
+    DataWindow window;
+    window.setDownload(Download{dumpOf2000Samples(), {}, {}});
+    window.rebuild();
+    const int rows = int(downloadLines(window.download().text).size()) - 3;
+    const StringGrid *grid = window.grid;
     for (auto _ : state) {
-        const QByteArray text = exportText(*Form5->StringGrid1, rows);
+        const QByteArray text = exportText([grid](int c, int r) { return grid->cell(c, r); }, rows);
         benchmark::DoNotOptimize(text.size());
     }
-    addWireRatio(state, Form1->RichEdit1.size());
-    destroyForms();
+    addWireRatio(state, window.download().text.size());
 }
 BENCHMARK(BM_ExportOfTheGrid)->Unit(benchmark::kMillisecond);
 } // namespace

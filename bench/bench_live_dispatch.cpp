@@ -1,13 +1,13 @@
-// Live frames through the whole receive dispatch (fake port, main window
-// offscreen), against the 19200-baud wire rate of about 18.5 frames/s.
+// Live frames through the link's receive dispatch into the windows (fake
+// port, offscreen), against the 19200-baud wire rate of about 18.5 frames/s.
+// With the main window shown, the events after each frame run too, so the
+// painting of what changed is part of the time.
 
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/moduleflags.h"
-#include "app/mainwindow.h"
-#include "link/fakeserialport.h"
+#include "link/loggerlink.h"
 #include "sim/loggermodel.h"
-#include "widgets/rockerswitch.h"
+#include "testsupport/fakeserialport.h"
+#include "windows/mainwindow.h"
+#include "windows/windowset.h"
 
 #include <QApplication>
 
@@ -19,12 +19,13 @@ constexpr double kWireFramesPerSecond = 1920.0 / 104.0;
 void BM_LiveFrameDispatch(benchmark::State &state)
 {
     auto *port = new FakeSerialPort;
-    createForms(port);
-    PUERTOCONFIGURADO = 1; // no port setup dialog when the window shows
-    Form1->AbRockerSwitch1Click(nullptr);
-    // Shown, the lamp is repainted at once at every event, as on screen.
-    if (state.range(1) == 1) {
-        Form1->show();
+    LoggerLink link(port);
+    WindowSet windows(link);
+    windows.main()->setPortConfigured(true); // no port setup dialog when the window shows
+    link.toggleConnection();
+    const bool shown = state.range(1) == 1;
+    if (shown) {
+        windows.main()->show();
         QCoreApplication::processEvents();
     }
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 100, 4, 153);
@@ -44,11 +45,12 @@ void BM_LiveFrameDispatch(benchmark::State &state)
             for (qsizetype pos = 0; pos < f.size(); pos += 13)
                 port->feed(f.mid(pos, 13));
         }
+        if (shown)
+            QCoreApplication::processEvents(); // the repaint of what changed
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["x_wire_rate"] =
         benchmark::Counter(double(state.iterations()) / kWireFramesPerSecond, benchmark::Counter::kIsRate);
-    destroyForms();
 }
 BENCHMARK(BM_LiveFrameDispatch)
     ->Args({1, 0})

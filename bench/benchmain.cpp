@@ -1,6 +1,6 @@
 // Benchmarks run the windows offscreen, with the formats the main window sets.
 
-#include "app/formats.h"
+#include "core/formats.h"
 
 #include <QApplication>
 

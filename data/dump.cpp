@@ -1,7 +1,7 @@
 #include "data/dump.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "core/errors.h"
+#include "core/formats.h"
 
 #include <cstdio>
 

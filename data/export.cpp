@@ -1,7 +1,6 @@
 #include "data/export.h"
 
-#include "app/errors.h"
-#include "data/stringgrid.h"
+#include "core/errors.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,12 +15,12 @@ QByteArray exportHeading()
     return h;
 }
 
-QByteArray exportText(const StringGrid &grid, int dataRows)
+QByteArray exportText(const CellReader &cell, int dataRows)
 {
     QByteArray out = exportHeading() + "\r\n\r\n";
     for (int r = 1; r <= dataRows; ++r) {
         for (int c = 1; c <= 18; ++c) {
-            out += grid.cell(c, r).toLatin1();
+            out += cell(c, r).toLatin1();
             out += "  ";
         }
         out += "\r\n";

@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
-class StringGrid;
+#include <functional>
+
+// A grid cell's text by (current column index, row).
+using CellReader = std::function<QString(int column, int row)>;
 
 // "FECHA       " " HORA     " "CH1   ".."CH9   " "CH10   " "CH11  ".."CH16  ": 119 characters.
 QByteArray exportHeading();
-QByteArray exportText(const StringGrid &grid, int dataRows);
+QByteArray exportText(const CellReader &cell, int dataRows);
 
 // Writes through a temporary file that replaces `path` only once all was
 // written: the old file survives any failure. Throws AppError with the

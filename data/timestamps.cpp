@@ -1,16 +1,16 @@
 #include "data/timestamps.h"
 
-void MonthLookup::VERIFICAR()
+void MonthLengths::update()
 {
-    switch (MES) {
+    switch (month) {
     case 2:
-        DIASMES = ANIO % 4 == 0 ? 29 : 28;
+        days = year % 4 == 0 ? 29 : 28;
         break;
     case 4:
     case 6:
     case 9:
     case 11:
-        DIASMES = 30;
+        days = 30;
         break;
     case 1:
     case 3:
@@ -19,7 +19,7 @@ void MonthLookup::VERIFICAR()
     case 8:
     case 10:
     case 12:
-        DIASMES = 31;
+        days = 31;
         break;
     default:
         break; // keeps the last value
@@ -76,7 +76,7 @@ QString timeText(int hour, int minute, int second)
     return twoDigitText(hour) + QLatin1Char(':') + twoDigitText(minute) + QLatin1Char(':') + twoDigitText(second);
 }
 
-QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int rows, MonthLookup &lookup)
+QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int rows, MonthLengths &lengths)
 {
     int y = start.year, mo = start.month, d = start.day, h = start.hour, mi = start.minute;
     const int s = start.second;
@@ -87,10 +87,10 @@ QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int r
             h = 0;
             ++d;
         }
-        lookup.MES = mo;
-        lookup.ANIO = y;
-        lookup.VERIFICAR();
-        if (d == lookup.DIASMES + 1) {
+        lengths.month = mo;
+        lengths.year = y;
+        lengths.update();
+        if (d == lengths.days + 1) {
             d = 1;
             ++mo;
         }

@@ -10,13 +10,13 @@ struct StartValues {
     int month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-// The data window's calendar variables; DIASMES keeps its value between calls.
-struct MonthLookup {
-    int MES = 0;
-    int ANIO = 0;
-    int DIASMES = 0;
-    // Days of month MES of year ANIO; any other month keeps DIASMES.
-    void VERIFICAR();
+// The data window's calendar: `days` keeps its value between calls.
+struct MonthLengths {
+    int month = 0;
+    int year = 0; // two-digit field
+    int days = 0;
+    // Days of `month` in `year`; a month outside 1..12 keeps `days`.
+    void update();
 };
 
 // "CADA 1 MINUTO" ... "CADA 60 MINUTOS" for rate codes 1 to 6, else empty.
@@ -39,4 +39,4 @@ struct Stamp {
 // Date and time of rows 1 to `rows` for an interval of N minutes. With N = 1
 // a minute past 60 is never folded back (steps 6 and 7 of the longer
 // intervals are absent there).
-QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int rows, MonthLookup &lookup);
+QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int rows, MonthLengths &lengths);

@@ -2,8 +2,8 @@
 // dispatch (live frames or a download) and the data window's rebuild of the
 // grid, must neither crash nor corrupt memory.
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "core/errors.h"
+#include "core/formats.h"
 #include "app/forms.h"
 #include "app/mainwindow.h"
 #include "app/moduleflags.h"
@@ -11,7 +11,7 @@
 #include "data/downloadlines.h"
 #include "data/export.h"
 #include "data/stringgrid.h"
-#include "link/fakeserialport.h"
+#include "testsupport/fakeserialport.h"
 
 #include <QApplication>
 

@@ -1,9 +1,6 @@
 #include "link/commands.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
-#include "app/mainwindow.h"
-#include "link/serialport.h"
+#include "core/errors.h"
 
 namespace command {
 
@@ -26,14 +23,3 @@ QByteArray clockDigits(const QString &timeText, const QString &dateText)
 }
 
 } // namespace command
-
-void TForm1::HORAAPIC()
-{
-    Edit2.clear();
-    ComPort1->writeText(command::clockSetting);
-    // One reading of the PC clock for both, so midnight cannot split them.
-    const QDateTime now = clock();
-    const QByteArray digits = command::clockDigits(formatTime(now.time()), formatDate(now.date()));
-    for (char d : digits)
-        ComPort1->writeText(QByteArray(1, d));
-}

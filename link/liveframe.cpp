@@ -1,6 +1,5 @@
 #include "link/liveframe.h"
 
-
 namespace {
 // Digit run over [first, last]; returns the failing position or -1.
 int convertRun(QStringView frame, int first, int last, int *digits, QChar *bad)
@@ -61,18 +60,6 @@ QString LiveFrame::dateText() const
 QString LiveFrame::timeText() const
 {
     return hours + QLatin1Char(':') + minutes + QLatin1Char(':') + seconds;
-}
-
-int channelIndicatorNumber(int channel)
-{
-    static const int map[kChannelCount] = {1, 2, 9, 10, 3, 4, 11, 12, 5, 6, 13, 14, 7, 8, 15, 16};
-    return map[channel - 1];
-}
-
-int channelThermometerNumber(int channel)
-{
-    static const int map[kChannelCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 15, 14, 13};
-    return map[channel - 1];
 }
 
 int rateGroupItem(int rateCode)

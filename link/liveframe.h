@@ -38,12 +38,6 @@ struct LiveFrame {
 // Decodes a frame of exactly kLiveFrameLength characters.
 LiveFrame decodeLiveFrame(QStringView frame);
 
-// Text of the "CANAL k" readout's and "Canal k" thermometer's component
-// numbers for channel k (1-based), as the main window and thermometer window
-// name them.
-int channelIndicatorNumber(int channel);
-int channelThermometerNumber(int channel);
-
 // Rate code of a live frame to the item of the rate group, or -1 for none.
 int rateGroupItem(int rateCode);
 

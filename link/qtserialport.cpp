@@ -1,6 +1,6 @@
 #include "link/qtserialport.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QMetaObject>
 

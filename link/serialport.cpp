@@ -1,6 +1,6 @@
 #include "link/serialport.h"
 
-#include "app/errors.h"
+#include "core/errors.h"
 
 #include <QMetaObject>
 
@@ -94,9 +94,15 @@ void SerialPort::scheduleDelivery()
         Qt::QueuedConnection);
 }
 
+void SerialPort::releaseReceiveEvents()
+{
+    if (m_holds > 0 && --m_holds == 0 && !m_queue.isEmpty())
+        scheduleDelivery();
+}
+
 void SerialPort::deliver()
 {
-    if (m_delivering || m_queue.isEmpty() || !isOpen())
+    if (m_delivering || m_holds > 0 || m_queue.isEmpty() || !isOpen())
         return;
     if (!m_handler) {
         m_queue.clear();

@@ -53,6 +53,10 @@ public:
     // The one receive handler. It is never re-entered: bytes that arrive while
     // it runs (even inside a modal window it opens) come with the next event.
     void setReceiveHandler(ReceiveHandler handler) { m_handler = std::move(handler); }
+    // While held (as often released as held), no receive event is raised:
+    // bytes wait and come with the first event after the last release.
+    void holdReceiveEvents() { ++m_holds; }
+    void releaseReceiveEvents();
 
 signals:
     // The device went away while open (adapter pulled, peer gone). Emitted once,
@@ -80,4 +84,5 @@ private:
     bool m_rts = false;
     bool m_delivering = false;
     bool m_scheduled = false;
+    int m_holds = 0;
 };

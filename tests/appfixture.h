@@ -1,42 +1,69 @@
 #pragma once
-// Creates the eight windows around a fake port for one test case, and
-// records the errors that would have gone to the error box.
+// The link on a fake port and the eight windows around it for one test case,
+// with the errors that would have gone to the error box recorded.
 
-#include "app/errors.h"
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
-#include "app/moduleflags.h"
-#include "link/fakeserialport.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "link/loggerlink.h"
+#include "testsupport/fakeserialport.h"
+#include "windows/aboutwindow.h"
+#include "windows/chartwindow.h"
+#include "windows/clockwindow.h"
+#include "windows/datawindow.h"
+#include "windows/helpwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/ratewindow.h"
+#include "windows/thermometerwindow.h"
+#include "windows/windowset.h"
 
 #include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 struct AppFixture {
     FakeSerialPort *port = nullptr;
+    std::unique_ptr<LoggerLink> link;
+    std::unique_ptr<WindowSet> windows;
+    MainWindow *main = nullptr;
+    ThermometerWindow *thermometers = nullptr;
+    DataWindow *data = nullptr;
+    ChartWindow *chart = nullptr;
+    RateWindow *rate = nullptr;
+    ClockWindow *clock = nullptr;
+    AboutWindow *about = nullptr;
+    HelpWindow *help = nullptr;
     QStringList errors;
 
     void setUp(bool portConfigured = true)
     {
-        resetModuleFlags();
         applyApplicationFormats();
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new FakeSerialPort;
-        createForms(port);
-        Form1->pause = [this](int ms) { pauses << ms; };
-        PUERTOCONFIGURADO = portConfigured ? 1 : 0;
+        link = std::make_unique<LoggerLink>(port);
+        windows = std::make_unique<WindowSet>(*link);
+        main = windows->main();
+        thermometers = windows->thermometers();
+        data = windows->data();
+        chart = windows->chart();
+        rate = windows->rate();
+        clock = windows->clock();
+        about = windows->about();
+        help = windows->help();
+        main->setPortConfigured(portConfigured);
     }
 
     void tearDown()
     {
-        destroyForms();
-        resetErrorSink();
+        windows.reset();
+        link.reset();
+        setErrorSink(nullptr);
         port = nullptr;
-        pauses.clear();
     }
 
-    // Connects through the switch handler, as a click would.
-    void connectLogger() { runGuarded([] { Form1->AbRockerSwitch1Click(nullptr); }); }
-
-    QList<int> pauses;
+    // Connects or disconnects through the switch handler, as a click would.
+    void toggleConnection() { runGuarded([this] { main->onConnectSwitchClicked(); }); }
+    // Feeds a byte string of `length` characters straight into the frame buffer.
+    void fillFrameBuffer(int length) { port->feed(QByteArray(length, '7')); }
 };

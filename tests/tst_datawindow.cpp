@@ -3,11 +3,10 @@
 // the export file byte for byte.
 
 #include "appfixture.h"
-#include "data/datawindow.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
-#include "data/stringgrid.h"
+#include "windows/stringgrid.h"
 #include "data/timestamps.h"
 
 #include <QApplication>
@@ -70,11 +69,11 @@ class TestDataWindow : public QObject {
 
     void open(const QString &buffer)
     {
-        Form1->RichEdit1 = buffer;
+        app.data->setDownload(Download{buffer, {}, {}});
         app.errors.clear();
-        runGuarded([] { Form5->FormActivate(Form5); });
+        runGuarded([this] { app.data->rebuild(); });
     }
-    QString cell(int c, int r) const { return Form5->StringGrid1->cell(c, r); }
+    QString cell(int c, int r) const { return app.data->grid->cell(c, r); }
 
 private slots:
     void init() { app.setUp(); }
@@ -129,8 +128,8 @@ private slots:
         QFETCH(int, rowCount);
         QFETCH(int, decodedRows);
         open(buffer);
-        QCOMPARE(Form5->StringGrid1->rowCountShown(), rowCount);
-        QCOMPARE(Form5->StringGrid1->model()->rowCount(), rowCount - 1);
+        QCOMPARE(app.data->grid->rowCountShown(), rowCount);
+        QCOMPARE(app.data->grid->model()->rowCount(), rowCount - 1);
         for (int row = 1; row <= decodedRows; ++row)
             QCOMPARE(cell(3, row), QStringLiteral("7"));
         QCOMPARE(cell(3, decodedRows + 1), QString());
@@ -149,9 +148,9 @@ private slots:
             QCOMPARE(cell(0, row), QString::number(row));
         QCOMPARE(cell(0, rowCount), QString());
         QCOMPARE(cell(1, rowCount), QString());
-        QCOMPARE(Form5->Edit1->text(), QStringLiteral("31/12/2004"));
-        QCOMPARE(Form5->Edit2->text(), QStringLiteral("23:55:07"));
-        QCOMPARE(Form5->Edit8->text(), QStringLiteral("CADA 5 MINUTOS"));
+        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(app.data->startTimeBox->text(), QStringLiteral("23:55:07"));
+        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
     }
 
     void channelGroups_data()
@@ -204,35 +203,35 @@ private slots:
         // grid is emptied up to column 11 and nothing new is written.
         open(dump({header(QStringLiteral(" 05/03/05 00:1X:10  4")), recordOf(9), recordOf(9), recordOf(9)}));
         QCOMPARE(app.errors, QStringList{QStringLiteral("'X' is not a valid integer value")});
-        QCOMPARE(Form5->Edit1->text(), QStringLiteral("05/03/2005"));
-        QCOMPARE(Form5->Edit2->text(), QStringLiteral("10:15:00"));
-        QCOMPARE(Form5->Label5, QStringLiteral("15"));
+        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("05/03/2005"));
+        QCOMPARE(app.data->startTimeBox->text(), QStringLiteral("10:15:00"));
+        QCOMPARE(app.data->startValues().minute, 15);
         QCOMPARE(cell(1, 0), QString());
         QCOMPARE(cell(0, 1), QString());
         QCOMPARE(cell(3, 1), QString());
         QCOMPARE(cell(12, 1), QStringLiteral("3")); // columns 12 on are not emptied
-        QCOMPARE(Form5->StringGrid1->rowCountShown(), 3);
+        QCOMPARE(app.data->grid->rowCountShown(), 3);
     }
 
     void unreadHeaderPositionsMayHoldAnything()
     {
         open(dump({QStringLiteral("Z04Z12Z31Z07Z55Z23ZZ2trailing"), recordOf(1), recordOf(1)}));
         QVERIFY(app.errors.isEmpty());
-        QCOMPARE(Form5->Edit1->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
         QCOMPARE(cell(1, 1), QStringLiteral("01/01/2005"));
     }
 
     void rateOutsideOneToSixLeavesStampsEmpty()
     {
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  0")), recordOf(1), recordOf(1)}));
-        QCOMPARE(Form5->Edit1->text(), QStringLiteral("05/03/2005"));
-        QCOMPARE(Form5->Edit8->text(), QString());
+        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("05/03/2005"));
+        QCOMPARE(app.data->rateBox->text(), QString());
         QCOMPARE(cell(1, 1), QString());
         QCOMPARE(cell(2, 1), QString());
         // A later opening with code 9 keeps the rate text of the one before.
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  6")), recordOf(1), recordOf(1)}));
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  9")), recordOf(1), recordOf(1)}));
-        QCOMPARE(Form5->Edit8->text(), QStringLiteral("CADA 60 MINUTOS"));
+        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 60 MINUTOS"));
         QCOMPARE(cell(2, 1), QStringLiteral("11:15:00"));
     }
 
@@ -290,8 +289,8 @@ private slots:
         s.hour = start[3];
         s.minute = start[4];
         s.second = start[5];
-        MonthLookup lookup;
-        const QList<Stamp> stamps = generateStamps(s, interval, int(rows.size()), lookup);
+        MonthLengths lengths;
+        const QList<Stamp> stamps = generateStamps(s, interval, int(rows.size()), lengths);
         QStringList got;
         for (const Stamp &st : stamps)
             got << st.date + QLatin1Char(' ') + st.time;
@@ -320,24 +319,24 @@ private slots:
 
     void monthOutsideRangeKeepsDaysOfMonth()
     {
-        MonthLookup m;
-        m.MES = 4;
-        m.VERIFICAR();
-        QCOMPARE(m.DIASMES, 30);
-        m.MES = 13;
-        m.VERIFICAR();
-        QCOMPARE(m.DIASMES, 30);
-        m.MES = 2;
-        m.ANIO = 0;
-        m.VERIFICAR();
-        QCOMPARE(m.DIASMES, 29);
+        MonthLengths m;
+        m.month = 4;
+        m.update();
+        QCOMPARE(m.days, 30);
+        m.month = 13;
+        m.update();
+        QCOMPARE(m.days, 30);
+        m.month = 2;
+        m.year = 0;
+        m.update();
+        QCOMPARE(m.days, 29);
     }
 
     void fewLinesStampNothingButFillTheBoxes()
     {
         open(dump({header()}));
-        QCOMPARE(Form5->Edit1->text(), QStringLiteral("31/12/2004"));
-        QCOMPARE(Form5->Edit8->text(), QStringLiteral("CADA 5 MINUTOS"));
+        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
         QCOMPARE(cell(1, 1), QString());
     }
 
@@ -378,13 +377,13 @@ private slots:
         QFETCH(QByteArray, dataLines);
         open(buffer);
         if (moveColumns) {
-            Form5->StringGrid1->moveColumn(2, 1); // drag "HORA:" before "FECHA:"
-            QCOMPARE(Form5->StringGrid1->cell(1, 0), QStringLiteral("HORA:"));
+            app.data->grid->moveColumn(2, 1); // drag "HORA:" before "FECHA:"
+            QCOMPARE(app.data->grid->cell(1, 0), QStringLiteral("HORA:"));
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
-        Form5->askSaveFileName = [path] { return path; };
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        app.data->askSaveFileName = [path] { return path; };
+        runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(app.errors.isEmpty());
         QCOMPARE(readFile(path), ::exportHeading() + "\r\n\r\n" + dataLines);
     }
@@ -396,19 +395,19 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "first"));
         QStringList asked;
-        Form5->askSaveFileName = [path] { return path; };
-        Form5->confirmOverwrite = [&asked](const QString &p) {
+        app.data->askSaveFileName = [path] { return path; };
+        app.data->confirmOverwrite = [&asked](const QString &p) {
             asked << p;
             return false;
         };
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        runGuarded([this] { app.data->onSaveClicked(); });
         QCOMPARE(asked, QStringList{path});
         QCOMPARE(readFile(path), QByteArray("first"));
-        Form5->confirmOverwrite = [](const QString &) { return true; };
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        app.data->confirmOverwrite = [](const QString &) { return true; };
+        runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(readFile(path).startsWith("FECHA"));
         QVERIFY(app.errors.isEmpty());
-        QCOMPARE(Form5->lastSaveName, path);
+        QCOMPARE(app.data->lastSaveName, path);
     }
 
     void realDialogAddsTxtAndAsksBeforeOverwriting()
@@ -435,7 +434,7 @@ private slots:
             }
         });
         poll.start();
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        runGuarded([this] { app.data->onSaveClicked(); });
         const QString path = home.filePath(QStringLiteral("datos.txt"));
         QVERIFY(readFile(path).startsWith("FECHA"));
         QCOMPARE(seen, QStringList{QStringLiteral("dialog in ") + QDir(home.path()).absolutePath()});
@@ -443,7 +442,7 @@ private slots:
         // The same name again: the question comes, and No keeps the file.
         QVERIFY(writeFile(path, "first"));
         seen.clear();
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        runGuarded([this] { app.data->onSaveClicked(); });
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.at(1), QStringLiteral("Confirm|El archivo existe, sobreescribo?"));
         QCOMPARE(readFile(path), QByteArray("first"));
@@ -455,8 +454,8 @@ private slots:
     void targetInMissingFolderShowsError()
     {
         open(dump({header(), recordOf(1), recordOf(1)}));
-        Form5->askSaveFileName = [] { return QStringLiteral("/nonexistent-folder/datos.txt"); };
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        app.data->askSaveFileName = [] { return QStringLiteral("/nonexistent-folder/datos.txt"); };
+        runGuarded([this] { app.data->onSaveClicked(); });
         QCOMPARE(app.errors, QStringList{QStringLiteral("Invalid filename")});
     }
 
@@ -469,8 +468,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "old contents"));
-        Form5->askSaveFileName = [path] { return path; };
-        Form5->confirmOverwrite = [](const QString &) { return true; };
+        app.data->askSaveFileName = [path] { return path; };
+        app.data->confirmOverwrite = [](const QString &) { return true; };
         // A file size limit makes every write past 4 KiB fail, as a full disk would.
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -478,7 +477,7 @@ private slots:
         small.rlim_cur = 4096;
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &small);
-        runGuarded([] { Form5->SpeedButton1Click(nullptr); });
+        runGuarded([this] { app.data->onSaveClicked(); });
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         QCOMPARE(app.errors.size(), 1);

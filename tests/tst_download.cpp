@@ -1,9 +1,9 @@
-// The download transfer through the fake port: request, restart at Timer2's
-// tick, receive steps, the end marker, and the data window opened inside the
-// receive event.
+// The download as the windows show it: the wait cursor and the pie, the
+// button's new caption, the data window opened once the end marker's
+// receive event is over with receive events held while it is open, and the
+// button that only reopens the data afterwards.
 
 #include "appfixture.h"
-#include "data/datawindow.h"
 #include "framebuilder.h"
 #include "widgets/colourbutton.h"
 #include "widgets/piegauge.h"
@@ -19,191 +19,173 @@ class TestDownload : public QObject {
     Q_OBJECT
     AppFixture app;
 
-    // Requests a download and lets Timer2's tick pass.
-    void request(bool forced = false)
+    void clickDownload() { runGuarded([this] { app.main->onDownloadClicked(); }); }
+    // Requests a download and lets the gap and the restart pass.
+    void request(bool wholeMemory = false)
     {
-        Form1->CheckBox1->setChecked(forced);
-        runGuarded([] { Form1->AbColBitBtn4Click(nullptr); });
-        QTRY_VERIFY(!Form1->Timer2->isActive());
+        app.main->wholeMemoryCheck->setChecked(wholeMemory);
+        clickDownload();
+        QTRY_VERIFY(!app.link->inRequestGap());
+    }
+    // Ends the transfer; the data window opens and `inside` runs while it is.
+    void finish(std::function<void()> inside = {})
+    {
+        app.port->feed("A");
+        QVERIFY(!app.data->isVisible()); // not from inside the receive event
+        bool shown = false, closed = false;
+        QTimer::singleShot(0, this, [&] {
+            shown = app.data->isVisible();
+            if (inside)
+                inside();
+            app.data->close();
+            closed = true;
+        });
+        QTRY_VERIFY(closed);
+        QVERIFY(shown);
     }
 
 private slots:
-    void init()
-    {
-        app.setUp();
-    }
+    void init() { app.setUp(); }
     void cleanup() { app.tearDown(); }
 
-    void requestSendsCommandPausesThenStart_data()
+    void requestShowsWaitAndPie_data()
     {
-        QTest::addColumn<bool>("forced");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("normal") << false << "8";
-        QTest::newRow("forced") << true << "E";
+        QTest::addColumn<bool>("wholeMemory");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("stored samples") << false << QByteArray("8");
+        QTest::newRow("whole memory") << true << QByteArray("E");
     }
-    void requestSendsCommandPausesThenStart()
+    void requestShowsWaitAndPie()
     {
-        QFETCH(bool, forced);
-        QFETCH(QString, command);
-        app.connectLogger();
-        app.port->log.clear();
-        Form1->RichEdit1 = QStringLiteral("old");
-        Form1->CheckBox1->setChecked(forced);
-        Form1->AbColBitBtn4Click(nullptr);
-        QCOMPARE(app.port->log, QStringList({"discard", "write " + command, "write X"}));
-        QCOMPARE(app.pauses, QList<int>{1000});
-        QCOMPARE(MODODESCARGA, quint8(1));
-        QVERIFY(Form1->Timer2->isActive());
-        QCOMPARE(Form1->cursor().shape(), Qt::WaitCursor);
-        QVERIFY(!Form1->Gauge1->isHidden());
-        QCOMPARE(Form1->RichEdit1, QString());
+        QFETCH(bool, wholeMemory);
+        QFETCH(QByteArray, command);
+        app.toggleConnection();
+        app.main->downloadProgress->hide();
+        app.main->wholeMemoryCheck->setChecked(wholeMemory);
+        clickDownload();
+        QCOMPARE(app.port->written, command);
+        QCOMPARE(app.main->cursor().shape(), Qt::WaitCursor);
+        QVERIFY(!app.main->downloadProgress->isHidden());
+        // The windows keep painting during the gap.
+        QTest::qWait(100);
+        QVERIFY(app.link->inRequestGap());
+        QTRY_COMPARE(app.port->written, command + "X");
     }
 
     void requestWhileDisconnectedSendsNothing()
     {
-        Form1->RichEdit1 = QStringLiteral("old");
-        Form1->Gauge1->hide();
-        Form1->AbColBitBtn4Click(nullptr);
+        app.main->downloadProgress->hide();
+        clickDownload();
         QVERIFY(app.port->log.isEmpty());
-        QCOMPARE(Form1->RichEdit1, QString());
-        QVERIFY(!Form1->Gauge1->isHidden());
-        QVERIFY(!Form1->Timer2->isActive());
-        QCOMPARE(MODODESCARGA, quint8(0));
-        QVERIFY(Form1->cursor().shape() != Qt::WaitCursor);
+        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(app.main->cursor().shape() != Qt::WaitCursor);
+        QVERIFY(app.errors.isEmpty());
     }
 
-    void requestOnClosedPortStopsAtDiscardOnce()
+    void requestOnPortClosedUnnoticedShowsTwoErrorsNotAStorm()
     {
-        Form1->AbRockerSwitch1->setOn(true); // switch on, port closed
-        runGuarded([] { Form1->AbColBitBtn4Click(nullptr); });
+        app.toggleConnection();
+        app.port->closeSilently(); // the switch on, the port closed
+        clickDownload();
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().startsWith(QLatin1String("PurgeComm function failed")));
-        QVERIFY(app.port->written.isEmpty());
-        QCOMPARE(MODODESCARGA, quint8(0));
-        // Timer2 stops before it touches the port: one more error, not one per tick.
         QTest::qWait(1200);
         QCOMPARE(app.errors.size(), 2);
     }
 
-    void timerTickThrowsAwayWhatCameSoFar()
+    void endMarkerOpensDataWindowWithReceiveEventsHeld()
     {
-        app.connectLogger();
-        Form1->AbColBitBtn4Click(nullptr);
-        app.port->feed("garbage");
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("garbage"));
-        app.port->discards = 0;
-        QTRY_VERIFY(!Form1->Timer2->isActive());
-        QCOMPARE(app.port->discards, 2);
-        QCOMPARE(Form1->RichEdit1, QString());
-        QCOMPARE(MODODESCARGA, quint8(1));
-    }
-
-    void loneEndMarkerEndsTransferAndOpensDataWindow()
-    {
-        app.connectLogger();
+        app.toggleConnection();
         request();
-        app.port->written.clear();
         app.port->feed("12");
         app.port->feed("34");
-        QCOMPARE(Form1->Gauge1->progress(), 2);
-        bool visibleInside = false;
-        QTimer::singleShot(0, this, [&] {
-            visibleInside = Form5->isVisible();
+        QCOMPARE(app.main->downloadProgress->progress(), 2);
+        finish([this] {
             // Bytes arriving now wait: no receive event while the data window is open.
             app.port->feed(FrameBuilder().build());
-            QCOMPARE(Form1->Edit3->text(), QString());
-            Form5->close();
+            QCoreApplication::processEvents();
+            QCOMPARE(app.main->loggerTimeBox->text(), QString());
+            QCOMPARE(app.data->download().text, QStringLiteral("1234A"));
         });
-        app.port->feed("A");
-        QVERIFY(visibleInside);
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("1234A"));
-        QCOMPARE(app.port->written, QByteArray("x"));
-        QCOMPARE(MODODESCARGA, quint8(0));
-        QCOMPARE(DATOSDESCARGADOS, quint8(1));
-        QVERIFY(Form1->Gauge1->isHidden());
-        QCOMPARE(Form1->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(Form1->AbColBitBtn4->captionOff(), QStringLiteral("              VER DATOS"));
-        QCOMPARE(Form1->AbColBitBtn4->captionOn(), QStringLiteral("                VER DATOS"));
+        QCOMPARE(app.port->written, QByteArray("8Xx"));
+        QVERIFY(app.main->dataDownloaded());
+        QVERIFY(app.main->downloadProgress->isHidden());
+        QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("              VER DATOS"));
+        QCOMPARE(app.main->downloadButton->captionOn(), QStringLiteral("                VER DATOS"));
         // The frame that waited comes after the window closed, in live mode.
-        QTRY_COMPARE(Form1->Edit3->text(), QStringLiteral("14:30:05"));
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("1234A"));
-    }
-
-    void endMarkerWithOtherBytesIsData_data()
-    {
-        QTest::addColumn<QByteArray>("chunk");
-        QTest::newRow("after data") << QByteArray("99A");
-        QTest::newRow("before data") << QByteArray("A1");
-        QTest::newRow("twice") << QByteArray("AA");
-    }
-    void endMarkerWithOtherBytesIsData()
-    {
-        QFETCH(QByteArray, chunk);
-        app.connectLogger();
-        request();
-        app.port->written.clear();
-        app.port->feed(chunk);
-        QCOMPARE(Form1->RichEdit1, QString::fromLatin1(chunk));
-        QCOMPARE(MODODESCARGA, quint8(1));
-        QVERIFY(app.port->written.isEmpty());
+        QTRY_COMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("1234A"));
     }
 
     void pieCountsStepsAndWrapsAtFifty()
     {
-        app.connectLogger();
+        app.toggleConnection();
         request();
         for (int i = 0; i < 49; ++i)
             app.port->feed("1");
-        QCOMPARE(Form1->Gauge1->progress(), 49);
+        QCOMPARE(app.main->downloadProgress->progress(), 49);
         app.port->feed("1");
-        QCOMPARE(Form1->Gauge1->progress(), 0);
+        QCOMPARE(app.main->downloadProgress->progress(), 0);
     }
 
     void afterCompletionTheButtonOnlyReopens()
     {
-        app.connectLogger();
+        app.toggleConnection();
         request();
-        QTimer::singleShot(0, Form5, &QDialog::close);
-        app.port->feed("A");
-        app.connectLogger(); // disconnect
+        finish();
+        app.toggleConnection(); // disconnect
         app.port->log.clear();
-        Form1->Gauge1->hide();
+        app.main->downloadProgress->hide();
         bool reopened = false;
         QTimer::singleShot(0, this, [&] {
-            reopened = Form5->isVisible();
-            Form5->close();
+            reopened = app.data->isVisible();
+            app.data->close();
         });
-        Form1->AbColBitBtn4Click(nullptr);
+        clickDownload();
         QVERIFY(reopened);
         QVERIFY(app.port->log.isEmpty());
-        QVERIFY(!Form1->Gauge1->isHidden());
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("A"));
+        QVERIFY(!app.main->downloadProgress->isHidden());
+        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("A"));
     }
 
     void switchDuringTransferEndsDownloadMode()
     {
-        app.connectLogger();
+        app.toggleConnection();
         request();
         app.port->feed("123");
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton); // disconnect
-        QCOMPARE(MODODESCARGA, quint8(0));
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("123"));
-        QCOMPARE(Form1->AbColBitBtn4->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton); // connect
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton); // disconnect
+        QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
+        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("123"));
+        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton); // connect
         app.port->feed(FrameBuilder().build());
-        QCOMPARE(Form1->Edit3->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
+    }
+
+    void switchDuringTheGapActsAfterStart()
+    {
+        app.toggleConnection();
+        clickDownload();
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        // Still connected, and shown so, until "X" has gone out.
+        QVERIFY(app.main->connectSwitch->isOn());
+        QTRY_VERIFY(!app.main->connectSwitch->isOn());
+        QCOMPARE(app.port->written, QByteArray("8X"));
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(';')));
     }
 
     void activationAbandonsTransfer()
     {
-        app.connectLogger();
+        app.toggleConnection();
         request();
         app.port->feed("12");
-        Form1->FormActivate(Form1);
-        QCOMPARE(MODODESCARGA, quint8(0));
-        QVERIFY(Form1->Gauge1->isHidden());
-        QCOMPARE(Form1->RichEdit1, QStringLiteral("12"));
-        QCOMPARE(Form1->AbColBitBtn4->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
+        app.main->downloadProgress->show();
+        app.main->onActivated();
+        QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
+        QVERIFY(app.main->downloadProgress->isHidden());
+        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("12"));
+        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
     }
 };
 

@@ -1,25 +1,27 @@
 // The real serial path: the simulated logger on a pseudo-terminal, QSerialPort,
-// and the main window offscreen.
+// the logger link and the windows offscreen.
 
-#include "app/errors.h"
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
-#include "app/moduleflags.h"
-#include "link/portsetupdialog.h"
-#include "data/datawindow.h"
+#include "core/errors.h"
+#include "core/formats.h"
 #include "data/export.h"
-#include "data/stringgrid.h"
+#include "link/loggerlink.h"
 #include "link/qtserialport.h"
 #include "sim/loggermodel.h"
 #include "simprocess.h"
-#include "settings/clockwindow.h"
-#include "settings/ratewindow.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
 #include "widgets/radiogroup.h"
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
+#include "windows/clockwindow.h"
+#include "windows/datawindow.h"
+#include "windows/mainwindow.h"
+#include "windows/portsetupdialog.h"
+#include "windows/ratewindow.h"
+#include "windows/stringgrid.h"
+#include "windows/windowset.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,16 +55,19 @@ class TestEndToEnd : public QObject {
     QString device;
     QStringList errors;
     RecordingPort *port = nullptr;
+    std::unique_ptr<LoggerLink> link;
+    std::unique_ptr<WindowSet> windows;
+    MainWindow *main = nullptr;
 
     bool connectedShown() const
     {
-        return Form1->AbRockerSwitch1->isOn() && Form1->AbRockerSwitch1->caption() == QLatin1String("DESCONECTAR")
-               && Form1->AbColBitBtn7->isOn() && Form1->AbColBitBtn1->isOn();
+        return main->connectSwitch->isOn() && main->connectSwitch->caption() == QLatin1String("DESCONECTAR")
+               && main->channelsOnlineIndicator->isOn() && main->loggerClockIndicator->isOn();
     }
     bool disconnectedShown() const
     {
-        return !Form1->AbRockerSwitch1->isOn() && Form1->AbRockerSwitch1->caption() == QLatin1String("CONECTAR")
-               && !Form1->AbColBitBtn7->isOn() && !Form1->AbColBitBtn1->isOn();
+        return !main->connectSwitch->isOn() && main->connectSwitch->caption() == QLatin1String("CONECTAR")
+               && !main->channelsOnlineIndicator->isOn() && !main->loggerClockIndicator->isOn();
     }
 
     // (Re)starts the simulator with these options added and preselects its port.
@@ -73,42 +78,45 @@ class TestEndToEnd : public QObject {
                                        QStringLiteral("--samples"), QStringLiteral("120")}
                            + extra);
         QVERIFY2(!device.isEmpty(), "the simulator did not start");
-        PortSettings s = Form1->ComPort1->settings();
+        PortSettings s = link->portSettings();
         s.portName = device;
-        Form1->ComPort1->setSettings(s);
+        link->setPortSettings(s);
     }
 
-    // Decoded frames so far: every non-empty text the time box was given.
-    static int framesShown(const QSignalSpy &timeShown)
+    // Whole frames decoded so far.
+    static int framesShown(const QSignalSpy &frames)
     {
         int n = 0;
-        for (const auto &args : timeShown)
-            n += args.at(0).toString().isEmpty() ? 0 : 1;
+        for (const auto &args : frames)
+            n += args.at(0).value<LiveFrame>().complete() ? 1 : 0;
         return n;
     }
 
     void connectAndWaitForFrame()
     {
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QVERIFY(connectedShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!Form1->Edit3->text().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
     }
 
 private slots:
     void init()
     {
-        resetModuleFlags();
+        applyApplicationFormats();
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new RecordingPort;
-        createForms(port);
+        link = std::make_unique<LoggerLink>(port);
+        windows = std::make_unique<WindowSet>(*link);
+        main = windows->main();
         startSimulator({});
     }
     void cleanup()
     {
-        destroyForms();
+        windows.reset();
+        link.reset();
         sim.stop();
-        resetErrorSink();
+        setErrorSink(nullptr);
     }
 
     void connectShowsFramesThenDisconnectRestores()
@@ -125,56 +133,56 @@ private slots:
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         poll.start();
-        PortSettings preset = Form1->ComPort1->settings();
+        PortSettings preset = link->portSettings();
         preset.portName = PortSettings::defaultPortName();
-        Form1->ComPort1->setSettings(preset);
-        Form1->show();
-        QTRY_COMPARE(Form1->ComPort1->settings().portName, device);
+        link->setPortSettings(preset);
+        main->show();
+        QTRY_COMPARE(link->portSettings().portName, device);
 
-        QSignalSpy timeShown(Form1->Edit3, &QLineEdit::textChanged);
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QVERIFY(connectedShown());
-        QVERIFY(Form1->ComPort1->rts());
+        QVERIFY(link->port().rts());
 
         QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 2, 10000);
 
         // What the controls show is what the logger model says for that moment.
-        const QDate date = QDate::fromString(Form1->Edit4->text(), QStringLiteral("dd/MM/yyyy"));
-        const QTime time = QTime::fromString(Form1->Edit3->text(), QStringLiteral("HH:mm:ss"));
+        const QDate date = QDate::fromString(main->loggerDateBox->text(), QStringLiteral("dd/MM/yyyy"));
+        const QTime time = QTime::fromString(main->loggerTimeBox->text(), QStringLiteral("HH:mm:ss"));
         QVERIFY(date.isValid() && time.isValid());
         QVERIFY(qAbs(QDateTime(date, time).secsTo(QDateTime::currentDateTime())) < 5);
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("120"));
-        QCOMPARE(Form1->AbDB120Meter1->value(), 76.5);
-        QCOMPARE(Form1->AbDB120Meter1->caption(), QStringLiteral("Nivel de Batería"));
-        QCOMPARE(Form1->RadioGroup1->itemIndex(), 0);
-        const int shownReading = int(Form1->channelIndicator(5)->value());
+        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
+        QCOMPARE(main->batteryMeter->value(), 76.5);
+        QCOMPARE(main->batteryMeter->caption(), QStringLiteral("Nivel de Batería"));
+        QCOMPARE(main->loggerRateGroup->itemIndex(), 0);
+        const int shownReading = int(main->channelReadout(5)->value());
         QVERIFY(shownReading != 50);
         QVERIFY(shownReading >= 0 && shownReading <= 4095);
 
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
-        QVERIFY(!Form1->ComPort1->isOpen());
-        QVERIFY(!Form1->ComPort1->rts());
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QVERIFY(!link->port().isOpen());
+        QVERIFY(!link->port().rts());
         QVERIFY(disconnectedShown());
-        QCOMPARE(Form1->Edit3->text(), QString());
-        QCOMPARE(Form1->Edit4->text(), QString());
+        QCOMPARE(main->loggerTimeBox->text(), QString());
+        QCOMPARE(main->loggerDateBox->text(), QString());
         QVERIFY(errors.isEmpty());
-        Form1->hide();
+        main->hide();
     }
 
     void missingPortGivesFailedOpenError()
     {
-        PortSettings s = Form1->ComPort1->settings();
+        PortSettings s = link->portSettings();
         s.portName = QStringLiteral("/dev/quirante-no-such-port");
-        Form1->ComPort1->setSettings(s);
-        const QString memory = Form1->Edit1->text();
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        link->setPortSettings(s);
+        const QString memory = main->memoryUsedBox->text();
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QCOMPARE(errors, QStringList{QStringLiteral(
                              "Unable to open com port (error code: 2): No such file or directory")});
         QVERIFY(disconnectedShown());
-        QVERIFY(!Form1->ComPort1->isOpen());
-        QCOMPARE(Form1->Edit1->text(), memory);
-        QCOMPARE(Form1->channelIndicator(1)->value(), 50.0);
+        QVERIFY(!link->port().isOpen());
+        QCOMPARE(main->memoryUsedBox->text(), memory);
+        QCOMPARE(main->channelReadout(1)->value(), 50.0);
     }
 
     void killedSimulatorGivesOneErrorAndDisconnects()
@@ -183,7 +191,7 @@ private slots:
         sim.kill();
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
         QVERIFY(disconnectedShown());
-        QVERIFY(!Form1->ComPort1->isOpen());
+        QVERIFY(!link->port().isOpen());
         // No storm of errors afterwards, and the window stays responsive.
         QTest::qWait(500);
         QCOMPARE(errors.size(), 1);
@@ -195,23 +203,23 @@ private slots:
         startSimulator({QStringLiteral("--clock-offset"), QStringLiteral("-40000000")});
         connectAndWaitForFrame();
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        QVERIFY(Form1->Edit4->text() != today);
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("120"));
+        QVERIFY(main->loggerDateBox->text() != today);
+        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
 
-        Form1->AbColBitBtn2Click(nullptr);
-        QTest::mouseClick(Form8->BitBtn1, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Edit1->text(), QStringLiteral("0"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Edit4->text(), today, 10000);
-        const QTime shown = QTime::fromString(Form1->Edit3->text(), QStringLiteral("HH:mm:ss"));
+        main->clockSettingButton->click();
+        QTest::mouseClick(windows->clock()->setClockButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(main->memoryUsedBox->text(), QStringLiteral("0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(main->loggerDateBox->text(), today, 10000);
+        const QTime shown = QTime::fromString(main->loggerTimeBox->text(), QStringLiteral("HH:mm:ss"));
         QVERIFY(qAbs(shown.secsTo(QTime::currentTime())) <= 3);
 
-        QCOMPARE(Form1->RadioGroup1->itemIndex(), 0);
-        QTimer::singleShot(0, this, [] {
-            QTest::mouseClick(Form7->RadioGroup1->item(2), Qt::LeftButton);
-            QTest::mouseClick(Form7->BitBtn1, Qt::LeftButton);
+        QCOMPARE(main->loggerRateGroup->itemIndex(), 0);
+        QTimer::singleShot(0, this, [this] {
+            QTest::mouseClick(windows->rate()->rateGroup->item(2), Qt::LeftButton);
+            QTest::mouseClick(windows->rate()->okButton, Qt::LeftButton);
         });
-        Form1->AbColBitBtn3Click(nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->RadioGroup1->itemIndex(), 2, 10000);
+        main->rateChangeButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(main->loggerRateGroup->itemIndex(), 2, 10000);
         QVERIFY(errors.isEmpty());
     }
 
@@ -228,41 +236,41 @@ private slots:
         QFETCH(QByteArray, command);
         startSimulator({QStringLiteral("--samples"), QStringLiteral("2000")});
         connectAndWaitForFrame();
-        Form1->CheckBox1->setChecked(forced);
+        main->wholeMemoryCheck->setChecked(forced);
 
         QTemporaryDir dir;
         const QString exportPath = dir.filePath(QStringLiteral("descarga.txt"));
-        Form5->askSaveFileName = [exportPath] { return exportPath; };
+        windows->data()->askSaveFileName = [exportPath] { return exportPath; };
         int rowsShown = -1;
         QStringList grid; // "date time r1 ... r16" per data row
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!Form5->isVisible())
+            if (!windows->data()->isVisible())
                 return;
             poll.stop();
-            rowsShown = Form5->StringGrid1->rowCountShown();
+            rowsShown = windows->data()->grid->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
                 QStringList row;
                 for (int c = 1; c <= 18; ++c)
-                    row << Form5->StringGrid1->cell(c, r);
+                    row << windows->data()->grid->cell(c, r);
                 grid << row.join(QLatin1Char(' '));
             }
-            Form5->SpeedButton1Click(nullptr);
-            Form5->close();
+            windows->data()->onSaveClicked();
+            windows->data()->close();
         });
         poll.start();
         port->written.clear();
-        QTest::mouseClick(Form1->AbColBitBtn4, Qt::LeftButton);
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rowsShown >= 0, 30000);
         QCOMPARE(port->written, command + "Xx");
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         QCOMPARE(rowsShown, 2001);
-        QCOMPARE(DATOSDESCARGADOS, quint8(1));
+        QVERIFY(main->dataDownloaded());
 
         // Every row's time is the simulator's sample time, and its readings
         // what the logger model stored for that moment.
-        const QString header = Form1->RichEdit1.section(QLatin1Char('\r'), 0, 0);
+        const QString header = link->downloadBuffer().section(QLatin1Char('\r'), 0, 0);
         const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
                               QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
         QCOMPARE(header.mid(20, 1), QStringLiteral("4"));
@@ -280,14 +288,14 @@ private slots:
         QCOMPARE(exported.readAll(), expectedExport);
 
         // Live frames again after "x"; a second click only reopens the data window.
-        Form1->Edit3->clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!Form1->Edit3->text().isEmpty(), 10000);
+        main->loggerTimeBox->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
         bool reopened = false;
         QTimer::singleShot(0, this, [&] {
-            reopened = Form5->isVisible();
-            Form5->close();
+            reopened = windows->data()->isVisible();
+            windows->data()->close();
         });
-        QTest::mouseClick(Form1->AbColBitBtn4, Qt::LeftButton);
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
         QVERIFY(reopened);
         QCOMPARE(port->written, command + "Xx");
     }
@@ -302,17 +310,17 @@ private slots:
     {
         QFETCH(QStringList, faults);
         startSimulator(faults);
-        QSignalSpy timeShown(Form1->Edit3, &QLineEdit::textChanged);
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 3, 15000);
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("120"));
+        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
         QVERIFY(errors.isEmpty());
     }
 
     void hangUpMidFrameGivesOneError()
     {
         startSimulator({QStringLiteral("--hangup-after"), QStringLiteral("250")});
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
         QVERIFY(disconnectedShown());
         QTest::qWait(300);
@@ -323,14 +331,14 @@ private slots:
     {
         startSimulator({QStringLiteral("--no-end-marker")});
         connectAndWaitForFrame();
-        QTest::mouseClick(Form1->AbColBitBtn4, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(Form1->RichEdit1.contains(QLatin1Char('\n')), 10000);
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().contains(QLatin1Char('\n')), 10000);
         QTest::qWait(800);
-        QCOMPARE(MODODESCARGA, quint8(1));
-        QVERIFY(!Form5->isVisible());
-        QCOMPARE(DATOSDESCARGADOS, quint8(0));
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
-        QCOMPARE(MODODESCARGA, quint8(0));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+        QVERIFY(!windows->data()->isVisible());
+        QVERIFY(!main->dataDownloaded());
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(port->written, QByteArray("8X"));
         QVERIFY(errors.isEmpty());
     }

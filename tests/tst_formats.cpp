@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/formats.h"
+#include "core/errors.h"
+#include "core/formats.h"
 
 #include <QTest>
 

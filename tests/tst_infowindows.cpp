@@ -1,8 +1,7 @@
 // Help and about windows.
 
 #include "appfixture.h"
-#include "info/aboutwindow.h"
-#include "info/helpwindow.h"
+#include "widgets/colourbutton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,7 +18,7 @@ private slots:
 
     void helpTextStandsAsWritten()
     {
-        const QStringList lines = TForm3::helpText().split(QLatin1Char('\n'));
+        const QStringList lines = HelpWindow::helpText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 25);
         QCOMPARE(lines.at(0), QString(19, QLatin1Char(' ')) + QStringLiteral("QUIRANTE -  DATALOGGER DE 16 CANALES DE 12 BITS"));
         QVERIFY(lines.at(2).endsWith(QLatin1String("de  ")));
@@ -31,35 +30,35 @@ private slots:
         QCOMPARE(lines.at(24), QStringLiteral("Ingresando a \"Cambio de tasa\" podrá cambiar la misma."));
         for (int blank : {1, 6, 14, 22})
             QCOMPARE(lines.at(blank), QString());
-        QCOMPARE(Form3->Memo1->toPlainText(), TForm3::helpText());
+        QCOMPARE(app.help->guideText->toPlainText(), HelpWindow::helpText());
     }
 
     void helpEditsLastUntilExit()
     {
-        QTimer::singleShot(0, this, [] {
-            Form3->Memo1->appendPlainText(QStringLiteral("nota"));
-            Form3->close();
+        QTimer::singleShot(0, this, [this] {
+            app.help->guideText->appendPlainText(QStringLiteral("nota"));
+            app.help->close();
         });
-        Form1->AbColBitBtn6Click(nullptr);
-        QTimer::singleShot(0, Form3, &QDialog::close);
-        Form1->AbColBitBtn6Click(nullptr);
-        QVERIFY(Form3->Memo1->toPlainText().endsWith(QLatin1String("\nnota")));
+        app.main->helpButton->click();
+        QTimer::singleShot(0, app.help, &QDialog::close);
+        app.main->helpButton->click();
+        QVERIFY(app.help->guideText->toPlainText().endsWith(QLatin1String("\nnota")));
     }
 
     void enterClosesTheAboutWindow()
     {
-        QVERIFY(Form2->OKButton->isDefault());
+        QVERIFY(app.about->okButton->isDefault());
         bool shown = false;
         QTimer::singleShot(0, this, [&] {
-            shown = Form2->isVisible();
-            QTest::keyClick(Form2, Qt::Key_Return);
+            shown = app.about->isVisible();
+            QTest::keyClick(app.about, Qt::Key_Return);
         });
-        Form1->AbColBitBtn5Click(nullptr);
+        app.main->aboutButton->click();
         QVERIFY(shown);
-        QVERIFY(!Form2->isVisible());
-        QCOMPARE(Form2->windowTitle(), QStringLiteral("ACERCA DE NORVALIX"));
-        QCOMPARE(TForm2::programIcon().size(), QSize(32, 32));
-        QVERIFY(TForm2::programIcon().colorCount() <= 16);
+        QVERIFY(!app.about->isVisible());
+        QCOMPARE(app.about->windowTitle(), QStringLiteral("ACERCA DE NORVALIX"));
+        QCOMPARE(AboutWindow::programIcon().size(), QSize(32, 32));
+        QVERIFY(AboutWindow::programIcon().colorCount() <= 16);
     }
 };
 

@@ -103,16 +103,6 @@ private slots:
         QFETCH(QString, caption);
         QCOMPARE(::batteryCaption(level, QStringLiteral("previous")), caption);
     }
-
-    void channelsLandOnTheirNamedControls()
-    {
-        const int indicators[] = {1, 2, 9, 10, 3, 4, 11, 12, 5, 6, 13, 14, 7, 8, 15, 16};
-        const int thermometers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 15, 14, 13};
-        for (int k = 1; k <= 16; ++k) {
-            QCOMPARE(channelIndicatorNumber(k), indicators[k - 1]);
-            QCOMPARE(channelThermometerNumber(k), thermometers[k - 1]);
-        }
-    }
 };
 
 QTEST_APPLESS_MAIN(TestLiveFrame)

@@ -2,10 +2,7 @@
 // through the fake port, failed open, a vanished device, closing.
 
 #include "appfixture.h"
-#include "link/portsetupdialog.h"
-#include "live/thermometerwindow.h"
-#include "settings/clockwindow.h"
-#include "settings/ratewindow.h"
+#include "windows/portsetupdialog.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
 #include "widgets/lamp.h"
@@ -33,16 +30,16 @@ void answerNextModal(std::function<void(QWidget *)> answer)
     });
 }
 
-bool connectedShown()
+bool connectedShown(const MainWindow *w)
 {
-    return Form1->AbRockerSwitch1->isOn() && Form1->AbRockerSwitch1->caption() == QLatin1String("DESCONECTAR")
-           && Form1->AbColBitBtn7->isOn() && Form1->AbColBitBtn1->isOn();
+    return w->connectSwitch->isOn() && w->connectSwitch->caption() == QLatin1String("DESCONECTAR")
+           && w->channelsOnlineIndicator->isOn() && w->loggerClockIndicator->isOn();
 }
 
-bool disconnectedShown()
+bool disconnectedShown(const MainWindow *w)
 {
-    return !Form1->AbRockerSwitch1->isOn() && Form1->AbRockerSwitch1->caption() == QLatin1String("CONECTAR")
-           && !Form1->AbColBitBtn7->isOn() && !Form1->AbColBitBtn1->isOn();
+    return !w->connectSwitch->isOn() && w->connectSwitch->caption() == QLatin1String("CONECTAR")
+           && !w->channelsOnlineIndicator->isOn() && !w->loggerClockIndicator->isOn();
 }
 } // namespace
 
@@ -56,26 +53,24 @@ private slots:
 
     void startsDisconnectedWithInitialContents()
     {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("QUIRANTE  V 1.0 -- 16 CH  DE TEMPERATURA PARA TERMOCUPLAS"));
-        QCOMPARE(Form1->size(), QSize(543, 467));
-        QVERIFY(disconnectedShown());
+        QCOMPARE(app.main->windowTitle(), QStringLiteral("QUIRANTE  V 1.0 -- 16 CH  DE TEMPERATURA PARA TERMOCUPLAS"));
+        QCOMPARE(app.main->size(), QSize(543, 467));
+        QVERIFY(disconnectedShown(app.main));
         for (int n = 1; n <= 16; ++n) {
-            auto *v = Form1->findChild<ValueIndicator *>(QStringLiteral("AbValueInd%1").arg(n));
+            auto *v = app.main->findChild<ValueIndicator *>(QStringLiteral("channelReadout%1").arg(n));
             QVERIFY(v);
             QCOMPARE(v->valueText(), QStringLiteral("50"));
             QCOMPARE(v->unit(), QStringLiteral("mV"));
         }
-        QCOMPARE(Form1->AbDB120Meter1->valueText(), QStringLiteral("50,0"));
-        QCOMPARE(Form1->AbDB120Meter1->caption(), QStringLiteral("Nivel de batería"));
-        QCOMPARE(Form1->RadioGroup1->itemIndex(), -1);
-        QCOMPARE(Form1->Edit1->text(), QStringLiteral("0000"));
-        QCOMPARE(Form1->Edit4->text(), QStringLiteral("DD/MM/AAAA"));
-        QCOMPARE(Form1->Edit3->text(), QStringLiteral("HH:MM:SS"));
-        QVERIFY(!Form1->AbLED1->isLit());
-        QVERIFY(!Form1->Timer2->isActive());
-        QVERIFY(!Form1->Timer3->isActive());
-        QCOMPARE(Form1->Timer2->interval(), 450);
-        QCOMPARE(Form1->Timer3->interval(), 100);
+        QCOMPARE(app.main->batteryMeter->valueText(), QStringLiteral("50,0"));
+        QCOMPARE(app.main->batteryMeter->caption(), QStringLiteral("Nivel de batería"));
+        QCOMPARE(app.main->loggerRateGroup->itemIndex(), -1);
+        QCOMPARE(app.main->memoryUsedBox->text(), QStringLiteral("0000"));
+        QCOMPARE(app.main->loggerDateBox->text(), QStringLiteral("DD/MM/AAAA"));
+        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("HH:MM:SS"));
+        QVERIFY(!app.main->receiveLamp->isLit());
+        QVERIFY(!app.link->isConnected());
+        QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(app.port->settings().portName, PortSettings::defaultPortName());
         QCOMPARE(app.port->settings().baudRate, 19200);
     }
@@ -84,139 +79,133 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("AbColBitBtn1") << "AbColBitBtn1" << QRect(56, 5, 166, 33);
-        QTest::newRow("Edit4") << "Edit4" << QRect(18, 43, 91, 24);
-        QTest::newRow("AbLED1") << "AbLED1" << QRect(126, 38, 28, 34);
-        QTest::newRow("Edit3") << "Edit3" << QRect(168, 44, 91, 24);
-        QTest::newRow("AbColBitBtn7") << "AbColBitBtn7" << QRect(65, 73, 151, 24);
-        QTest::newRow("CANAL 2 at 71") << "AbValueInd2" << QRect(71, 103, 72, 34);
-        QTest::newRow("CANAL 6 at 73") << "AbValueInd4" << QRect(73, 144, 72, 34);
-        QTest::newRow("CANAL 16") << "AbValueInd16" << QRect(211, 226, 72, 34);
-        QTest::newRow("AbColBitBtn8") << "AbColBitBtn8" << QRect(4, 264, 133, 25);
-        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(17, 296, 103, 87);
-        QTest::newRow("AbDB120Meter1") << "AbDB120Meter1" << QRect(148, 292, 129, 105);
-        QTest::newRow("AbColBitBtn3") << "AbColBitBtn3" << QRect(7, 401, 130, 33);
-        QTest::newRow("Edit1") << "Edit1" << QRect(157, 422, 37, 24);
-        QTest::newRow("AbColBitBtn4") << "AbColBitBtn4" << QRect(300, 5, 166, 33);
-        QTest::newRow("Gauge1") << "Gauge1" << QRect(470, 6, 31, 28);
-        QTest::newRow("CheckBox1") << "CheckBox1" << QRect(306, 48, 157, 17);
-        QTest::newRow("AbColBitBtn2") << "AbColBitBtn2" << QRect(304, 78, 166, 33);
-        QTest::newRow("AbClock2") << "AbClock2" << QRect(342, 137, 101, 28);
-        QTest::newRow("AbClock1") << "AbClock1" << QRect(342, 195, 101, 28);
-        QTest::newRow("AbRockerSwitch1") << "AbRockerSwitch1" << QRect(348, 241, 91, 85);
-        QTest::newRow("AbColBitBtn6") << "AbColBitBtn6" << QRect(331, 357, 130, 33);
-        QTest::newRow("AbColBitBtn5") << "AbColBitBtn5" << QRect(308, 412, 177, 33);
-        QTest::newRow("Splitter1") << "Splitter1" << QRect(284, 3, 7, 450);
+        QTest::newRow("loggerClockIndicator") << "loggerClockIndicator" << QRect(56, 5, 166, 33);
+        QTest::newRow("loggerDateBox") << "loggerDateBox" << QRect(18, 43, 91, 24);
+        QTest::newRow("receiveLamp") << "receiveLamp" << QRect(126, 38, 28, 34);
+        QTest::newRow("loggerTimeBox") << "loggerTimeBox" << QRect(168, 44, 91, 24);
+        QTest::newRow("channelsOnlineIndicator") << "channelsOnlineIndicator" << QRect(65, 73, 151, 24);
+        QTest::newRow("CANAL 2 at 71") << "channelReadout2" << QRect(71, 103, 72, 34);
+        QTest::newRow("CANAL 6 at 73") << "channelReadout6" << QRect(73, 144, 72, 34);
+        QTest::newRow("CANAL 16") << "channelReadout16" << QRect(211, 226, 72, 34);
+        QTest::newRow("thermometersButton") << "thermometersButton" << QRect(4, 264, 133, 25);
+        QTest::newRow("loggerRateGroup") << "loggerRateGroup" << QRect(17, 296, 103, 87);
+        QTest::newRow("batteryMeter") << "batteryMeter" << QRect(148, 292, 129, 105);
+        QTest::newRow("rateChangeButton") << "rateChangeButton" << QRect(7, 401, 130, 33);
+        QTest::newRow("memoryUsedBox") << "memoryUsedBox" << QRect(157, 422, 37, 24);
+        QTest::newRow("downloadButton") << "downloadButton" << QRect(300, 5, 166, 33);
+        QTest::newRow("downloadProgress") << "downloadProgress" << QRect(470, 6, 31, 28);
+        QTest::newRow("wholeMemoryCheck") << "wholeMemoryCheck" << QRect(306, 48, 157, 17);
+        QTest::newRow("clockSettingButton") << "clockSettingButton" << QRect(304, 78, 166, 33);
+        QTest::newRow("pcDateClock") << "pcDateClock" << QRect(342, 137, 101, 28);
+        QTest::newRow("pcTimeClock") << "pcTimeClock" << QRect(342, 195, 101, 28);
+        QTest::newRow("connectSwitch") << "connectSwitch" << QRect(348, 241, 91, 85);
+        QTest::newRow("helpButton") << "helpButton" << QRect(331, 357, 130, 33);
+        QTest::newRow("aboutButton") << "aboutButton" << QRect(308, 412, 177, 33);
+        QTest::newRow("splitter") << "splitter" << QRect(284, 3, 7, 450);
     }
     void controlsStandWhereTheLayoutPutsThem()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        auto *w = Form1->findChild<QWidget *>(name);
+        auto *w = app.main->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(w->geometry(), geometry);
     }
 
     void windowsAreCreatedOnceWithTheirCaptions()
     {
-        QCOMPARE(Form4->windowTitle(), QString());
-        QCOMPARE(Form7->windowTitle(), QStringLiteral("Cambio de tasa de muestreo"));
-        QCOMPARE(Form8->windowTitle(), QStringLiteral("PUESTA EN HORA DEL LOGGER"));
-        for (QWidget *w : QList<QWidget *>{Form1, Form4, Form7, Form8})
+        QCOMPARE(app.thermometers->windowTitle(), QString());
+        QCOMPARE(app.rate->windowTitle(), QStringLiteral("Cambio de tasa de muestreo"));
+        QCOMPARE(app.clock->windowTitle(), QStringLiteral("PUESTA EN HORA DEL LOGGER"));
+        for (QWidget *w : QList<QWidget *>{app.main, app.thermometers, app.rate, app.clock})
             QVERIFY(!w->isVisible());
     }
 
     void connectRaisesRtsOpensAndShowsConnected()
     {
-        Form1->Edit2 = QStringLiteral("123");
-        Form1->Edit3->setText(QStringLiteral("x"));
-        MODODESCARGA = 1;
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        app.main->loggerTimeBox->setText(QStringLiteral("x"));
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
         QVERIFY(app.port->isOpen());
         QCOMPARE(app.port->log, QStringList({"open", "rts 1"}));
-        QVERIFY(connectedShown());
-        QCOMPARE(Form1->Edit2, QString());
-        QCOMPARE(Form1->Edit3->text(), QString());
-        QCOMPARE(Form1->Edit4->text(), QString());
-        QCOMPARE(MODODESCARGA, quint8(0));
+        QVERIFY(connectedShown(app.main));
+        QCOMPARE(app.main->loggerTimeBox->text(), QString());
+        QCOMPARE(app.main->loggerDateBox->text(), QString());
         QVERIFY(app.port->written.isEmpty());
     }
 
     void disconnectDropsRtsBeforeClosing()
     {
-        app.connectLogger();
+        app.toggleConnection();
         app.port->log.clear();
-        Form1->Edit2 = QStringLiteral("123");
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
         QCOMPARE(app.port->log, QStringList({"rts 0", "close"}));
-        QVERIFY(disconnectedShown());
-        QCOMPARE(Form1->Edit3->text(), QString());
-        QCOMPARE(Form1->Edit2, QStringLiteral("123"));
+        QVERIFY(disconnectedShown(app.main));
+        QCOMPARE(app.main->loggerTimeBox->text(), QString());
         QVERIFY(app.port->written.isEmpty());
     }
 
     void failedOpenShowsErrorAndLeavesSwitchOff()
     {
         app.port->setOpenError(QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
-        Form1->Edit2 = QStringLiteral("123");
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
         QCOMPARE(app.errors,
                  QStringList{QStringLiteral("Unable to open com port (error code: 2): No such file or directory")});
         QVERIFY(!app.port->isOpen());
-        QVERIFY(disconnectedShown());
-        QCOMPARE(Form1->Edit2, QStringLiteral("123"));
-        QCOMPARE(Form1->Edit3->text(), QString());
+        QVERIFY(disconnectedShown(app.main));
+        QCOMPARE(app.main->loggerTimeBox->text(), QString());
         // RTS stays asked for and applies at the next open.
         QVERIFY(app.port->rts());
         app.port->setOpenError(QString());
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
-        QVERIFY(connectedShown());
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QVERIFY(connectedShown(app.main));
     }
 
     void vanishedDeviceGivesOneErrorAndDisconnectedState()
     {
-        app.connectLogger();
-        MODODESCARGA = 1;
+        app.toggleConnection();
+        app.port->feed(QByteArray(104, '1')); // a frame with the date and time
         app.port->loseDevice();
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().startsWith(QStringLiteral("Se perdió la conexión")));
-        QVERIFY(disconnectedShown());
-        QCOMPARE(MODODESCARGA, quint8(0));
+        QVERIFY(disconnectedShown(app.main));
+        QCOMPARE(app.main->loggerTimeBox->text(), QString());
         // A click connects again.
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
-        QVERIFY(connectedShown());
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QVERIFY(connectedShown(app.main));
     }
 
     void switchReleaseRestoresArrowPointer()
     {
-        Form1->setCursor(Qt::WaitCursor);
-        QTest::mouseClick(Form1->AbRockerSwitch1, Qt::LeftButton);
-        QCOMPARE(Form1->cursor().shape(), Qt::ArrowCursor);
+        app.main->setCursor(Qt::WaitCursor);
+        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
     }
 
     void activationSetsFormatsEndsDownloadAndHidesPie()
     {
         formatSettings().decimalSeparator = QLatin1Char('.');
-        MODODESCARGA = 1;
-        Form1->Gauge1->show();
-        Form1->FormActivate(Form1);
+        app.toggleConnection();
+        app.link->requestDownload(false);
+        QTRY_VERIFY(!app.link->inRequestGap());
+        app.main->downloadProgress->show();
+        app.main->onActivated();
         QCOMPARE(formatSettings().decimalSeparator, QLatin1Char(','));
         QCOMPARE(formatSettings().thousandSeparator, QLatin1Char('.'));
         QCOMPARE(formatSettings().longTimeFormat, QStringLiteral("hh:mm:ss"));
         QCOMPARE(formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
-        QCOMPARE(MODODESCARGA, quint8(0));
-        QVERIFY(Form1->Gauge1->isHidden());
+        QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
+        QVERIFY(app.main->downloadProgress->isHidden());
     }
 
     void setupDialogOkAppliesCancelKeeps()
     {
-        PUERTOCONFIGURADO = 0;
+        app.main->setPortConfigured(false);
         answerNextModal([](QWidget *w) {
             auto *d = qobject_cast<PortSetupDialog *>(w);
             QVERIFY(d);
             d->reject();
         });
-        Form1->FormActivate(Form1);
+        app.main->onActivated();
         QCOMPARE(app.port->settings().portName, PortSettings::defaultPortName());
 
         answerNextModal([](QWidget *w) {
@@ -226,7 +215,7 @@ private slots:
             d->speed->setCurrentIndex(d->speed->findData(9600));
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
-        Form1->FormActivate(Form1);
+        app.main->onActivated();
         QCOMPARE(app.port->settings().portName, QStringLiteral("/dev/ttyUSB7"));
         QCOMPARE(app.port->settings().baudRate, 9600);
         QVERIFY(!app.port->isOpen());
@@ -234,55 +223,56 @@ private slots:
 
     void setupDialogOpensOnlyWhileNotConfigured()
     {
-        PUERTOCONFIGURADO = 1;
+        app.main->setPortConfigured(true);
         bool opened = false;
         answerNextModal([&opened](QWidget *w) {
             opened = true;
             w->close();
         });
-        Form1->FormActivate(Form1);
+        app.main->onActivated();
         QCoreApplication::processEvents();
         QVERIFY(!opened);
     }
 
     void activationRunsOnFirstShowAndAfterNonModalWindows()
     {
-        PUERTOCONFIGURADO = 1;
+        app.main->setPortConfigured(true);
         int runs = 0;
-        MODODESCARGA = 1;
+        // Each run of the activation hides the pie.
         auto activate = [&](QWidget *w) {
-            MODODESCARGA = 1;
+            app.main->downloadProgress->show();
             QApplication::setActiveWindow(w);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            if (MODODESCARGA == 0)
+            if (app.main->downloadProgress->isHidden())
                 ++runs;
         };
         // The first showing counts as the first activation.
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        app.main->downloadProgress->show();
+        app.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.main));
         QCoreApplication::processEvents();
-        QCOMPARE(MODODESCARGA, quint8(0));
+        QVERIFY(app.main->downloadProgress->isHidden());
         runs = 1;
         // Back from another program: the same window was the last active one.
-        activate(Form1);
+        activate(app.main);
         QCOMPARE(runs, 1);
         // Back from the clock window.
-        Form8->show();
-        activate(Form8);
-        activate(Form1);
+        app.clock->show();
+        activate(app.clock);
+        activate(app.main);
         QCOMPARE(runs, 2);
-        Form8->hide();
-        Form1->hide();
+        app.clock->hide();
+        app.main->hide();
     }
 
     void closingDropsRtsClosesAndShowsDisconnected()
     {
-        app.connectLogger();
+        app.toggleConnection();
         app.port->log.clear();
-        Form1->FormClose(Form1);
+        app.main->onClosing();
         QCOMPARE(app.port->log, QStringList({"rts 0", "close"}));
-        QVERIFY(disconnectedShown());
+        QVERIFY(disconnectedShown(app.main));
     }
 };
 

@@ -1,7 +1,7 @@
 // The serial port layer: receive events, closed-port errors, open errors.
 
-#include "app/errors.h"
-#include "link/fakeserialport.h"
+#include "core/errors.h"
+#include "testsupport/fakeserialport.h"
 #include "link/qtserialport.h"
 
 #include <QTest>

@@ -2,7 +2,6 @@
 // activation, and what closing it restores.
 
 #include "appfixture.h"
-#include "live/thermometerwindow.h"
 #include "widgets/barthermometer.h"
 #include "widgets/colourbutton.h"
 
@@ -15,23 +14,33 @@ class TestThermometerWindow : public QObject {
     Q_OBJECT
     AppFixture app;
 
+    // The window's activation, as the window system delivers it.
+    void activateThermometers()
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(app.thermometers, &activate);
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void init() { app.setUp(false); }
     void cleanup() { app.tearDown(); }
 
     void layout()
     {
-        QCOMPARE(Form4->size(), QSize(296, 535));
-        QCOMPARE(Form4->windowTitle(), QString());
-        QCOMPARE(Form4->Label1->text(), QStringLiteral("VALORES PUNTUALES ON-LINE"));
-        // The bottom row, left to right, is channels 13 to 16 on components 16 to 13.
-        QCOMPARE(Form4->AbThermometer[16]->geometry(), QRect(4, 408, 65, 125));
-        QCOMPARE(Form4->AbThermometer[16]->caption(), QStringLiteral("Canal 13"));
-        QCOMPARE(Form4->AbThermometer[13]->geometry(), QRect(212, 408, 73, 125));
-        QCOMPARE(Form4->AbThermometer[13]->caption(), QStringLiteral("Canal 16"));
-        QCOMPARE(Form4->AbThermometer[3]->geometry(), QRect(138, 24, 77, 125));
-        for (int n = 1; n <= 16; ++n)
-            QCOMPARE(Form4->AbThermometer[n]->valueText(), QStringLiteral("25,0"));
+        ThermometerWindow *w = app.thermometers;
+        QCOMPARE(w->size(), QSize(296, 535));
+        QCOMPARE(w->windowTitle(), QString());
+        QCOMPARE(w->titleLabel->text(), QStringLiteral("VALORES PUNTUALES ON-LINE"));
+        // The bottom row, left to right, is channels 13 to 16.
+        QCOMPARE(w->channelThermometer(13)->geometry(), QRect(4, 408, 65, 125));
+        QCOMPARE(w->channelThermometer(13)->caption(), QStringLiteral("Canal 13"));
+        QCOMPARE(w->channelThermometer(13)->barColor(), QColor(255, 255, 0));
+        QCOMPARE(w->channelThermometer(16)->geometry(), QRect(212, 408, 73, 125));
+        QCOMPARE(w->channelThermometer(16)->caption(), QStringLiteral("Canal 16"));
+        QCOMPARE(w->channelThermometer(3)->geometry(), QRect(138, 24, 77, 125));
+        for (int k = 1; k <= 16; ++k)
+            QCOMPARE(w->channelThermometer(k)->valueText(), QStringLiteral("25,0"));
     }
 
     void activationPlacesBesideTheMainWindow_data()
@@ -44,37 +53,37 @@ private slots:
     void activationPlacesBesideTheMainWindow()
     {
         QFETCH(QPoint, mainAt);
-        Form1->move(mainAt);
+        app.main->move(mainAt);
         for (int i = 1; i <= 3; ++i) {
-            Form4->FormActivate(Form4);
-            QCOMPARE(Form1->x(), mainAt.x() + 130 * i);
-            QCOMPARE(Form1->y(), mainAt.y());
-            QCOMPARE(Form4->y(), 5);
-            QCOMPARE(Form4->x(), Form1->x() - Form4->frameGeometry().width());
+            activateThermometers();
+            QCOMPARE(app.main->x(), mainAt.x() + 130 * i);
+            QCOMPARE(app.main->y(), mainAt.y());
+            QCOMPARE(app.thermometers->y(), 5);
+            QCOMPARE(app.thermometers->x(), app.main->x() - app.thermometers->frameGeometry().width());
         }
-        QVERIFY(Form1->AbColBitBtn8->isHidden());
-        QCOMPARE(PUERTOCONFIGURADO, quint8(1));
+        QVERIFY(app.main->thermometersButton->isHidden());
+        QVERIFY(app.main->portConfigured());
     }
 
     void closingCentresMainWindowAndShowsButton()
     {
-        Form1->move(900, 700);
-        Form4->FormActivate(Form4);
-        Form4->FormClose(Form4);
-        QVERIFY(!Form1->AbColBitBtn8->isHidden());
-        QRect expected = Form1->frameGeometry();
+        app.main->move(900, 700);
+        activateThermometers();
+        app.thermometers->close();
+        QVERIFY(!app.main->thermometersButton->isHidden());
+        QRect expected = app.main->frameGeometry();
         expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-        QCOMPARE(Form1->pos(), expected.topLeft());
+        QCOMPARE(app.main->pos(), expected.topLeft());
     }
 
     void buttonShowsTheWindowWithLatestValues()
     {
-        Form1->AbColBitBtn8Click(nullptr);
-        QVERIFY(Form4->isVisible());
-        QTRY_VERIFY(Form1->AbColBitBtn8->isHidden());
-        Form4->close();
-        QVERIFY(!Form4->isVisible());
-        QVERIFY(!Form1->AbColBitBtn8->isHidden());
+        app.main->thermometersButton->click();
+        QVERIFY(app.thermometers->isVisible());
+        QTRY_VERIFY(app.main->thermometersButton->isHidden());
+        app.thermometers->close();
+        QVERIFY(!app.thermometers->isVisible());
+        QVERIFY(!app.main->thermometersButton->isHidden());
     }
 };
 

@@ -1,7 +1,7 @@
 // The instrument widgets: scale arithmetic, value texts, and how the buttons
 // and the switch react to the mouse.
 
-#include "app/formats.h"
+#include "core/formats.h"
 #include "widgets/barthermometer.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"

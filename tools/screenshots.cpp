@@ -3,19 +3,19 @@
 //   virdelo-screenshots [OUTPUT_DIR [FRAME]]
 // FRAME is the live status frame's 103 digits (position 103, the CR, is added).
 
-#include "app/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
-#include "app/moduleflags.h"
-#include "chart/chartwindow.h"
-#include "data/datawindow.h"
-#include "info/aboutwindow.h"
-#include "info/helpwindow.h"
-#include "link/fakeserialport.h"
-#include "live/thermometerwindow.h"
-#include "settings/clockwindow.h"
-#include "settings/ratewindow.h"
+#include "core/formats.h"
+#include "link/loggerlink.h"
 #include "sim/loggermodel.h"
+#include "testsupport/fakeserialport.h"
+#include "windows/aboutwindow.h"
+#include "windows/chartwindow.h"
+#include "windows/clockwindow.h"
+#include "windows/datawindow.h"
+#include "windows/helpwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/ratewindow.h"
+#include "windows/thermometerwindow.h"
+#include "windows/windowset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,27 +40,28 @@ int main(int argc, char *argv[])
 
     applyApplicationFormats();
     auto *port = new FakeSerialPort;
-    createForms(port);
-    PUERTOCONFIGURADO = 1;
-    Form1->FormActivate(Form1); // as at start: formats set, progress pie hidden
+    LoggerLink link(port);
+    WindowSet windows(link);
+    windows.main()->setPortConfigured(true);
+    windows.main()->onActivated(); // as at start: formats set, progress pie hidden
 
-    save(Form1, dir, QStringLiteral("main-before-frame"));
-    save(Form4, dir, QStringLiteral("thermometers-before-frame"));
+    save(windows.main(), dir, QStringLiteral("main-before-frame"));
+    save(windows.thermometers(), dir, QStringLiteral("thermometers-before-frame"));
 
-    Form1->AbRockerSwitch1Click(nullptr);
+    link.toggleConnection();
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(14, 30, 5)), 120, 4, 151);
     const QByteArray frame = argc > 2 ? QByteArray(argv[2]) + '\r' : model.liveFrame();
     port->feed(frame);
-    save(Form1, dir, QStringLiteral("main-after-frame"));
-    save(Form4, dir, QStringLiteral("thermometers-after-frame"));
-    save(Form2, dir, QStringLiteral("about"));
-    save(Form3, dir, QStringLiteral("help"));
-    Form1->RichEdit1 = QString::fromLatin1(model.dump(false)) + QLatin1Char('A');
-    Form5->FormActivate(Form5);
-    save(Form5, dir, QStringLiteral("data"));
-    save(Form6, dir, QStringLiteral("chart"));
-    save(Form7, dir, QStringLiteral("rate"));
-    save(Form8, dir, QStringLiteral("clock"));
-    destroyForms();
+    save(windows.main(), dir, QStringLiteral("main-after-frame"));
+    save(windows.thermometers(), dir, QStringLiteral("thermometers-after-frame"));
+    save(windows.about(), dir, QStringLiteral("about"));
+    save(windows.help(), dir, QStringLiteral("help"));
+    windows.data()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
+    windows.data()->rebuild();
+    save(windows.data(), dir, QStringLiteral("data"));
+    windows.chart()->setSource(windows.data()->grid, windows.data()->dumpLineCount());
+    save(windows.chart(), dir, QStringLiteral("chart"));
+    save(windows.rate(), dir, QStringLiteral("rate"));
+    save(windows.clock(), dir, QStringLiteral("clock"));
     return 0;
 }

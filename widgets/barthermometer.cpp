@@ -1,6 +1,9 @@
 #include "widgets/barthermometer.h"
 
-#include "app/formats.h"
+#include "core/palette.h"
+
+#include "core/formats.h"
+#include "widgets/changed.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
@@ -10,46 +13,27 @@
 #include <algorithm>
 
 BarThermometer::BarThermometer(QWidget *parent)
-    : QWidget(parent)
+    : ScaleInstrument({-10, 45, 3, 3, QStringLiteral("°C"), 25}, parent)
 {
     setFont(arialFont(11, true));
 }
 
-#define SETTER(name, member, type)                                                                                 \
-    void BarThermometer::name(type v)                                                                              \
-    {                                                                                                              \
-        if (v == member)                                                                                           \
-            return;                                                                                                \
-        member = v;                                                                                                \
-        update();                                                                                                  \
-    }
-SETTER(setValue, m_value, double)
-SETTER(setCaption, m_caption, const QString &)
-SETTER(setBarColor, m_barColor, const QColor &)
-SETTER(setScaleMin, m_min, double)
-SETTER(setScaleMax, m_max, double)
-SETTER(setSteps, m_steps, int)
-SETTER(setSubSteps, m_subSteps, int)
-SETTER(setUnit, m_unit, const QString &)
-SETTER(setPattern, m_pattern, const QString &)
-#undef SETTER
-
-QString BarThermometer::valueText() const
+void BarThermometer::setBarColor(const QColor &c)
 {
-    return formatPicture(m_value, m_pattern);
+    assignAndUpdate(this, m_barColor, c);
 }
 
 QSize BarThermometer::sizeHint() const
 {
-    const QFontMetrics caption(font());
+    const QFontMetrics captionMetrics(font());
     const QFontMetrics labels(arialFont(11));
-    const QFontMetrics value(systemFont(11, false));
-    const int scaleWidth = 30 + labels.horizontalAdvance(formatPicture(m_min, u"##0"));
-    const int w = std::max({caption.horizontalAdvance(m_caption), scaleWidth,
-                        value.horizontalAdvance(valueText() + QLatin1Char(' ') + m_unit)})
+    const QFontMetrics valueMetrics(systemFont(11, false));
+    const int scaleWidth = 30 + labels.horizontalAdvance(formatPicture(scaleMin(), u"##0"));
+    const int w = std::max({captionMetrics.horizontalAdvance(caption()), scaleWidth,
+                        valueMetrics.horizontalAdvance(valueText() + QLatin1Char(' ') + unit())})
                   + 8;
     // The bar is at least 100 pixels high.
-    return {w, caption.height() + value.height() + 100 + 14};
+    return {w, captionMetrics.height() + valueMetrics.height() + 100 + 14};
 }
 
 void BarThermometer::paintEvent(QPaintEvent *)
@@ -67,10 +51,10 @@ void BarThermometer::paintEvent(QPaintEvent *)
 
     p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(captionRect, Qt::AlignCenter, m_caption);
+    p.drawText(captionRect, Qt::AlignCenter, caption());
     p.setFont(valueFont);
     p.setPen(Qt::blue);
-    p.drawText(valueRect, Qt::AlignCenter, valueText() + QLatin1Char(' ') + m_unit);
+    p.drawText(valueRect, Qt::AlignCenter, valueText() + QLatin1Char(' ') + unit());
 
     // Tube in a lowered bevel, scale labels to its right.
     const int tubeTop = captionRect.bottom() + 5;
@@ -78,17 +62,17 @@ void BarThermometer::paintEvent(QPaintEvent *)
     const QRect tube(r.left() + 10, tubeTop, 12, tubeBottom - tubeTop);
     const QRect inside = drawBevel(p, tube, 1, false);
     p.fillRect(inside, palette::buttonFace());
-    const int h = instrument::barHeight(m_value, m_min, m_max, inside.height());
+    const int h = instrument::barHeight(value(), scaleMin(), scaleMax(), inside.height());
     if (h > 0)
         p.fillRect(QRect(inside.left(), inside.bottom() - h + 1, inside.width(), h), m_barColor);
 
     p.setFont(arialFont(11));
     p.setPen(palette().color(QPalette::WindowText));
-    const int ticks = m_steps * qMax(1, m_subSteps);
+    const int ticks = steps() * qMax(1, subSteps());
     for (int t = 0; t <= ticks; ++t) {
-        const double v = instrument::tickValue(t, ticks, m_min, m_max);
-        const int y = inside.bottom() - instrument::barHeight(v, m_min, m_max, inside.height() - 1);
-        const bool major = m_subSteps <= 1 || t % m_subSteps == 0;
+        const double v = instrument::tickValue(t, ticks, scaleMin(), scaleMax());
+        const int y = inside.bottom() - instrument::barHeight(v, scaleMin(), scaleMax(), inside.height() - 1);
+        const bool major = subSteps() <= 1 || t % subSteps() == 0;
         p.drawLine(tube.right() + 2, y, tube.right() + (major ? 6 : 4), y);
         if (major)
             p.drawText(QRect(tube.right() + 8, y - 7, r.right() - tube.right() - 8, 14), Qt::AlignLeft | Qt::AlignVCenter,

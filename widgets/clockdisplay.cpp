@@ -1,6 +1,8 @@
 #include "widgets/clockdisplay.h"
 
-#include "app/formats.h"
+#include "core/palette.h"
+
+#include "core/formats.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"

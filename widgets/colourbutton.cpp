@@ -1,5 +1,7 @@
 #include "widgets/colourbutton.h"
 
+#include "widgets/changed.h"
+
 #include "widgets/bevel.h"
 
 #include <QMouseEvent>
@@ -13,18 +15,12 @@ ColourButton::ColourButton(QWidget *parent)
 
 void ColourButton::setCaptionOff(const QString &text)
 {
-    if (text == m_captionOff)
-        return;
-    m_captionOff = text;
-    update();
+    assignAndUpdate(this, m_captionOff, text);
 }
 
 void ColourButton::setCaptionOn(const QString &text)
 {
-    if (text == m_captionOn)
-        return;
-    m_captionOn = text;
-    update();
+    assignAndUpdate(this, m_captionOn, text);
 }
 
 void ColourButton::setCaptions(const QString &off, const QString &on)
@@ -35,18 +31,12 @@ void ColourButton::setCaptions(const QString &off, const QString &on)
 
 void ColourButton::setColorOff(const QColor &c)
 {
-    if (c == m_colorOff)
-        return;
-    m_colorOff = c;
-    update();
+    assignAndUpdate(this, m_colorOff, c);
 }
 
 void ColourButton::setColorOn(const QColor &c)
 {
-    if (c == m_colorOn)
-        return;
-    m_colorOn = c;
-    update();
+    assignAndUpdate(this, m_colorOn, c);
 }
 
 void ColourButton::setColors(const QColor &off, const QColor &on)
@@ -66,18 +56,12 @@ void ColourButton::setIndicator(bool indicator)
 
 void ColourButton::setCentred(bool centred)
 {
-    if (centred == m_centred)
-        return;
-    m_centred = centred;
-    update();
+    assignAndUpdate(this, m_centred, centred);
 }
 
 void ColourButton::setOn(bool on)
 {
-    if (on == m_on)
-        return;
-    m_on = on;
-    update();
+    assignAndUpdate(this, m_on, on);
 }
 
 QSize ColourButton::sizeHint() const

@@ -1,92 +1,26 @@
 #include "widgets/dialmeter.h"
 
-#include "app/formats.h"
+#include "core/palette.h"
+
+#include "core/formats.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QtMath>
 
 DialMeter::DialMeter(QWidget *parent)
-    : QWidget(parent)
+    : ScaleInstrument({50, 100, 5, 2, QStringLiteral("%"), 50}, parent)
 {
     setFont(arialFont(13, true));
-}
-
-void DialMeter::setValue(double v)
-{
-    if (v == m_value)
-        return;
-    m_value = v;
-    update();
-}
-
-void DialMeter::setCaption(const QString &c)
-{
-    if (c == m_caption)
-        return;
-    m_caption = c;
-    update();
-}
-
-void DialMeter::setScaleMin(double v)
-{
-    if (v == m_min)
-        return;
-    m_min = v;
-    update();
-}
-
-void DialMeter::setScaleMax(double v)
-{
-    if (v == m_max)
-        return;
-    m_max = v;
-    update();
-}
-
-void DialMeter::setSteps(int s)
-{
-    if (s == m_steps)
-        return;
-    m_steps = s;
-    update();
-}
-
-void DialMeter::setSubSteps(int s)
-{
-    if (s == m_subSteps)
-        return;
-    m_subSteps = s;
-    update();
-}
-
-void DialMeter::setUnit(const QString &u)
-{
-    if (u == m_unit)
-        return;
-    m_unit = u;
-    update();
-}
-
-void DialMeter::setPattern(const QString &p)
-{
-    if (p == m_pattern)
-        return;
-    m_pattern = p;
-    update();
-}
-
-QString DialMeter::valueText() const
-{
-    return formatPicture(m_value, m_pattern);
 }
 
 QSize DialMeter::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {qMax(120, fm.horizontalAdvance(m_caption) + 12), 100 + fm.height()};
+    return {qMax(120, fm.horizontalAdvance(caption()) + 12), 100 + fm.height()};
 }
 
 static QPointF polar(const QPointF &c, double radius, double degrees)
@@ -95,66 +29,113 @@ static QPointF polar(const QPointF &c, double radius, double degrees)
     return {c.x() + radius * std::cos(a), c.y() - radius * std::sin(a)};
 }
 
-void DialMeter::paintEvent(QPaintEvent *)
+// Where the parts of the dial lie for the current size and fonts.
+struct DialMeter::Layout {
+    QRect inner;
+    QRect caption;
+    QRect face;
+    double pivotY;
+    double radius;
+    QPointF centre;
+    int valueHeight;
+};
+
+DialMeter::Layout DialMeter::layout() const
 {
-    QPainter p(this);
+    Layout l;
+    l.inner = rect().adjusted(3, 3, -3, -3); // inside the two bevels and the gap between them
+    const QFontMetrics capMetrics(font());
+    l.caption = QRect(l.inner.left(), l.inner.bottom() - capMetrics.height(), l.inner.width(), capMetrics.height());
+    l.face = QRect(l.inner.left() + 2, l.inner.top() + 2, l.inner.width() - 4, l.caption.top() - l.inner.top() - 3);
+    // The pivot sits low in the face with the value text under it; the arc spans 30..150 degrees.
+    l.valueHeight = QFontMetrics(arialFont(11, true)).height();
+    l.pivotY = l.face.bottom() - l.valueHeight - 2;
+    l.radius = qMin(l.face.width() / 2.0 - 10, (l.pivotY - l.face.top() - 6) / 1.0);
+    l.centre = QPointF(l.face.center().x() + 0.5, l.pivotY);
+    return l;
+}
+
+void DialMeter::drawFace(QPainter &p, const Layout &l) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(128, 128, 128));
     QRect r = drawBevel(p, rect(), 1, true);
-    r = drawBevel(p, r.adjusted(1, 1, -1, -1), 1, false);
+    drawBevel(p, r.adjusted(1, 1, -1, -1), 1, false);
+    p.fillRect(l.face, QColor(236, 236, 236));
 
-    const QFontMetrics capMetrics(font());
-    const QRect captionRect(r.left(), r.bottom() - capMetrics.height(), r.width(), capMetrics.height());
-    const QRect face(r.left() + 2, r.top() + 2, r.width() - 4, captionRect.top() - r.top() - 3);
-    p.fillRect(face, QColor(236, 236, 236));
-
-    // The pivot sits low in the face with the value text under it; the arc spans 30..150 degrees.
     p.save();
-    p.setClipRect(face);
-    const QFontMetrics valueMetrics(arialFont(11, true));
-    const double pivotY = face.bottom() - valueMetrics.height() - 2;
-    const double radius = qMin(face.width() / 2.0 - 10, (pivotY - face.top() - 6) / 1.0);
-    const QPointF centre(face.center().x() + 0.5, pivotY);
-
+    p.setClipRect(l.face);
     const QColor thirds[3] = {QColor(255, 0, 0), palette::teal(), palette::lime()};
     for (int i = 0; i < 3; ++i) {
         p.setPen(QPen(thirds[i], 4, Qt::SolidLine, Qt::FlatCap));
-        const QRectF arc(centre.x() - radius + 3, centre.y() - radius + 3, 2 * radius - 6, 2 * radius - 6);
+        const QRectF arc(l.centre.x() - l.radius + 3, l.centre.y() - l.radius + 3, 2 * l.radius - 6,
+                         2 * l.radius - 6);
         p.drawArc(arc, int((110 - 40 * i) * 16), 40 * 16);
     }
     p.setPen(QPen(Qt::black, 1));
-    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 30 * 16, 120 * 16);
+    p.drawArc(QRectF(l.centre.x() - l.radius, l.centre.y() - l.radius, 2 * l.radius, 2 * l.radius), 30 * 16,
+              120 * 16);
 
     p.setFont(arialFont(11));
-    const int ticks = m_steps * m_subSteps;
+    const int ticks = steps() * subSteps();
     for (int t = 0; t <= ticks; ++t) {
-        const double v = instrument::tickValue(t, ticks, m_min, m_max);
-        const double a = instrument::dialAngle(v, m_min, m_max);
-        const bool major = m_subSteps <= 0 || t % m_subSteps == 0;
-        p.drawLine(polar(centre, radius, a), polar(centre, radius + (major ? 5 : 3), a));
+        const double v = instrument::tickValue(t, ticks, scaleMin(), scaleMax());
+        const double a = instrument::dialAngle(v, scaleMin(), scaleMax());
+        const bool major = subSteps() <= 0 || t % subSteps() == 0;
+        p.drawLine(polar(l.centre, l.radius, a), polar(l.centre, l.radius + (major ? 5 : 3), a));
         if (major) {
-            const QPointF at = polar(centre, radius - 14, a);
+            const QPointF at = polar(l.centre, l.radius - 14, a);
             p.drawText(QRectF(at.x() - 12, at.y() - 7, 24, 14), Qt::AlignCenter, formatPicture(v, u"##0"));
         }
     }
+    p.restore();
 
-    const double a = instrument::dialAngle(m_value, m_min, m_max);
+    p.fillRect(l.caption, QColor(128, 128, 128));
+    p.setFont(font());
+    p.setPen(Qt::white);
+    p.drawText(l.caption, Qt::AlignCenter, caption());
+}
+
+void DialMeter::resizeEvent(QResizeEvent *e)
+{
+    m_face = QPixmap();
+    ScaleInstrument::resizeEvent(e);
+}
+
+void DialMeter::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)
+        m_face = QPixmap();
+    ScaleInstrument::changeEvent(e);
+}
+
+void DialMeter::paintEvent(QPaintEvent *)
+{
+    const Layout l = layout();
+    const qreal ratio = devicePixelRatioF();
+    if (m_face.isNull() || m_face.size() != size() * ratio) {
+        m_face = QPixmap(size() * ratio);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter facePainter(&m_face);
+        drawFace(facePainter, l);
+    }
+
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(l.face);
+    const double a = instrument::dialAngle(value(), scaleMin(), scaleMax());
     p.setPen(QPen(palette::lime().darker(150), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(centre, polar(centre, radius - 2, a));
+    p.drawLine(l.centre, polar(l.centre, l.radius - 2, a));
     p.setPen(QPen(palette::lime(), 1.5));
-    p.drawLine(centre, polar(centre, radius - 2, a));
+    p.drawLine(l.centre, polar(l.centre, l.radius - 2, a));
     p.setPen(Qt::black);
     p.setBrush(Qt::black);
-    p.drawEllipse(centre, 3, 3);
+    p.drawEllipse(l.centre, 3, 3);
 
     // Value with its unit in small black bold type.
     p.setFont(arialFont(11, true));
-    p.drawText(QRectF(face.left(), pivotY + 3, face.width(), valueMetrics.height()), Qt::AlignCenter,
-               valueText() + QLatin1Char(' ') + m_unit);
-    p.restore();
-
-    p.fillRect(captionRect, QColor(128, 128, 128));
-    p.setFont(font());
-    p.setPen(Qt::white);
-    p.drawText(captionRect, Qt::AlignCenter, m_caption);
+    p.drawText(QRectF(l.face.left(), l.pivotY + 3, l.face.width(), l.valueHeight), Qt::AlignCenter,
+               valueText() + QLatin1Char(' ') + unit());
 }

@@ -1,5 +1,7 @@
 #include "widgets/gradientbackground.h"
 
+#include "widgets/changed.h"
+
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,18 +21,12 @@ GradientBackground::GradientBackground(const QColor &edge, const QColor &centre,
 
 void GradientBackground::setEdgeColor(const QColor &c)
 {
-    if (c == m_edge)
-        return;
-    m_edge = c;
-    update();
+    assignAndUpdate(this, m_edge, c);
 }
 
 void GradientBackground::setCentreColor(const QColor &c)
 {
-    if (c == m_centre)
-        return;
-    m_centre = c;
-    update();
+    assignAndUpdate(this, m_centre, c);
 }
 
 bool GradientBackground::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "widgets/lamp.h"
 
+#include "core/palette.h"
+
 #include "widgets/instrumentmath.h"
 
 #include <QPainter>
@@ -15,12 +17,24 @@ void Lamp::setLit(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
-    if (isVisible())
-        repaint();
+    // Lit and put out again within one receive event: nothing to paint. The
+    // check waits until the event is over.
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkPending = false;
+            if (m_lit != m_painted)
+                update();
+        },
+        Qt::QueuedConnection);
 }
 
 void Lamp::paintEvent(QPaintEvent *)
 {
+    m_painted = m_lit;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body(0.5, (height() - 20) / 2.0 + 0.5, 13, 20);

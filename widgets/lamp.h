@@ -9,7 +9,10 @@ class Lamp : public QWidget {
 public:
     explicit Lamp(QWidget *parent = nullptr);
     bool isLit() const { return m_lit; }
-    // Redrawn at once, so that even a short flash shows.
+    // Repainted once the current event is over, and only when the state then
+    // differs from what is on the screen: a frame that arrives in pieces
+    // shows the lamp lit until it is whole; one that arrives at once costs no
+    // painting.
     void setLit(bool lit);
     QSize sizeHint() const override { return {28, 34}; }
 
@@ -18,4 +21,6 @@ protected:
 
 private:
     bool m_lit = false;
+    bool m_painted = false;
+    bool m_checkPending = false;
 };

@@ -1,5 +1,9 @@
 #include "widgets/piegauge.h"
 
+#include "widgets/changed.h"
+
+#include "core/palette.h"
+
 #include "widgets/instrumentmath.h"
 
 #include <QPainter>
@@ -11,18 +15,12 @@ PieGauge::PieGauge(QWidget *parent)
 
 void PieGauge::setProgress(int p)
 {
-    if (p == m_progress)
-        return;
-    m_progress = p;
-    update();
+    assignAndUpdate(this, m_progress, p);
 }
 
 void PieGauge::setMaxValue(int m)
 {
-    if (m == m_max)
-        return;
-    m_max = m;
-    update();
+    assignAndUpdate(this, m_max, m);
 }
 
 void PieGauge::step()

@@ -1,5 +1,7 @@
 #include "widgets/rockerswitch.h"
 
+#include "core/palette.h"
+
 #include "widgets/bevel.h"
 #include "widgets/instrumentmath.h"
 

@@ -1,6 +1,8 @@
 #include "widgets/valueindicator.h"
 
-#include "app/formats.h"
+#include "widgets/changed.h"
+
+#include "core/formats.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
@@ -16,50 +18,32 @@ ValueIndicator::ValueIndicator(QWidget *parent)
 
 void ValueIndicator::setCaption(const QString &c)
 {
-    if (c == m_caption)
-        return;
-    m_caption = c;
-    update();
+    assignAndUpdate(this, m_caption, c);
 }
 
 void ValueIndicator::setValue(double v)
 {
-    if (v == m_value)
-        return;
-    m_value = v;
-    update();
+    assignAndUpdate(this, m_value, v);
 }
 
 void ValueIndicator::setUnit(const QString &u)
 {
-    if (u == m_unit)
-        return;
-    m_unit = u;
-    update();
+    assignAndUpdate(this, m_unit, u);
 }
 
 void ValueIndicator::setPattern(const QString &p)
 {
-    if (p == m_pattern)
-        return;
-    m_pattern = p;
-    update();
+    assignAndUpdate(this, m_pattern, p);
 }
 
 void ValueIndicator::setValueFont(const QFont &f)
 {
-    if (f == m_valueFont)
-        return;
-    m_valueFont = f;
-    update();
+    assignAndUpdate(this, m_valueFont, f);
 }
 
 void ValueIndicator::setValueColor(const QColor &c)
 {
-    if (c == m_valueColor)
-        return;
-    m_valueColor = c;
-    update();
+    assignAndUpdate(this, m_valueColor, c);
 }
 
 QString ValueIndicator::valueText() const

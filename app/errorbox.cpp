@@ -1,0 +1,16 @@
+#include "errorbox.h"
+
+#include "core/errors.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void installErrorBox()
+{
+    setErrorSink([](const QString &message) {
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("errorBox"));
+        box.exec();
+    });
+}

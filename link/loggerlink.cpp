@@ -1,0 +1,235 @@
+#include "link/loggerlink.h"
+
+#include "core/errors.h"
+#include "core/formats.h"
+#include "link/commands.h"
+
+#include <utility>
+
+LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
+    : QObject(parent)
+    , m_port(port)
+{
+    m_port->setParent(this);
+    // Children, so that they can be found by name.
+    for (QTimer *t : {&m_requestGap, &m_restart, &m_clockTransfer})
+        t->setParent(this);
+    m_requestGap.setObjectName(QStringLiteral("requestGapTimer"));
+    m_requestGap.setSingleShot(true);
+    m_requestGap.setInterval(kRequestGapMs);
+    m_restart.setObjectName(QStringLiteral("restartTimer"));
+    m_restart.setInterval(kRestartMs);
+    m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
+    m_clockTransfer.setInterval(kClockTransferMs);
+
+    m_port->setReceiveHandler([this](int count) { onReceiveEvent(count); });
+    connect(m_port, &SerialPort::deviceLost, this, &LoggerLink::onDeviceLost);
+    connect(&m_requestGap, &QTimer::timeout, this, &LoggerLink::finishRequestGap);
+    connect(&m_restart, &QTimer::timeout, this, [this] {
+        // Stopped before the port is touched, so a failure is reported once.
+        m_restart.stop();
+        // Due inside the gap, it comes right after "X", before anything the
+        // user asked for meanwhile: it belongs to the request.
+        if (m_requestGap.isActive())
+            m_afterGap.prepend([this] { restartDownload(); });
+        else
+            guarded([this] { restartDownload(); });
+    });
+    connect(&m_clockTransfer, &QTimer::timeout, this, [this] {
+        m_clockTransfer.stop();
+        if (!putOffDuringGap([this] { sendClockSetting(); }))
+            guarded([this] { sendClockSetting(); });
+    });
+}
+
+LoggerLink::~LoggerLink()
+{
+    m_port->setReceiveHandler(nullptr);
+}
+
+void LoggerLink::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    emit modeChanged(mode);
+}
+
+void LoggerLink::setConnected(bool connected)
+{
+    if (connected == m_connected)
+        return;
+    m_connected = connected;
+    emit connectionChanged(connected);
+}
+
+bool LoggerLink::putOffDuringGap(std::function<void()> action)
+{
+    if (!m_requestGap.isActive())
+        return false;
+    m_afterGap.append(std::move(action));
+    return true;
+}
+
+void LoggerLink::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        emit failed(e.message());
+    }
+}
+
+void LoggerLink::toggleConnection()
+{
+    if (putOffDuringGap([this] { toggleConnection(); }))
+        return;
+    setMode(Mode::Live);
+    if (m_port->isOpen()) {
+        m_port->setRts(false);
+        m_port->close();
+        setConnected(false);
+        return;
+    }
+    m_port->setRts(true);
+    m_port->open(); // a failure leaves the link disconnected
+    setConnected(true);
+    m_frameBuffer.clear();
+}
+
+void LoggerLink::closePort()
+{
+    cancelRequestGap();
+    m_port->setRts(false);
+    m_port->close();
+    setConnected(false);
+}
+
+void LoggerLink::requestDownload(bool wholeMemory)
+{
+    if (putOffDuringGap([this, wholeMemory] { requestDownload(wholeMemory); }))
+        return;
+    m_downloadBuffer.clear();
+    if (!m_connected)
+        return;
+    m_restart.start();
+    m_port->discardInput();
+    m_downloadBuffer.clear();
+    m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
+    setMode(Mode::Download);
+    // The logger needs this second before the start command; the receive
+    // events wait for it as well.
+    holdReceiveEvents();
+    m_requestGap.start();
+}
+
+void LoggerLink::finishRequestGap()
+{
+    guarded([this] { m_port->writeText(command::downloadStart); });
+    // The restart tick, then what was asked for during the gap, in order.
+    const QList<std::function<void()>> actions = std::exchange(m_afterGap, {});
+    for (const auto &action : actions)
+        guarded(action);
+    releaseReceiveEvents();
+}
+
+void LoggerLink::cancelRequestGap()
+{
+    if (!m_requestGap.isActive())
+        return;
+    m_requestGap.stop();
+    m_afterGap.clear();
+    releaseReceiveEvents();
+}
+
+void LoggerLink::restartDownload()
+{
+    m_port->discardInput();
+    m_downloadBuffer.clear();
+    setMode(Mode::Download);
+    m_port->discardInput();
+    m_downloadBuffer.clear();
+}
+
+void LoggerLink::leaveDownloadMode()
+{
+    if (!putOffDuringGap([this] { leaveDownloadMode(); }))
+        setMode(Mode::Live);
+}
+
+void LoggerLink::sendRate(int item)
+{
+    if (putOffDuringGap([this, item] { sendRate(item); }))
+        return;
+    const QByteArray bytes = command::rate(item);
+    if (bytes.isEmpty() || !m_connected)
+        return;
+    m_port->writeText(bytes);
+}
+
+void LoggerLink::requestClockSetting()
+{
+    if (m_connected)
+        m_clockSettingPending = true;
+}
+
+void LoggerLink::sendClockSetting()
+{
+    m_clockSettingPending = false;
+    m_frameBuffer.clear();
+    m_port->writeText(command::clockSetting);
+    // One reading of the PC clock for both, so midnight cannot split them.
+    const QDateTime now = clock();
+    const QByteArray digits = command::clockDigits(formatTime(now.time()), formatDate(now.date()));
+    for (char d : digits)
+        m_port->writeText(QByteArray(1, d));
+}
+
+void LoggerLink::onReceiveEvent(int count)
+{
+    emit receiveEvent(m_mode);
+    if (m_mode == Mode::Download) {
+        downloadStep(count);
+    } else {
+        // 105 characters stay: the buffer is only dropped once clearly out of step.
+        if (m_frameBuffer.size() > kLiveFrameLength + 1)
+            m_frameBuffer.clear();
+        m_frameBuffer += QString::fromLatin1(m_port->read(count));
+        if (m_frameBuffer.size() == kLiveFrameLength) {
+            const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
+            emit frameDecoded(frame);
+            // An abandoned frame keeps the buffer and skips the clock transfer.
+            if (!frame.complete())
+                return;
+            m_frameBuffer.clear();
+        }
+    }
+    if (m_clockSettingPending && !m_clockTransfer.isActive())
+        m_clockTransfer.start();
+}
+
+void LoggerLink::downloadStep(int count)
+{
+    const QString chunk = QString::fromLatin1(m_port->read(count));
+    m_downloadBuffer += chunk;
+    // Only the end marker alone ends the transfer; with other bytes it is data.
+    if (chunk != QLatin1String("A")) {
+        emit downloadProgress();
+        return;
+    }
+    m_port->writeText(command::downloadAcknowledge);
+    setMode(Mode::Live);
+    emit downloadFinished(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
+}
+
+void LoggerLink::onDeviceLost(const QString &message)
+{
+    // The port is already closed: nothing more may try it.
+    cancelRequestGap();
+    m_restart.stop();
+    m_clockTransfer.stop();
+    setMode(Mode::Live);
+    m_port->setRts(false);
+    setConnected(false);
+    emit deviceLost(message);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The logger at the other end of the serial line. Owns the port, the frame
+// buffer and the download buffer; runs every receive event; carries the
+// command set. Windows listen to its signals and call it back; it holds no
+// widget.
+
+#include "link/liveframe.h"
+#include "link/serialport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+// A finished download: the dump text as received, end marker included.
+struct Download {
+    QString text;
+    QDateTime finishedAt;
+    QString portName;
+};
+
+class LoggerLink : public QObject {
+    Q_OBJECT
+public:
+    // Live: receive events feed the frame buffer. Download: they feed the
+    // download buffer until the end marker comes alone.
+    enum class Mode { Live, Download };
+    Q_ENUM(Mode)
+
+    static constexpr int kRequestGapMs = 1000; // between "8"/"E" and "X"
+    static constexpr int kRestartMs = 450;     // then what came so far is thrown away
+    static constexpr int kClockTransferMs = 100;
+
+    // Takes the port as its child.
+    explicit LoggerLink(SerialPort *port, QObject *parent = nullptr);
+    ~LoggerLink() override;
+
+    SerialPort &port() const { return *m_port; }
+    const PortSettings &portSettings() const { return m_port->settings(); }
+    void setPortSettings(const PortSettings &settings) { m_port->setSettings(settings); }
+
+    // The connect switch's state: on after a successful open until a
+    // disconnect or a lost device. Commands test this, not the port.
+    bool isConnected() const { return m_connected; }
+    Mode mode() const { return m_mode; }
+    const QString &frameBuffer() const { return m_frameBuffer; }
+    const QString &downloadBuffer() const { return m_downloadBuffer; }
+    bool clockSettingPending() const { return m_clockSettingPending; }
+    // True from the download request until "X" has gone out.
+    bool inRequestGap() const { return m_requestGap.isActive(); }
+
+    // The connect switch: closes an open port (RTS first), else raises RTS and
+    // opens; throws AppError when the port cannot be opened.
+    void toggleConnection();
+    // Drops RTS and closes, as the application ends.
+    void closePort();
+    // "8" (or "E" for the whole memory), the gap, then "X". Does nothing
+    // while disconnected except empty the download buffer.
+    void requestDownload(bool wholeMemory);
+    // Back to live mode; the download buffer is kept.
+    void leaveDownloadMode();
+    // "5", "6" or "7" for rate item 0, 1 or 2, when connected.
+    void sendRate(int item);
+    // When connected, the clock-setting message goes out 100 ms after the
+    // next receive event.
+    void requestClockSetting();
+
+    // Receive events wait (bytes stay queued) until as many releases as holds.
+    void holdReceiveEvents() { m_port->holdReceiveEvents(); }
+    void releaseReceiveEvents() { m_port->releaseReceiveEvents(); }
+
+    // The PC clock read for the clock-setting message; tests replace it.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+signals:
+    void connectionChanged(bool connected);
+    void modeChanged(LoggerLink::Mode mode);
+    // A receive event begins, in the mode it will be handled in.
+    void receiveEvent(LoggerLink::Mode mode);
+    // The frame buffer held a whole frame; `frame` says how far decoding got.
+    void frameDecoded(const LiveFrame &frame);
+    // One download step that was not the end marker.
+    void downloadProgress();
+    void downloadFinished(const Download &download);
+    // The device went away; the link is already disconnected.
+    void deviceLost(const QString &message);
+    // An error of the link's own timers (the restart, "X", the clock transfer).
+    void failed(const QString &message);
+
+private:
+    void onReceiveEvent(int count);
+    void downloadStep(int count);
+    void restartDownload();
+    void finishRequestGap();
+    void cancelRequestGap();
+    void sendClockSetting();
+    void onDeviceLost(const QString &message);
+    void setMode(Mode mode);
+    void setConnected(bool connected);
+    // During the request gap nothing but "X" may reach the wire: what the
+    // user asks for meanwhile is done right after it, in order. True when
+    // `action` was put off.
+    bool putOffDuringGap(std::function<void()> action);
+    void guarded(const std::function<void()> &action);
+
+    SerialPort *m_port;
+    QString m_frameBuffer;
+    QString m_downloadBuffer;
+    Mode m_mode = Mode::Live;
+    bool m_connected = false;
+    bool m_clockSettingPending = false;
+    QTimer m_requestGap;
+    QTimer m_restart;
+    QTimer m_clockTransfer;
+    QList<std::function<void()>> m_afterGap;
+};
+
+Q_DECLARE_METATYPE(Download)
+Q_DECLARE_METATYPE(LiveFrame)

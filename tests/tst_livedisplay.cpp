@@ -1,0 +1,210 @@
+// The live display: what the main window and the thermometer window render
+// from the frames the link decodes, and what a non-digit leaves behind.
+
+#include "appfixture.h"
+#include "framebuilder.h"
+#include "widgets/barthermometer.h"
+#include "widgets/dialmeter.h"
+#include "widgets/lamp.h"
+#include "widgets/piegauge.h"
+#include "widgets/radiogroup.h"
+#include "widgets/valueindicator.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestLiveDisplay : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+    bool decoded() const { return app.main->loggerTimeBox->text() == QLatin1String("14:30:05"); }
+
+private slots:
+    void init()
+    {
+        app.setUp();
+        app.toggleConnection();
+    }
+    void cleanup() { app.tearDown(); }
+
+    void frameIsDecodedOnlyByTheEventThatCompletesIt()
+    {
+        const QByteArray f = FrameBuilder().build();
+        app.port->feed(f.left(103));
+        QVERIFY(!decoded());
+        QVERIFY(app.main->receiveLamp->isLit());
+        app.port->feed(f.mid(103));
+        QVERIFY(decoded());
+        QVERIFY(!app.main->receiveLamp->isLit());
+    }
+
+    void decodedFrameReachesEveryControl()
+    {
+        FrameBuilder b;
+        b.channel(3, 5).channel(13, 4095);
+        app.port->feed(b.build());
+        QCOMPARE(app.main->loggerDateBox->text(), QStringLiteral("05/11/2007"));
+        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(app.main->memoryUsedBox->text(), QStringLiteral("7,03125"));
+        QCOMPARE(app.main->batteryMeter->value(), 76.5);
+        QCOMPARE(app.main->loggerRateGroup->itemIndex(), 1);
+        for (int k = 1; k <= 16; ++k) {
+            // Channel k lands on the readout captioned "CANAL k" and the thermometer "Canal k".
+            const auto *v = app.main->findChild<ValueIndicator *>(QStringLiteral("channelReadout%1").arg(k));
+            QCOMPARE(v->caption(), QStringLiteral("CANAL %1").arg(k));
+            QCOMPARE(v->value(), double(b.channels[size_t(k - 1)]));
+            const auto *t = app.thermometers->findChild<BarThermometer *>(QStringLiteral("channelThermometer%1").arg(k));
+            QCOMPARE(t->caption(), QStringLiteral("Canal %1").arg(k));
+            QCOMPARE(t->value(), double(b.channels[size_t(k - 1)]));
+        }
+        QCOMPARE(app.main->channelReadout(3)->valueText(), QStringLiteral("05"));
+        QCOMPARE(app.main->channelReadout(13)->valueText(), QStringLiteral("4095"));
+    }
+
+    void nonDigitLeavesPartialEffects_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("channelsShown");
+        QTest::addColumn<bool>("restShown");
+        QTest::newRow("unused position 15") << 15 << false << false;
+        QTest::newRow("channel 7") << 50 << false << false;
+        QTest::newRow("memory counter") << 98 << true << false;
+        QTest::newRow("position 103 is not read") << 103 << true << true;
+    }
+    void nonDigitLeavesPartialEffects()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, channelsShown);
+        QFETCH(bool, restShown);
+        FrameBuilder first;
+        app.port->feed(first.build());
+
+        FrameBuilder second;
+        second.minutes = 45;
+        second.battery = 151;
+        second.rate = 6;
+        second.memoryHigh = 0;
+        second.memoryLow = 63;
+        second.channel(16, 42);
+        QByteArray bad = second.build();
+        bad[position] = 'Z';
+        app.port->feed(bad);
+
+        QVERIFY(!app.main->receiveLamp->isLit());
+        QCOMPARE(app.main->channelReadout(16)->value(), channelsShown ? 42.0 : 1600.0);
+        QCOMPARE(app.thermometers->channelThermometer(16)->value(), channelsShown ? 42.0 : 1600.0);
+        QCOMPARE(app.main->memoryUsedBox->text(), restShown ? QStringLiteral("1") : QStringLiteral("7,03125"));
+        QCOMPARE(app.main->batteryMeter->value(), restShown ? 75.5 : 76.5);
+        QCOMPARE(app.main->loggerRateGroup->itemIndex(), restShown ? 2 : 1);
+        QCOMPARE(app.main->loggerTimeBox->text(), restShown ? QStringLiteral("14:45:05") : QString());
+        QCOMPARE(app.main->loggerDateBox->text(), restShown ? QStringLiteral("05/11/2007") : QString());
+        if (restShown)
+            return;
+        // Two events later the display follows again.
+        app.port->feed(first.build().left(10));
+        app.port->feed(first.build());
+        QVERIFY(decoded());
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    void batteryCodeOnTheMeter_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("153") << 153 << 76.5 << "Nivel de Batería";
+        QTest::newRow("152 keeps the initial caption") << 152 << 76.0 << "Nivel de batería";
+        QTest::newRow("151") << 151 << 75.5 << "REEMPLAZAR PILAS";
+        QTest::newRow("250 limited to 100") << 250 << 100.0 << "Nivel de Batería";
+        QTest::newRow("60 below the scale") << 60 << 30.0 << "REEMPLAZAR PILAS";
+    }
+    void batteryCodeOnTheMeter()
+    {
+        QFETCH(int, code);
+        QFETCH(double, shown);
+        QFETCH(QString, caption);
+        FrameBuilder b;
+        b.battery = code;
+        app.port->feed(b.build());
+        QCOMPARE(app.main->batteryMeter->value(), shown);
+        QCOMPARE(app.main->batteryMeter->caption(), caption);
+    }
+
+    void rateCodeSelectsItem_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("item");
+        QTest::newRow("4: 15 minutes") << 4 << 0;
+        QTest::newRow("5: 30 minutes") << 5 << 1;
+        QTest::newRow("6: 60 minutes") << 6 << 2;
+        QTest::newRow("7 leaves the selection") << 7 << 2;
+        QTest::newRow("0 leaves the selection") << 0 << 2;
+    }
+    void rateCodeSelectsItem()
+    {
+        QFETCH(int, code);
+        QFETCH(int, item);
+        FrameBuilder b;
+        b.rate = 6;
+        app.port->feed(b.build());
+        b.rate = code;
+        app.port->feed(b.build());
+        QCOMPARE(app.main->loggerRateGroup->itemIndex(), item);
+    }
+
+    void rateGroupStartsWithNoItem()
+    {
+        FrameBuilder b;
+        b.rate = 7;
+        app.port->feed(b.build());
+        QCOMPARE(app.main->loggerRateGroup->itemIndex(), -1);
+    }
+
+    void memoryCounterText_data()
+    {
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("000 031") << 0 << 31 << "0";
+        QTest::newRow("000 063") << 0 << 63 << "1";
+        QTest::newRow("250 031") << 250 << 31 << "2000";
+        QTest::newRow("001 000") << 1 << 0 << "7,03125";
+        QTest::newRow("000 000") << 0 << 0 << "-0,96875";
+    }
+    void memoryCounterText()
+    {
+        QFETCH(int, high);
+        QFETCH(int, low);
+        QFETCH(QString, text);
+        FrameBuilder b;
+        b.memoryHigh = high;
+        b.memoryLow = low;
+        app.port->feed(b.build());
+        QCOMPARE(app.main->memoryUsedBox->text(), text);
+    }
+
+    void receiveEventsShowThePieOnlyWhileDownloading()
+    {
+        app.main->downloadProgress->show();
+        app.port->feed("1");
+        QVERIFY(app.main->downloadProgress->isHidden());
+        app.link->requestDownload(false);
+        QTRY_VERIFY(!app.link->inRequestGap());
+        app.main->downloadProgress->hide();
+        app.port->feed(FrameBuilder().build());
+        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(!decoded());
+    }
+
+    void nulBytesNeverReachTheDisplay()
+    {
+        QByteArray f = FrameBuilder().build();
+        f.insert(50, '\0');
+        f.insert(0, '\0');
+        app.port->feed(f);
+        QVERIFY(decoded());
+    }
+};
+
+QTEST_MAIN(TestLiveDisplay)
+#include "tst_livedisplay.moc"

@@ -1,0 +1,473 @@
+// The logger link on a fake port, with no window: the receive dispatch and
+// its frame-buffer rules, the download transfer, the commands on the wire,
+// connection changes and a lost device.
+
+#include "core/errors.h"
+#include "core/formats.h"
+#include "framebuilder.h"
+#include "link/loggerlink.h"
+#include "testsupport/fakeserialport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestLoggerLink : public QObject {
+    Q_OBJECT
+    FakeSerialPort *port = nullptr;
+    std::unique_ptr<LoggerLink> link;
+    QStringList failures;
+
+    QTimer *timer(const char *name) const { return link->findChild<QTimer *>(QLatin1String(name)); }
+    void connectLink() { link->toggleConnection(); }
+    // Requests a download and lets the gap and the restart pass.
+    void request(bool wholeMemory = false)
+    {
+        link->requestDownload(wholeMemory);
+        QTRY_VERIFY(!link->inRequestGap());
+    }
+
+private slots:
+    void init()
+    {
+        applyApplicationFormats();
+        port = new FakeSerialPort;
+        link = std::make_unique<LoggerLink>(port);
+        failures.clear();
+        connect(link.get(), &LoggerLink::failed, this, [this](const QString &m) { failures << m; });
+    }
+    void cleanup() { link.reset(); }
+
+    // --- connection ------------------------------------------------------
+    void connectRaisesRtsThenOpens()
+    {
+        QSignalSpy changes(link.get(), &LoggerLink::connectionChanged);
+        port->feed("12"); // nothing reaches a closed port
+        connectLink();
+        QVERIFY(link->isConnected());
+        QCOMPARE(port->log, QStringList({"open", "rts 1"}));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(link->frameBuffer(), QString());
+        QVERIFY(port->written.isEmpty());
+    }
+
+    void disconnectDropsRtsBeforeClosingAndKeepsFrameBuffer()
+    {
+        connectLink();
+        port->feed("123");
+        port->log.clear();
+        link->toggleConnection();
+        QCOMPARE(port->log, QStringList({"rts 0", "close"}));
+        QVERIFY(!link->isConnected());
+        QCOMPARE(link->frameBuffer(), QStringLiteral("123"));
+    }
+
+    void failedOpenThrowsAndStaysDisconnected()
+    {
+        port->setOpenError(QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
+        QSignalSpy changes(link.get(), &LoggerLink::connectionChanged);
+        QVERIFY_THROWS_EXCEPTION(AppError, link->toggleConnection());
+        QVERIFY(!link->isConnected());
+        QVERIFY(changes.isEmpty());
+        // RTS stays asked for and applies at the next open.
+        QVERIFY(port->rts());
+        port->setOpenError(QString());
+        link->toggleConnection();
+        QVERIFY(link->isConnected());
+    }
+
+    void lostDeviceDisconnectsAndTellsOnce()
+    {
+        connectLink();
+        link->requestDownload(false);
+        QSignalSpy lost(link.get(), &LoggerLink::deviceLost);
+        port->loseDevice();
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!link->isConnected());
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QVERIFY(!port->rts());
+        // Nothing more tries the closed port: no "X", no restart.
+        QVERIFY(!link->inRequestGap());
+        QTest::qWait(LoggerLink::kRequestGapMs + 100);
+        QVERIFY(failures.isEmpty());
+        QCOMPARE(port->written, QByteArray("8"));
+    }
+
+    // --- live frames -----------------------------------------------------
+    void frameBufferLengthRules_data()
+    {
+        QTest::addColumn<int>("prefill");
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<int>("bufferAfter");
+        const QByteArray f = FrameBuilder().build();
+        QTest::newRow("whole frame in one event") << 0 << QList<QByteArray>{f} << true << 0;
+        QTest::newRow("frame across three events")
+            << 0 << QList<QByteArray>{f.left(30), f.mid(30, 50), f.mid(80)} << true << 0;
+        QTest::newRow("end of one frame and start of the next")
+            << 0 << QList<QByteArray>{f.left(100), f.mid(100) + f.left(10)} << false << 114;
+        QTest::newRow("104 reached mid-event is spoiled") << 0 << QList<QByteArray>{f + "1"} << false << 105;
+        QTest::newRow("105 characters stay") << 105 << QList<QByteArray>{f.left(3)} << false << 108;
+        QTest::newRow("106 emptied, then a whole frame decodes") << 106 << QList<QByteArray>{f} << true << 0;
+        QTest::newRow("106 emptied, partial frame kept") << 106 << QList<QByteArray>{f.left(40)} << false << 40;
+    }
+    void frameBufferLengthRules()
+    {
+        QFETCH(int, prefill);
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(bool, decoded);
+        QFETCH(int, bufferAfter);
+        connectLink();
+        if (prefill > 0)
+            port->feed(QByteArray(prefill, '7'));
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        for (const QByteArray &c : chunks)
+            port->feed(c);
+        const bool complete = !frames.isEmpty() && frames.last().at(0).value<LiveFrame>().complete();
+        QCOMPARE(complete, decoded);
+        QCOMPARE(int(link->frameBuffer().size()), bufferAfter);
+        QCOMPARE(port->bytesWaiting(), 0);
+    }
+
+    void frameIsDecodedOnlyByTheEventThatCompletesIt()
+    {
+        connectLink();
+        QSignalSpy events(link.get(), &LoggerLink::receiveEvent);
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        const QByteArray f = FrameBuilder().build();
+        port->feed(f.left(103));
+        QCOMPARE(events.size(), 1);
+        QVERIFY(frames.isEmpty());
+        port->feed(f.mid(103));
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().at(0).value<LiveFrame>().timeText(), QStringLiteral("14:30:05"));
+    }
+
+    void abandonedFrameKeepsBufferAndSkipsClockTransfer_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("channelsValid");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("unused position 15") << 15 << false << false;
+        QTest::newRow("channel 7") << 50 << false << false;
+        QTest::newRow("memory counter") << 98 << true << false;
+        QTest::newRow("position 103 is not read") << 103 << true << true;
+    }
+    void abandonedFrameKeepsBufferAndSkipsClockTransfer()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, channelsValid);
+        QFETCH(bool, complete);
+        connectLink();
+        link->requestClockSetting();
+        QByteArray bad = FrameBuilder().build();
+        bad[position] = 'Z';
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        port->feed(bad);
+        QCOMPARE(frames.size(), 1);
+        const LiveFrame f = frames.first().at(0).value<LiveFrame>();
+        QCOMPARE(f.channelsValid(), channelsValid);
+        QCOMPARE(f.complete(), complete);
+        QCOMPARE(int(link->frameBuffer().size()), complete ? 0 : 104);
+        QCOMPARE(timer("clockTransferTimer")->isActive(), complete);
+        if (complete)
+            return;
+        // The next event appends, the one after empties before appending.
+        timer("clockTransferTimer")->stop();
+        port->feed(FrameBuilder().build().left(10));
+        QCOMPARE(int(link->frameBuffer().size()), 114);
+        port->feed(FrameBuilder().build());
+        QCOMPARE(link->frameBuffer(), QString());
+        QCOMPARE(frames.size(), 2);
+        QVERIFY(frames.last().at(0).value<LiveFrame>().complete());
+    }
+
+    void nulBytesNeverReachTheBuffer()
+    {
+        connectLink();
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        QByteArray f = FrameBuilder().build();
+        f.insert(50, '\0');
+        f.insert(0, '\0');
+        port->feed(f);
+        QCOMPARE(frames.size(), 1);
+        QVERIFY(frames.first().at(0).value<LiveFrame>().complete());
+    }
+
+    // --- download ----------------------------------------------------------
+    void requestSendsCommandThenStartAfterTheGap_data()
+    {
+        QTest::addColumn<bool>("wholeMemory");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("stored samples") << false << "8";
+        QTest::newRow("whole memory") << true << "E";
+    }
+    void requestSendsCommandThenStartAfterTheGap()
+    {
+        QFETCH(bool, wholeMemory);
+        QFETCH(QString, command);
+        connectLink();
+        port->log.clear();
+        link->requestDownload(wholeMemory);
+        QCOMPARE(port->log, QStringList({"discard", "write " + command}));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+        QVERIFY(link->inRequestGap());
+        QCOMPARE(timer("requestGapTimer")->interval(), 1000);
+        QCOMPARE(timer("restartTimer")->interval(), 450);
+        // The restart falls due inside the gap and waits for "X".
+        QTest::qWait(600);
+        QCOMPARE(port->log, QStringList({"discard", "write " + command}));
+        QTRY_COMPARE(port->log, QStringList({"discard", "write " + command, "write X", "discard", "discard"}));
+        QVERIFY(!timer("restartTimer")->isActive());
+        QCOMPARE(link->downloadBuffer(), QString());
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+    }
+
+    void nothingElseReachesTheWireDuringTheGap()
+    {
+        connectLink();
+        link->requestClockSetting();
+        link->requestDownload(false);
+        // Bytes and clicks in that second wait until "X" has gone out.
+        port->feed("A");
+        link->sendRate(2);
+        QCOMPARE(port->written, QByteArray("8"));
+        QCOMPARE(link->downloadBuffer(), QString());
+        QTRY_VERIFY(!link->inRequestGap());
+        QCOMPARE(port->written, QByteArray("8X7"));
+        // The restart after "X" threw away what waited.
+        QCOMPARE(link->downloadBuffer(), QString());
+        QCOMPARE(port->bytesWaiting(), 0);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+    }
+
+    void disconnectDuringTheGapComesAfterStart()
+    {
+        connectLink();
+        link->requestDownload(false);
+        link->toggleConnection();
+        QVERIFY(link->isConnected());
+        QTRY_VERIFY(!link->isConnected());
+        QCOMPARE(port->written, QByteArray("8X"));
+        QCOMPARE(port->log.mid(port->log.size() - 2), QStringList({"rts 0", "close"}));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+    }
+
+    void requestWhileDisconnectedOnlyEmptiesTheBuffer()
+    {
+        link->requestDownload(false);
+        QVERIFY(port->log.isEmpty());
+        QVERIFY(!link->inRequestGap());
+        QVERIFY(!timer("restartTimer")->isActive());
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+    }
+
+    void requestOnPortClosedUnnoticedFailsAtDiscardOnce()
+    {
+        connectLink();
+        port->closeSilently();
+        QVERIFY_THROWS_EXCEPTION(AppError, link->requestDownload(false));
+        QVERIFY(port->written.isEmpty());
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        // The restart stops before it touches the port: one more error, not one per tick.
+        QTest::qWait(1200);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().startsWith(QLatin1String("PurgeComm function failed")));
+    }
+
+    void loneEndMarkerEndsTransfer()
+    {
+        connectLink();
+        request();
+        port->written.clear();
+        QSignalSpy progress(link.get(), &LoggerLink::downloadProgress);
+        QSignalSpy finished(link.get(), &LoggerLink::downloadFinished);
+        port->feed("12");
+        port->feed("34");
+        QCOMPARE(progress.size(), 2);
+        port->feed("A");
+        QCOMPARE(finished.size(), 1);
+        const Download d = finished.first().at(0).value<Download>();
+        QCOMPARE(d.text, QStringLiteral("1234A"));
+        QCOMPARE(d.portName, port->settings().portName);
+        QVERIFY(qAbs(d.finishedAt.secsTo(QDateTime::currentDateTime())) < 5);
+        QCOMPARE(port->written, QByteArray("x"));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QCOMPARE(progress.size(), 2);
+    }
+
+    void endMarkerWithOtherBytesIsData_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::newRow("after data") << QByteArray("99A");
+        QTest::newRow("before data") << QByteArray("A1");
+        QTest::newRow("twice") << QByteArray("AA");
+    }
+    void endMarkerWithOtherBytesIsData()
+    {
+        QFETCH(QByteArray, chunk);
+        connectLink();
+        request();
+        port->written.clear();
+        port->feed(chunk);
+        QCOMPARE(link->downloadBuffer(), QString::fromLatin1(chunk));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+        QVERIFY(port->written.isEmpty());
+    }
+
+    void downloadModeTakesEveryEvent()
+    {
+        connectLink();
+        port->feed("12");
+        request();
+        link->requestClockSetting();
+        port->feed(FrameBuilder().build());
+        QCOMPARE(link->frameBuffer(), QStringLiteral("12"));
+        QVERIFY(link->downloadBuffer().startsWith(QLatin1String("3014")));
+        QVERIFY(timer("clockTransferTimer")->isActive());
+    }
+
+    void leavingDownloadModeKeepsTheBuffer()
+    {
+        connectLink();
+        request();
+        port->feed("12");
+        link->leaveDownloadMode();
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QCOMPARE(link->downloadBuffer(), QStringLiteral("12"));
+    }
+
+    void heldReceiveEventsComeAfterRelease()
+    {
+        connectLink();
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        link->holdReceiveEvents();
+        port->feed(FrameBuilder().build());
+        QVERIFY(frames.isEmpty());
+        link->releaseReceiveEvents();
+        QTRY_COMPARE(frames.size(), 1);
+    }
+
+    // --- commands ----------------------------------------------------------
+    void clockMessage_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QChar>("dateSeparator");
+        QTest::addColumn<QChar>("timeSeparator");
+        QTest::addColumn<QByteArray>("message");
+        const QDateTime a(QDate(2008, 2, 3), QTime(9, 5, 7));
+        const QDateTime b(QDate(2009, 12, 31), QTime(23, 59, 59));
+        const QDateTime c(QDate(2010, 1, 1), QTime(0, 0, 0));
+        for (const auto &[tag, date, time] : {std::tuple{"slash colon", QChar('/'), QChar(':')},
+                                              std::tuple{"hyphen dot", QChar('-'), QChar('.')}}) {
+            QTest::addRow("09:05:07 3 Feb 2008, %s", tag) << a << date << time << QByteArray("3090507030208");
+            QTest::addRow("23:59:59 31 Dec 2009, %s", tag) << b << date << time << QByteArray("3235959311209");
+            QTest::addRow("00:00:00 1 Jan 2010, %s", tag) << c << date << time << QByteArray("3000000010110");
+        }
+    }
+    void clockMessage()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QChar, dateSeparator);
+        QFETCH(QChar, timeSeparator);
+        QFETCH(QByteArray, message);
+        formatSettings().dateSeparator = dateSeparator;
+        formatSettings().timeSeparator = timeSeparator;
+        link->clock = [now] { return now; };
+        connectLink();
+        port->feed("1234");
+        link->requestClockSetting();
+        QVERIFY(link->clockSettingPending());
+        QVERIFY(port->written.isEmpty());
+
+        port->feed("5");
+        QVERIFY(timer("clockTransferTimer")->isActive());
+        QCOMPARE(timer("clockTransferTimer")->interval(), 100);
+        QVERIFY(port->written.isEmpty());
+        QTRY_COMPARE(port->written, message);
+        // One write per character, and the frame buffer started afresh.
+        QCOMPARE(port->writes.size(), 13);
+        QCOMPARE(link->frameBuffer(), QString());
+        QVERIFY(!link->clockSettingPending());
+        QVERIFY(!timer("clockTransferTimer")->isActive());
+        // Once only: later events send nothing more.
+        port->feed(FrameBuilder().build());
+        QTest::qWait(250);
+        QCOMPARE(port->written, message);
+        formatSettings().dateSeparator = QLatin1Char('/');
+        formatSettings().timeSeparator = QLatin1Char(':');
+    }
+
+    void pendingClockSettingSurvivesReconnect()
+    {
+        connectLink();
+        link->requestClockSetting();
+        link->toggleConnection(); // disconnect before any byte came
+        QVERIFY(link->clockSettingPending());
+        connectLink();
+        QTest::qWait(250);
+        QVERIFY(port->written.isEmpty());
+        port->feed(FrameBuilder().build());
+        QTRY_COMPARE(port->written.size(), 13);
+    }
+
+    void clockSettingWhileDisconnectedIsNotKept()
+    {
+        link->requestClockSetting();
+        QVERIFY(!link->clockSettingPending());
+        connectLink();
+        port->feed(FrameBuilder().build());
+        QTest::qWait(250);
+        QVERIFY(port->written.isEmpty());
+    }
+
+    void failedClockWriteIsReportedOnce()
+    {
+        connectLink();
+        link->requestClockSetting();
+        port->setWriteError(QStringLiteral("WriteFile function failed (error code: 5)"));
+        port->feed("1");
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(!timer("clockTransferTimer")->isActive());
+        QTest::qWait(300);
+        QCOMPARE(failures.size(), 1);
+    }
+
+    void rateCommands_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QList<int>>("items");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("15, 30, 60") << true << QList<int>{0, 1, 2} << QByteArray("567");
+        QTest::newRow("no item") << true << QList<int>{-1, 3} << QByteArray();
+        QTest::newRow("disconnected") << false << QList<int>{2} << QByteArray();
+    }
+    void rateCommands()
+    {
+        QFETCH(bool, connected);
+        QFETCH(QList<int>, items);
+        QFETCH(QByteArray, written);
+        if (connected)
+            connectLink();
+        for (int item : items)
+            link->sendRate(item);
+        QCOMPARE(port->written, written);
+        QCOMPARE(port->writes.size(), written.size());
+    }
+
+    void rateCommandOnPortClosedUnnoticedThrows()
+    {
+        connectLink();
+        port->closeSilently();
+        try {
+            link->sendRate(0);
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().startsWith(QLatin1String("WriteFile function failed")));
+        }
+    }
+};
+
+QTEST_MAIN(TestLoggerLink)
+#include "tst_loggerlink.moc"

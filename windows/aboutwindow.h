@@ -1,0 +1,29 @@
+#pragma once
+// The about window: picture, product description, version, maker.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class AboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget *parent = nullptr);
+
+    // The 32 x 32, 16-colour picture: a flaming torch before a domed building.
+    static QImage programIcon();
+
+    QFrame *panel;
+    QLabel *iconLabel;
+    QLabel *productLabel;
+    QLabel *productLine2Label;
+    QLabel *versionLabel;
+    QLabel *developedByLabel;
+    QLabel *makerLabel;
+    QLabel *commentsLabel;
+    QLabel *rightsLabel;
+    QLabel *webLabel;
+    QPushButton *okButton;
+};

@@ -1,0 +1,237 @@
+#include "windows/datawindow.h"
+
+#include "core/errors.h"
+#include "core/palette.h"
+#include "data/downloadlines.h"
+#include "data/dump.h"
+#include "data/export.h"
+#include "windows/stringgrid.h"
+#include "widgets/fonts.h"
+#include "widgets/gradientbackground.h"
+#include "widgets/placement.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+constexpr int kGridColumns = 19;
+constexpr int kRowsCleared = 2048;
+const int kColumnWidths[kGridColumns] = {37, 52, 39, 31, 31, 28, 28, 30, 29, 31, 29, 30, 29, 30, 29, 29, 29, 28, 28};
+
+QLineEdit *startBox(QWidget *parent, const char *name, const QFont &font, int left, int width)
+{
+    auto *e = place(new QLineEdit(parent), name, left, 54, width, 24);
+    e->setReadOnly(true);
+    e->setFont(font);
+    colourWidget(e, palette::lime(), palette::teal());
+    return e;
+}
+
+QLabel *whiteLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
+{
+    return place(styledLabel(parent, text, arialFont(13, true), Qt::white), name, left, top);
+}
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                           QStyle::StandardPixmap picture, int left)
+{
+    auto *b = place(new QToolButton(parent), name, left, 39, 49, 52);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFont(arialFont(8));
+    b->setAutoRaise(false);
+    return b;
+}
+
+// Writes a column given by its current index, in one go.
+void writeColumn(StringGrid *grid, int column, int firstRow, const QStringList &texts)
+{
+    grid->gridModel().setColumn(grid->logicalColumn(column), firstRow, texts);
+}
+} // namespace
+
+DataWindow::DataWindow(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("dataWindow"));
+    setWindowTitle(QStringLiteral("DATOS DESCARGADOS"));
+    resize(691, 395);
+    setFont(sansSerifFont(11));
+
+    background = new GradientBackground(palette::teal(), QColor(160, 160, 164), this);
+    background->setObjectName(QStringLiteral("background"));
+    titleLabel = whiteLabel(this, "titleLabel", QStringLiteral("G  R  I  L  L  A    D  E    D  A  T  O  S"), 212, 6);
+    startDateLabel = whiteLabel(this, "startDateLabel", QStringLiteral(" Fecha de inicio "), 15, 36);
+    startTimeLabel = whiteLabel(this, "startTimeLabel", QStringLiteral(" Hora de inicio "), 147, 36);
+    rateLabel = whiteLabel(this, "rateLabel", QStringLiteral(" Tasa de muestreo "), 273, 36);
+    startDateBox = startBox(this, "startDateBox", arialFont(13, true), 6, 121);
+    startTimeBox = startBox(this, "startTimeBox", sansSerifFont(13, true), 135, 121);
+    rateBox = startBox(this, "rateBox", arialFont(13, true), 273, 136);
+    chartButton = pictureButton(this, "chartButton", QStringLiteral("GRAFICAR"),
+                                QStringLiteral("Muestra gráfico preliminar"), QStyle::SP_FileDialogContentsView, 429);
+    saveButton = pictureButton(this, "saveButton", QStringLiteral("GUARDAR"),
+                               QStringLiteral("Guarda los datos en disco"), QStyle::SP_DialogSaveButton, 507);
+
+    grid = place(new StringGrid(kGridColumns, this), "grid", 4, 99, 677, 286);
+    grid->setRowCountShown(2048);
+    grid->setFont(arialFont(9, true));
+    grid->horizontalHeader()->setFont(arialFont(9, true));
+    grid->verticalHeader()->setFont(arialFont(9, true));
+    QPalette gp = grid->palette();
+    gp.setColor(QPalette::Base, palette::moneyGreen());
+    gp.setColor(QPalette::Text, QColor(255, 0, 0));
+    gp.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+    grid->setPalette(gp);
+    grid->horizontalHeader()->setFixedHeight(20);
+    for (int c = 0; c < kGridColumns; ++c)
+        grid->setColumnWidthAt(c, kColumnWidths[c]);
+
+    askSaveFileName = [this] { return runSaveDialog(); };
+    confirmOverwrite = [this](const QString &path) { return askOverwrite(path); };
+    connect(saveButton, &QToolButton::clicked, this, [this] { runGuarded([this] { onSaveClicked(); }); });
+    connect(chartButton, &QToolButton::clicked, this, &DataWindow::chartRequested);
+    centreOnDesktop(this);
+}
+
+void DataWindow::setDownload(const Download &download)
+{
+    m_download = download;
+}
+
+void DataWindow::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // Once per opening: shown and hidden again only by opening and closing.
+    if (!e->spontaneous())
+        runGuarded([this] { rebuild(); });
+}
+
+void DataWindow::rebuild()
+{
+    m_lines = downloadLines(m_download.text);
+    const int n = int(m_lines.size());
+    for (int c = 0; c <= 11; ++c)
+        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kRowsCleared);
+    grid->setRowCountShown(n - 2);
+
+    showStartAndStamps();
+    grid->setCell(1, 0, QStringLiteral("FECHA:"));
+    grid->setCell(2, 0, QStringLiteral("HORA:"));
+    for (int k = 1; k <= 16; ++k)
+        grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
+    QStringList numbers;
+    for (int r = 1; r <= n - 3; ++r)
+        numbers << QString::number(r);
+    writeColumn(grid, 0, 1, numbers);
+    showReadings();
+}
+
+void DataWindow::showStartAndStamps()
+{
+    const int n = int(m_lines.size());
+    // Every header field is read before anything is written.
+    const DumpHeader h = decodeDumpHeader(m_lines.value(0));
+    m_start.year = h.year;
+    m_start.month = h.month;
+    m_start.day = h.day;
+    m_start.hour = h.hour;
+    m_start.minute = h.minute;
+    m_start.second = h.second;
+    const QString rate = rateText(h.rateCode);
+    if (!rate.isEmpty())
+        rateBox->setText(rate); // other codes leave the text of an earlier opening
+    startDateBox->setText(dateText(h.day, h.month, h.year));
+    startTimeBox->setText(timeText(h.hour, h.minute, h.second));
+
+    const int interval = intervalOfRateText(rateBox->text());
+    if (interval == 0)
+        return;
+    const QList<Stamp> stamps = generateStamps(m_start, interval, n - 3, m_calendar);
+    QStringList dates, times;
+    dates.reserve(stamps.size());
+    times.reserve(stamps.size());
+    for (const Stamp &s : stamps) {
+        dates << s.date;
+        times << s.time;
+    }
+    writeColumn(grid, 1, 1, dates);
+    writeColumn(grid, 2, 1, times);
+}
+
+void DataWindow::showReadings()
+{
+    const int n = int(m_lines.size());
+    QList<QStringList> columns(16);
+    auto flush = [&] {
+        for (int k = 1; k <= 16; ++k)
+            writeColumn(grid, k + 2, 1, columns[k - 1]);
+    };
+    try {
+        for (int i = 1; i <= n - 2; ++i) {
+            // All sixteen readings first: a bad one leaves the whole row unwritten.
+            const std::array<int, 16> readings = decodeDumpRecord(m_lines.at(i));
+            for (int k = 0; k < 16; ++k)
+                columns[k] << readingText(readings[size_t(k)]);
+        }
+    } catch (...) {
+        flush();
+        throw;
+    }
+    flush();
+}
+
+QString DataWindow::runSaveDialog()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+#ifdef Q_OS_WIN
+    dialog.setDirectory(QStringLiteral("C:\\"));
+#else
+    dialog.setDirectory(QDir::homePath());
+#endif
+    if (!lastSaveName.isEmpty())
+        dialog.selectFile(lastSaveName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool DataWindow::askOverwrite(const QString &)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("El archivo existe, sobreescribo?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("overwriteQuestion"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+void DataWindow::onSaveClicked()
+{
+    const QString path = askSaveFileName();
+    if (path.isEmpty())
+        return;
+    lastSaveName = path;
+    if (QFileInfo::exists(path) && !confirmOverwrite(path))
+        return;
+    const int n = int(downloadLines(m_download.text).size());
+    writeFileReplacing(path, exportText([this](int c, int r) { return grid->cell(c, r); }, n - 3));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The data window: rebuilds its grid from the download it was given each
+// time it opens, stamps every row with its date and time, and saves the grid
+// as text.
+
+#include "data/timestamps.h"
+#include "link/loggerlink.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class GradientBackground;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class StringGrid;
+
+class DataWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit DataWindow(QWidget *parent = nullptr);
+
+    // The dump the next opening decodes.
+    void setDownload(const Download &download);
+    const Download &download() const { return m_download; }
+    // The dump's line count, as the grid's rows are numbered from it.
+    int dumpLineCount() const { return int(m_lines.size()); }
+
+    // The grid anew from the download: emptied, headed, numbered, stamped,
+    // filled. Throws the conversion error where the dump stops making sense;
+    // what was written by then stays.
+    void rebuild();
+    // The start values read from the last header that decoded.
+    const StartValues &startValues() const { return m_start; }
+
+    // The save dialog and the overwrite question; tests replace them.
+    std::function<QString()> askSaveFileName;
+    std::function<bool(const QString &path)> confirmOverwrite;
+    QString lastSaveName; // the dialog starts from the name chosen last time
+
+    GradientBackground *background;
+    QLabel *titleLabel;
+    QLabel *startDateLabel;
+    QLabel *startTimeLabel;
+    QLabel *rateLabel;
+    QLineEdit *startDateBox;
+    QLineEdit *startTimeBox;
+    QLineEdit *rateBox;
+    QToolButton *chartButton;
+    QToolButton *saveButton;
+    StringGrid *grid;
+
+signals:
+    // "GRAFICAR": the chart of this grid is wanted.
+    void chartRequested();
+
+public slots:
+    void onSaveClicked();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void showStartAndStamps();
+    void showReadings();
+    QString runSaveDialog();
+    bool askOverwrite(const QString &path);
+
+    Download m_download;
+    QStringList m_lines; // the dump's lines for this opening
+    StartValues m_start;
+    MonthLengths m_calendar;
+};

@@ -1,0 +1,360 @@
+#include "windows/mainwindow.h"
+
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/palette.h"
+#include "widgets/changed.h"
+#include "widgets/clockdisplay.h"
+#include "widgets/colourbutton.h"
+#include "widgets/dialmeter.h"
+#include "widgets/fonts.h"
+#include "widgets/gradientbackground.h"
+#include "widgets/lamp.h"
+#include "widgets/piegauge.h"
+#include "widgets/placement.h"
+#include "widgets/radiogroup.h"
+#include "widgets/rockerswitch.h"
+#include "widgets/valueindicator.h"
+#include "windows/maker.h"
+#include "windows/portsetupdialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace {
+
+QLineEdit *box(QWidget *parent, const QString &text, const QString &hint, const QFont &font, const QColor &colour,
+               bool readOnly)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setFont(font);
+    e->setToolTip(hint);
+    e->setReadOnly(readOnly);
+    colourWidget(e, colour, Qt::black);
+    e->setFrame(true);
+    return e;
+}
+
+ColourButton *colourButton(QWidget *parent, const QString &off, const QString &on, const QColor &offColour,
+                           const QColor &onColour, const QFont &font, const QString &hint = QString())
+{
+    auto *b = new ColourButton(parent);
+    b->setCaptions(off, on);
+    b->setColors(offColour, onColour);
+    b->setFont(font);
+    b->setToolTip(hint);
+    return b;
+}
+
+// Readouts of the channels whose value shows in bold, and of those on the
+// 0..100 scale (the rest run to 2000).
+constexpr bool boldReading(int channel)
+{
+    return channel == 2 || channel == 5 || channel == 6;
+}
+constexpr bool smallScale(int channel)
+{
+    return channel <= 2 || channel == 5 || channel == 6 || channel == 9 || channel == 10 || channel == 13;
+}
+
+template <typename W>
+W *placeNamed(W *w, const QString &name, int left, int top, int width, int height)
+{
+    return place(w, name.toLatin1().constData(), left, top, width, height);
+}
+
+} // namespace
+
+MainWindow::MainWindow(LoggerLink &link, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_link(link)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("QUIRANTE  V 1.0 -- 16 CH  DE TEMPERATURA PARA TERMOCUPLAS"));
+    resize(543, 467);
+    setFont(arialFont(11));
+    colourWidget(this, QColor(255, 0, 0), QColor());
+
+    background = new GradientBackground(palette::teal(), palette::silver(), this);
+    background->setObjectName(QStringLiteral("background"));
+    splitter = place(new QFrame(this), "splitter", 284, 3, 7, 450);
+    splitter->setCursor(Qt::SplitHCursor);
+
+    buildLeftHalf();
+    buildRightHalf();
+    connectControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLeftHalf()
+{
+    loggerClockIndicator = place(colourButton(this, QStringLiteral(" REPORTADO POR EL LOGGER"),
+                                              QStringLiteral(" REPORTADO POR EL LOGGER"), Qt::white, Qt::white,
+                                              arialFont(11, true)),
+                                 "loggerClockIndicator", 56, 5, 166, 33);
+    loggerClockIndicator->setIndicator(true);
+    loggerDateBox = place(box(this, QStringLiteral("DD/MM/AAAA"), QStringLiteral("Fecha reportada por el logger"),
+                              systemFont(13), palette::fuchsia(), true),
+                          "loggerDateBox", 18, 43, 91, 24);
+    receiveLamp = place(new Lamp(this), "receiveLamp", 126, 38, 28, 34);
+    loggerTimeBox = place(box(this, QStringLiteral("HH:MM:SS"), QStringLiteral("Hora reportada por el logger"),
+                              systemFont(13), palette::fuchsia(), true),
+                          "loggerTimeBox", 168, 44, 91, 24);
+    channelsOnlineIndicator = place(colourButton(this, QStringLiteral("      CANALES EN LINEA"),
+                                                 QStringLiteral("      CANALES EN LINEA"), Qt::black, palette::lime(),
+                                                 arialFont(12, true)),
+                                    "channelsOnlineIndicator", 65, 73, 151, 24);
+    channelsOnlineIndicator->setIndicator(true);
+
+    // Four rows of four, "CANAL 1" to "CANAL 16" row by row.
+    static const int tops[4] = {103, 144, 185, 226};
+    for (int row = 0; row < 4; ++row) {
+        const int lefts[4] = {2, row == 0 ? 71 : 73, 141, 211};
+        for (int col = 0; col < 4; ++col) {
+            const int channel = row * 4 + col + 1;
+            auto *v = new ValueIndicator(this);
+            v->setCaption(QStringLiteral("CANAL %1").arg(channel));
+            v->setValueFont(systemFont(13, boldReading(channel)));
+            v->setScaleMax(smallScale(channel) ? 100 : 2000);
+            placeNamed(v, QStringLiteral("channelReadout%1").arg(channel), lefts[col], tops[row], 72, 34);
+            channelReadouts[size_t(channel - 1)] = v;
+        }
+    }
+
+    thermometersButton = place(colourButton(this, QStringLiteral("Indicadores gráficos"),
+                                            QStringLiteral("Indicadores gráficos"), Qt::black, palette::lime(),
+                                            arialFont(11, true)),
+                               "thermometersButton", 4, 264, 133, 25);
+    thermometersButton->setCentred(true);
+
+    loggerRateGroup = new RadioGroup(
+        {QStringLiteral("15 MINUTOS"), QStringLiteral("30 MINUTOS"), QStringLiteral("60 MINUTOS")}, this);
+    loggerRateGroup->setFont(arialFont(11, true));
+    colourWidget(loggerRateGroup, QColor(255, 0, 0), palette::moneyGreen());
+    loggerRateGroup->setCursor(Qt::PointingHandCursor);
+    loggerRateGroup->setToolTip(QStringLiteral("Tasa de muestreo reportada por el logger"));
+    place(loggerRateGroup, "loggerRateGroup", 17, 296, 103, 87);
+
+    batteryMeter = place(new DialMeter(this), "batteryMeter", 148, 292, 129, 105);
+    batteryMeter->setCaption(QStringLiteral("Nivel de batería"));
+
+    rateChangeButton = place(colourButton(this, QStringLiteral("   CAMBIO DE TASA"), QStringLiteral("   CAMBIO DE TASA"),
+                                          palette::aqua(), palette::lime(), arialFont(12, true),
+                                          QStringLiteral("Cambia la tasa de muestreo")),
+                             "rateChangeButton", 7, 401, 130, 33);
+
+    memoryLabel = place(styledLabel(this, QStringLiteral(" Memoria ocupada: "), arialFont(11, true), Qt::black,
+                                    palette::lime()),
+                        "memoryLabel", 158, 405);
+    memoryUsedBox = place(box(this, QStringLiteral("0000"), QStringLiteral("Cantidad de posiciones de memoria utilizadas"),
+                              arialFont(13, true), palette::lime(), false),
+                          "memoryUsedBox", 157, 422, 37, 24);
+    memoryUsedBox->setTextMargins(0, 0, 0, 0);
+    memoryUsedBox->setCursorPosition(0);
+    memoryMaxLabel = place(styledLabel(this, QStringLiteral(" Máx: 2000 "), arialFont(11), palette::lime(), Qt::black),
+                           "memoryMaxLabel", 208, 429);
+}
+
+void MainWindow::buildRightHalf()
+{
+    const QString download = QStringLiteral("       DESCARGAR DATOS");
+    downloadButton = place(colourButton(this, download, download, QColor(255, 255, 0), palette::lime(),
+                                        arialFont(12, true), QStringLiteral("Descarga los datos del logger")),
+                           "downloadButton", 300, 5, 166, 33);
+    downloadProgress = place(new PieGauge(this), "downloadProgress", 470, 6, 31, 28);
+    downloadProgress->setMaxValue(50);
+    wholeMemoryCheck = place(new QCheckBox(QStringLiteral("Forzar descarga completa"), this), "wholeMemoryCheck", 306,
+                             48, 157, 17);
+    clockSettingButton = place(colourButton(this, QStringLiteral("     FECHA Y HORA ACTUAL"), QString(),
+                                            palette::lime(), palette::lime(), arialFont(12, true),
+                                            QStringLiteral("Transfiere fecha y hora al logger")),
+                               "clockSettingButton", 304, 78, 166, 33);
+    pcDateLabel = place(styledLabel(this, QStringLiteral("Fecha de PC"), arialFont(11, true), Qt::white), "pcDateLabel",
+                        356, 120);
+    pcDateClock = place(new ClockDisplay(ClockDisplay::Date, this), "pcDateClock", 342, 137, 101, 28);
+    pcTimeLabel = place(styledLabel(this, QStringLiteral("Hora de PC"), arialFont(11, true), Qt::white), "pcTimeLabel",
+                        362, 180);
+    pcTimeClock = place(new ClockDisplay(ClockDisplay::Time, this), "pcTimeClock", 342, 195, 101, 28);
+    connectSwitch = place(new RockerSwitch(this), "connectSwitch", 348, 241, 91, 85);
+    connectSwitch->setCaption(QStringLiteral("CONECTAR"));
+    connectSwitch->setFont(arialFont(11, true));
+    connectSwitch->setToolTip(QStringLiteral("Conectar/desconectar con el logger"));
+    helpButton = place(colourButton(this, QStringLiteral("    QUIRANTE"), QStringLiteral("    QUIRANTE"),
+                                    palette::skyBlue(), palette::lime(), arialFont(16, true, true),
+                                    QStringLiteral("Ayuda para el uso del programa")),
+                       "helpButton", 331, 357, 130, 33);
+    aboutButton = place(colourButton(this, QStringLiteral(" ") + makerWebAddress(), QStringLiteral(" ") + makerWebAddress(),
+                                     QColor(255, 0, 0), palette::lime(), arialFont(16, true, true),
+                                     QStringLiteral("Nuestra empresa")),
+                        "aboutButton", 308, 412, 177, 33);
+}
+
+void MainWindow::connectControls()
+{
+    auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
+    connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));
+    connect(connectSwitch, &RockerSwitch::mouseUp, this, guarded([this] { onConnectSwitchReleased(); }));
+    connect(downloadButton, &ColourButton::clicked, this, guarded([this] { onDownloadClicked(); }));
+    // Window buttons: each asks for its window and does nothing else.
+    connect(clockSettingButton, &ColourButton::clicked, this, &MainWindow::clockWindowRequested);
+    connect(rateChangeButton, &ColourButton::clicked, this, &MainWindow::rateWindowRequested);
+    connect(thermometersButton, &ColourButton::clicked, this, &MainWindow::thermometersRequested);
+    connect(helpButton, &ColourButton::clicked, this, &MainWindow::helpRequested);
+    connect(aboutButton, &ColourButton::clicked, this, &MainWindow::aboutRequested);
+
+    connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::showConnection);
+    connect(&m_link, &LoggerLink::receiveEvent, this, &MainWindow::onReceiveEvent);
+    connect(&m_link, &LoggerLink::frameDecoded, this, &MainWindow::showFrame);
+    connect(&m_link, &LoggerLink::downloadProgress, downloadProgress, &PieGauge::step);
+    connect(&m_link, &LoggerLink::downloadFinished, this, &MainWindow::onDownloadFinished);
+    connect(&m_link, &LoggerLink::deviceLost, this, &MainWindow::onDeviceLost);
+}
+
+bool MainWindow::event(QEvent *e)
+{
+    // Coming back from a modal window or another program does not count.
+    if (e->type() == QEvent::WindowActivate && (!m_activatedOnce || m_otherWindowWasActive))
+        activated();
+    return QWidget::event(e);
+}
+
+void MainWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // Shown for the first time it counts as activated, even where no window
+    // manager hands it the focus.
+    if (!m_activatedOnce)
+        activated();
+}
+
+void MainWindow::activated()
+{
+    m_activatedOnce = true;
+    m_otherWindowWasActive = false;
+    QMetaObject::invokeMethod(
+        this, [this] { runGuarded([this] { onActivated(); }); }, Qt::QueuedConnection);
+}
+
+void MainWindow::onActivated()
+{
+    applyApplicationFormats();
+    m_link.leaveDownloadMode();
+    downloadProgress->hide();
+    if (!m_portConfigured) {
+        PortSettings settings = m_link.portSettings();
+        if (PortSetupDialog::edit(settings, this))
+            m_link.setPortSettings(settings);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    runGuarded([this] { onClosing(); });
+    e->accept();
+    // Closing the main window ends the application, whatever else is shown.
+    QCoreApplication::quit();
+}
+
+void MainWindow::onClosing()
+{
+    m_link.closePort();
+    showConnection(false);
+}
+
+void MainWindow::onConnectSwitchClicked()
+{
+    loggerDateBox->clear();
+    loggerTimeBox->clear();
+    // The press flipped the switch; it shows the link's state whatever happens.
+    struct Resync {
+        MainWindow *w;
+        ~Resync() { w->showConnection(w->m_link.isConnected()); }
+    } resync{this};
+    m_link.toggleConnection();
+}
+
+void MainWindow::onConnectSwitchReleased()
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::showConnection(bool connected)
+{
+    connectSwitch->setCaption(connected ? QStringLiteral("DESCONECTAR") : QStringLiteral("CONECTAR"));
+    connectSwitch->setOn(connected);
+    channelsOnlineIndicator->setOn(connected);
+    loggerClockIndicator->setOn(connected);
+}
+
+void MainWindow::onDeviceLost()
+{
+    loggerDateBox->clear();
+    loggerTimeBox->clear();
+}
+
+void MainWindow::onDownloadClicked()
+{
+    downloadProgress->show();
+    if (m_dataDownloaded) {
+        emit dataRequested();
+        return;
+    }
+    if (m_link.isConnected())
+        setCursor(Qt::WaitCursor);
+    m_link.requestDownload(wholeMemoryCheck->isChecked());
+}
+
+void MainWindow::onDownloadFinished()
+{
+    downloadProgress->hide();
+    setCursor(Qt::ArrowCursor);
+    downloadButton->setCaptions(QStringLiteral("              VER DATOS"), QStringLiteral("                VER DATOS"));
+    m_dataDownloaded = true;
+}
+
+void MainWindow::onReceiveEvent(LoggerLink::Mode mode)
+{
+    receiveLamp->setLit(true);
+    downloadProgress->setVisible(mode == LoggerLink::Mode::Download);
+}
+
+void MainWindow::showFrame(const LiveFrame &frame)
+{
+    receiveLamp->setLit(false);
+    // Emptied by every frame, filled again only by a whole one.
+    setTextIfChanged(loggerTimeBox, frame.complete() ? frame.timeText() : QString());
+    setTextIfChanged(loggerDateBox, frame.complete() ? frame.dateText() : QString());
+    if (!frame.channelsValid())
+        return;
+    for (int k = 1; k <= kChannelCount; ++k)
+        channelReadout(k)->setValue(frame.channels[size_t(k - 1)]);
+    if (!frame.complete())
+        return;
+
+    setTextIfChanged(memoryUsedBox, formatGeneral(frame.memoryPositionsUsed()));
+    batteryMeter->setValue(qMin(frame.batteryLevel(), 100.0));
+    batteryMeter->setCaption(batteryCaption(batteryMeter->value(), batteryMeter->caption()));
+    const int item = rateGroupItem(frame.rateCode);
+    if (item >= 0)
+        loggerRateGroup->setItemIndex(item);
+}
+
+void MainWindow::onThermometersShown()
+{
+    m_portConfigured = true;
+    thermometersButton->hide();
+    move(x() + 130, y());
+}
+
+void MainWindow::onThermometersClosed()
+{
+    centreOnDesktop(this);
+    thermometersButton->show();
+}

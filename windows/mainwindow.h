@@ -1,0 +1,116 @@
+#pragma once
+// The main window: the logger's live readings on the left, commands on the
+// right. It renders what the link reports and forwards clicks to it; the
+// other windows are opened by whoever listens to its requests.
+
+#include "link/loggerlink.h"
+
+#include <QWidget>
+
+#include <array>
+
+class ClockDisplay;
+class ColourButton;
+class DialMeter;
+class GradientBackground;
+class Lamp;
+class PieGauge;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class RadioGroup;
+class RockerSwitch;
+class ValueIndicator;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(LoggerLink &link, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The port counts as configured: activation opens no setup dialog.
+    bool portConfigured() const { return m_portConfigured; }
+    void setPortConfigured(bool configured) { m_portConfigured = configured; }
+    // After a completed download the download button only reopens the data.
+    bool dataDownloaded() const { return m_dataDownloaded; }
+
+    // The thermometer or clock window became active: the next activation of
+    // this window counts again.
+    void otherWindowActivated() { m_otherWindowWasActive = true; }
+    // The thermometer window came up beside this one, or went away.
+    void onThermometersShown();
+    void onThermometersClosed();
+
+    // Readout captioned "CANAL k", k from 1.
+    ValueIndicator *channelReadout(int channel) const { return channelReadouts[size_t(channel - 1)]; }
+
+    // Left half.
+    GradientBackground *background;
+    QFrame *splitter;
+    ColourButton *loggerClockIndicator;
+    QLineEdit *loggerDateBox;
+    Lamp *receiveLamp;
+    QLineEdit *loggerTimeBox;
+    ColourButton *channelsOnlineIndicator;
+    std::array<ValueIndicator *, kChannelCount> channelReadouts{};
+    ColourButton *thermometersButton;
+    RadioGroup *loggerRateGroup;
+    DialMeter *batteryMeter;
+    ColourButton *rateChangeButton;
+    QLabel *memoryLabel;
+    QLineEdit *memoryUsedBox;
+    QLabel *memoryMaxLabel;
+    // Right half.
+    ColourButton *downloadButton;
+    PieGauge *downloadProgress;
+    QCheckBox *wholeMemoryCheck;
+    ColourButton *clockSettingButton;
+    QLabel *pcDateLabel;
+    ClockDisplay *pcDateClock;
+    QLabel *pcTimeLabel;
+    ClockDisplay *pcTimeClock;
+    RockerSwitch *connectSwitch;
+    ColourButton *helpButton;
+    ColourButton *aboutButton;
+
+signals:
+    void thermometersRequested();
+    void clockWindowRequested();
+    void rateWindowRequested();
+    void helpRequested();
+    void aboutRequested();
+    void dataRequested();
+
+public slots:
+    // Handlers of the window's own events and controls.
+    void onActivated();
+    // The window is closing: the application ends, the port closes.
+    void onClosing();
+    void onConnectSwitchClicked();
+    void onConnectSwitchReleased();
+    void onDownloadClicked();
+    // What the link reports.
+    void showConnection(bool connected);
+    void onReceiveEvent(LoggerLink::Mode mode);
+    void showFrame(const LiveFrame &frame);
+    void onDownloadFinished();
+    void onDeviceLost();
+
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildLeftHalf();
+    void buildRightHalf();
+    void connectControls();
+    void activated();
+
+    LoggerLink &m_link;
+    bool m_portConfigured = false;
+    bool m_dataDownloaded = false;
+    bool m_activatedOnce = false;
+    bool m_otherWindowWasActive = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The rate window: choosing an item sends the rate command at once.
+
+#include <QDialog>
+
+class LoggerLink;
+class QLabel;
+class QPushButton;
+class RadioGroup;
+
+class RateWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit RateWindow(LoggerLink &link, QWidget *parent = nullptr);
+
+    QLabel *promptLabel;
+    RadioGroup *rateGroup;
+    QPushButton *okButton;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void onRateChosen();
+
+    LoggerLink &m_link;
+};

@@ -1,0 +1,81 @@
+#include "windows/stringgrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Cells separated by 3-pixel lines, drawn inside each cell's right and bottom edge.
+class WideGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        o.rect.adjust(0, 0, -kLine, -kLine);
+        QStyledItemDelegate::paint(p, o, index);
+        const QColor line = option.palette.color(QPalette::Mid);
+        p->fillRect(QRect(option.rect.right() - kLine + 1, option.rect.top(), kLine, option.rect.height()), line);
+        p->fillRect(QRect(option.rect.left(), option.rect.bottom() - kLine + 1, option.rect.width(), kLine), line);
+    }
+
+private:
+    static constexpr int kLine = 3;
+};
+} // namespace
+
+StringGrid::StringGrid(int columns, QWidget *parent)
+    : QTableView(parent)
+    , m_model(columns)
+{
+    setModel(&m_model);
+    setShowGrid(false);
+    setItemDelegate(new WideGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone); // narrow columns clip their text, they do not abbreviate it
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionsMovable(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(10);
+    verticalHeader()->setMinimumSectionSize(10);
+}
+
+int StringGrid::logicalColumn(int column) const
+{
+    if (column <= 0)
+        return column;
+    return 1 + horizontalHeader()->logicalIndex(column - 1);
+}
+
+QString StringGrid::cell(int column, int row) const
+{
+    return m_model.cell(logicalColumn(column), row);
+}
+
+void StringGrid::setCell(int column, int row, const QString &text)
+{
+    m_model.setCell(logicalColumn(column), row, text);
+}
+
+void StringGrid::moveColumn(int from, int to)
+{
+    if (from <= 0 || to <= 0)
+        return; // the fixed column stays where it is
+    horizontalHeader()->moveSection(from - 1, to - 1);
+}
+
+void StringGrid::setColumnWidthAt(int column, int width)
+{
+    if (column == 0)
+        verticalHeader()->setFixedWidth(width);
+    else
+        setColumnWidth(column - 1, width);
+}

@@ -1,0 +1,106 @@
+#include "windows/windowset.h"
+
+#include "core/errors.h"
+#include "link/loggerlink.h"
+#include "windows/aboutwindow.h"
+#include "windows/chartwindow.h"
+#include "windows/clockwindow.h"
+#include "windows/datawindow.h"
+#include "windows/helpwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/ratewindow.h"
+#include "windows/thermometerwindow.h"
+
+namespace {
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+WindowSet::WindowSet(LoggerLink &link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+{
+    m_main = std::make_unique<MainWindow>(link);
+    m_about = std::make_unique<AboutWindow>();
+    m_help = std::make_unique<HelpWindow>();
+    m_data = std::make_unique<DataWindow>();
+    m_chart = std::make_unique<ChartWindow>();
+    m_rate = std::make_unique<RateWindow>(link);
+    m_clock = std::make_unique<ClockWindow>();
+    m_thermometers = std::make_unique<ThermometerWindow>();
+    wire();
+}
+
+WindowSet::~WindowSet()
+{
+    // In the reverse order of creation.
+    m_thermometers.reset();
+    m_clock.reset();
+    m_rate.reset();
+    m_chart.reset();
+    m_data.reset();
+    m_help.reset();
+    m_about.reset();
+    m_main.reset();
+}
+
+void WindowSet::wire()
+{
+    MainWindow *main = m_main.get();
+    ThermometerWindow *thermometers = m_thermometers.get();
+
+    connect(main, &MainWindow::thermometersRequested, thermometers, [thermometers] { bringUp(thermometers); });
+    connect(main, &MainWindow::clockWindowRequested, m_clock.get(), [this] { bringUp(m_clock.get()); });
+    connect(main, &MainWindow::rateWindowRequested, m_rate.get(), [this] { m_rate->exec(); });
+    connect(main, &MainWindow::helpRequested, m_help.get(), [this] { m_help->exec(); });
+    connect(main, &MainWindow::aboutRequested, m_about.get(), [this] { m_about->exec(); });
+    connect(main, &MainWindow::dataRequested, m_data.get(), [this] { m_data->exec(); });
+
+    // Every activation of the thermometer window stands it against the main
+    // window's left edge, after moving the main window right.
+    connect(thermometers, &ThermometerWindow::activated, main, [main, thermometers] {
+        main->otherWindowActivated();
+        QMetaObject::invokeMethod(
+            thermometers,
+            [main, thermometers] {
+                main->onThermometersShown();
+                thermometers->placeLeftOf(main->x());
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thermometers, &ThermometerWindow::closed, main, &MainWindow::onThermometersClosed);
+    connect(m_clock.get(), &ClockWindow::activated, main, &MainWindow::otherWindowActivated);
+    connect(m_clock.get(), &ClockWindow::clockSettingRequested, main, [this, main] {
+        m_link.requestClockSetting();
+        main->setPortConfigured(true);
+    });
+
+    connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
+    connect(&m_link, &LoggerLink::deviceLost, this, [](const QString &message) { reportError(message); });
+    connect(&m_link, &LoggerLink::failed, this, [](const QString &message) { reportError(message); });
+
+    // The data window opens once the receive event that finished the download
+    // is over; receive events wait while it is open.
+    connect(&m_link, &LoggerLink::downloadFinished, this, [this](const Download &download) {
+        m_link.holdReceiveEvents();
+        m_data->setDownload(download);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_data->exec();
+                m_link.releaseReceiveEvents();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_data.get(), &DataWindow::chartRequested, this, &WindowSet::openChart);
+}
+
+void WindowSet::openChart()
+{
+    m_chart->setSource(m_data->grid, m_data->dumpLineCount());
+    m_chart->exec();
+}
