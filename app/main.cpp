@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         link.setPortSettings(s);
     }
     WindowSet windows(link);
-    centreOnDesktop(windows.main());
-    windows.main()->show();
+    centreOnDesktop(windows.mainWindow());
+    windows.mainWindow()->show();
     return app.exec();
 }

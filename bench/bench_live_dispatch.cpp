@@ -21,11 +21,11 @@ void BM_LiveFrameDispatch(benchmark::State &state)
     auto *port = new FakeSerialPort;
     LoggerLink link(port);
     WindowSet windows(link);
-    windows.main()->setPortConfigured(true); // no port setup dialog when the window shows
+    windows.mainWindow()->setPortConfigured(true); // no port setup dialog when the window shows
     link.toggleConnection();
     const bool shown = state.range(1) == 1;
     if (shown) {
-        windows.main()->show();
+        windows.mainWindow()->show();
         QCoreApplication::processEvents();
     }
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 100, 4, 153);

@@ -1,17 +1,16 @@
-// libFuzzer target: whatever the logger sends, through the real receive
+// libFuzzer target: whatever the logger sends, through the link's receive
 // dispatch (live frames or a download) and the data window's rebuild of the
 // grid, must neither crash nor corrupt memory.
 
 #include "core/errors.h"
 #include "core/formats.h"
-#include "app/forms.h"
-#include "app/mainwindow.h"
-#include "app/moduleflags.h"
-#include "data/datawindow.h"
-#include "data/downloadlines.h"
 #include "data/export.h"
-#include "data/stringgrid.h"
+#include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
+#include "windows/datawindow.h"
+#include "windows/mainwindow.h"
+#include "windows/stringgrid.h"
+#include "windows/windowset.h"
 
 #include <QApplication>
 
@@ -20,6 +19,8 @@
 
 namespace {
 FakeSerialPort *port = nullptr;
+LoggerLink *link = nullptr;
+WindowSet *windows = nullptr;
 
 void setUpOnce()
 {
@@ -31,10 +32,10 @@ void setUpOnce()
     applyApplicationFormats();
     setErrorSink([](const QString &) {});
     port = new FakeSerialPort;
-    createForms(port);
-    PUERTOCONFIGURADO = 1;
-    Form1->pause = [](int) {};
-    Form1->AbRockerSwitch1Click(nullptr);
+    link = new LoggerLink(port);
+    windows = new WindowSet(*link);
+    windows->mainWindow()->setPortConfigured(true);
+    runGuarded([] { link->toggleConnection(); });
 }
 } // namespace
 
@@ -47,16 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
     if (data[0] & 1) {
         // Live mode, in chunks whose sizes come from the input itself.
-        MODODESCARGA = 0;
+        link->leaveDownloadMode();
         const int chunk = 1 + data[0] % 120;
         for (qsizetype pos = 0; pos < bytes.size(); pos += chunk)
             port->feed(bytes.mid(pos, chunk));
     } else {
-        // A finished download: the data window decodes whatever the buffer holds.
-        Form1->RichEdit1 = QString::fromLatin1(bytes) + QLatin1Char('A');
-        runGuarded([] { Form5->FormActivate(Form5); });
-        const int rows = int(downloadLines(Form1->RichEdit1).size()) - 3;
-        (void)exportText(*Form5->StringGrid1, rows);
+        // A finished download: the data window decodes whatever it was given.
+        DataWindow *dataWindow = windows->dataWindow();
+        dataWindow->setDownload(Download{QString::fromLatin1(bytes) + QLatin1Char('A'), {}, {}});
+        runGuarded([dataWindow] { dataWindow->rebuild(); });
+        (void)exportText([dataWindow](int c, int r) { return dataWindow->grid->cell(c, r); },
+                         dataWindow->dumpLineCount() - 3);
     }
     return 0;
 }

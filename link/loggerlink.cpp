@@ -22,8 +22,8 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
     m_clockTransfer.setInterval(kClockTransferMs);
 
-    m_port->setReceiveHandler([this](int count) { onReceiveEvent(count); });
-    connect(m_port, &SerialPort::deviceLost, this, &LoggerLink::onDeviceLost);
+    m_port->setReceiveHandler([this](int count) { handleReceiveEvent(count); });
+    connect(m_port, &SerialPort::deviceLost, this, &LoggerLink::handleDeviceLost);
     connect(&m_requestGap, &QTimer::timeout, this, &LoggerLink::finishRequestGap);
     connect(&m_restart, &QTimer::timeout, this, [this] {
         // Stopped before the port is touched, so a failure is reported once.
@@ -185,7 +185,7 @@ void LoggerLink::sendClockSetting()
         m_port->writeText(QByteArray(1, d));
 }
 
-void LoggerLink::onReceiveEvent(int count)
+void LoggerLink::handleReceiveEvent(int count)
 {
     emit receiveEvent(m_mode);
     if (m_mode == Mode::Download) {
@@ -222,7 +222,7 @@ void LoggerLink::downloadStep(int count)
     emit downloadFinished(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
 }
 
-void LoggerLink::onDeviceLost(const QString &message)
+void LoggerLink::handleDeviceLost(const QString &message)
 {
     // The port is already closed: nothing more may try it.
     cancelRequestGap();

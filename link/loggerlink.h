@@ -92,13 +92,13 @@ signals:
     void failed(const QString &message);
 
 private:
-    void onReceiveEvent(int count);
+    void handleReceiveEvent(int count);
     void downloadStep(int count);
     void restartDownload();
     void finishRequestGap();
     void cancelRequestGap();
     void sendClockSetting();
-    void onDeviceLost(const QString &message);
+    void handleDeviceLost(const QString &message);
     void setMode(Mode mode);
     void setConnected(bool connected);
     // During the request gap nothing but "X" may reach the wire: what the

@@ -43,14 +43,14 @@ struct AppFixture {
         port = new FakeSerialPort;
         link = std::make_unique<LoggerLink>(port);
         windows = std::make_unique<WindowSet>(*link);
-        main = windows->main();
-        thermometers = windows->thermometers();
-        data = windows->data();
-        chart = windows->chart();
-        rate = windows->rate();
-        clock = windows->clock();
-        about = windows->about();
-        help = windows->help();
+        main = windows->mainWindow();
+        thermometers = windows->thermometerWindow();
+        data = windows->dataWindow();
+        chart = windows->chartWindow();
+        rate = windows->rateWindow();
+        clock = windows->clockWindow();
+        about = windows->aboutWindow();
+        help = windows->helpWindow();
         main->setPortConfigured(portConfigured);
     }
 

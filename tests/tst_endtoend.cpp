@@ -108,7 +108,7 @@ private slots:
         port = new RecordingPort;
         link = std::make_unique<LoggerLink>(port);
         windows = std::make_unique<WindowSet>(*link);
-        main = windows->main();
+        main = windows->mainWindow();
         startSimulator({});
     }
     void cleanup()
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
 
         main->clockSettingButton->click();
-        QTest::mouseClick(windows->clock()->setClockButton, Qt::LeftButton);
+        QTest::mouseClick(windows->clockWindow()->setClockButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(main->memoryUsedBox->text(), QStringLiteral("0"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(main->loggerDateBox->text(), today, 10000);
         const QTime shown = QTime::fromString(main->loggerTimeBox->text(), QStringLiteral("HH:mm:ss"));
@@ -215,8 +215,8 @@ private slots:
 
         QCOMPARE(main->loggerRateGroup->itemIndex(), 0);
         QTimer::singleShot(0, this, [this] {
-            QTest::mouseClick(windows->rate()->rateGroup->item(2), Qt::LeftButton);
-            QTest::mouseClick(windows->rate()->okButton, Qt::LeftButton);
+            QTest::mouseClick(windows->rateWindow()->rateGroup->item(2), Qt::LeftButton);
+            QTest::mouseClick(windows->rateWindow()->okButton, Qt::LeftButton);
         });
         main->rateChangeButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(main->loggerRateGroup->itemIndex(), 2, 10000);
@@ -240,24 +240,24 @@ private slots:
 
         QTemporaryDir dir;
         const QString exportPath = dir.filePath(QStringLiteral("descarga.txt"));
-        windows->data()->askSaveFileName = [exportPath] { return exportPath; };
+        windows->dataWindow()->askSaveFileName = [exportPath] { return exportPath; };
         int rowsShown = -1;
         QStringList grid; // "date time r1 ... r16" per data row
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!windows->data()->isVisible())
+            if (!windows->dataWindow()->isVisible())
                 return;
             poll.stop();
-            rowsShown = windows->data()->grid->rowCountShown();
+            rowsShown = windows->dataWindow()->grid->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
                 QStringList row;
                 for (int c = 1; c <= 18; ++c)
-                    row << windows->data()->grid->cell(c, r);
+                    row << windows->dataWindow()->grid->cell(c, r);
                 grid << row.join(QLatin1Char(' '));
             }
-            windows->data()->onSaveClicked();
-            windows->data()->close();
+            windows->dataWindow()->onSaveClicked();
+            windows->dataWindow()->close();
         });
         poll.start();
         port->written.clear();
@@ -292,8 +292,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
         bool reopened = false;
         QTimer::singleShot(0, this, [&] {
-            reopened = windows->data()->isVisible();
-            windows->data()->close();
+            reopened = windows->dataWindow()->isVisible();
+            windows->dataWindow()->close();
         });
         QTest::mouseClick(main->downloadButton, Qt::LeftButton);
         QVERIFY(reopened);
@@ -335,7 +335,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().contains(QLatin1Char('\n')), 10000);
         QTest::qWait(800);
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
-        QVERIFY(!windows->data()->isVisible());
+        QVERIFY(!windows->dataWindow()->isVisible());
         QVERIFY(!main->dataDownloaded());
         QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);

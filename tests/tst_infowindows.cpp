@@ -3,6 +3,8 @@
 #include "appfixture.h"
 #include "widgets/colourbutton.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +45,29 @@ private slots:
         QTimer::singleShot(0, app.help, &QDialog::close);
         app.main->helpButton->click();
         QVERIFY(app.help->guideText->toPlainText().endsWith(QLatin1String("\nnota")));
+    }
+
+    void aboutLabelsStandAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("product") << "productLabel" << QStringLiteral("Soft de comunicación con loggers de la ") << QPoint(83, 16);
+        QTest::newRow("product, second line") << "productLine2Label" << QStringLiteral("línea solvarina.") << QPoint(83, 28);
+        QTest::newRow("version") << "versionLabel" << QStringLiteral("Version 1.1") << QPoint(83, 44);
+        QTest::newRow("developed by") << "developedByLabel" << QStringLiteral("Desarrollado por ") << QPoint(112, 64);
+        QTest::newRow("comments") << "commentsLabel" << QString() << QPoint(8, 104);
+    }
+
+    void aboutLabelsStandAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QPoint, place);
+        const auto *label = app.about->panel->findChild<QLabel *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->pos(), place);
     }
 
     void enterClosesTheAboutWindow()

@@ -42,26 +42,26 @@ int main(int argc, char *argv[])
     auto *port = new FakeSerialPort;
     LoggerLink link(port);
     WindowSet windows(link);
-    windows.main()->setPortConfigured(true);
-    windows.main()->onActivated(); // as at start: formats set, progress pie hidden
+    windows.mainWindow()->setPortConfigured(true);
+    windows.mainWindow()->onActivated(); // as at start: formats set, progress pie hidden
 
-    save(windows.main(), dir, QStringLiteral("main-before-frame"));
-    save(windows.thermometers(), dir, QStringLiteral("thermometers-before-frame"));
+    save(windows.mainWindow(), dir, QStringLiteral("main-before-frame"));
+    save(windows.thermometerWindow(), dir, QStringLiteral("thermometers-before-frame"));
 
     link.toggleConnection();
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(14, 30, 5)), 120, 4, 151);
     const QByteArray frame = argc > 2 ? QByteArray(argv[2]) + '\r' : model.liveFrame();
     port->feed(frame);
-    save(windows.main(), dir, QStringLiteral("main-after-frame"));
-    save(windows.thermometers(), dir, QStringLiteral("thermometers-after-frame"));
-    save(windows.about(), dir, QStringLiteral("about"));
-    save(windows.help(), dir, QStringLiteral("help"));
-    windows.data()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
-    windows.data()->rebuild();
-    save(windows.data(), dir, QStringLiteral("data"));
-    windows.chart()->setSource(windows.data()->grid, windows.data()->dumpLineCount());
-    save(windows.chart(), dir, QStringLiteral("chart"));
-    save(windows.rate(), dir, QStringLiteral("rate"));
-    save(windows.clock(), dir, QStringLiteral("clock"));
+    save(windows.mainWindow(), dir, QStringLiteral("main-after-frame"));
+    save(windows.thermometerWindow(), dir, QStringLiteral("thermometers-after-frame"));
+    save(windows.aboutWindow(), dir, QStringLiteral("about"));
+    save(windows.helpWindow(), dir, QStringLiteral("help"));
+    windows.dataWindow()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
+    windows.dataWindow()->rebuild();
+    save(windows.dataWindow(), dir, QStringLiteral("data"));
+    windows.chartWindow()->setSource(windows.dataWindow()->grid, windows.dataWindow()->dumpLineCount());
+    save(windows.chartWindow(), dir, QStringLiteral("chart"));
+    save(windows.rateWindow(), dir, QStringLiteral("rate"));
+    save(windows.clockWindow(), dir, QStringLiteral("clock"));
     return 0;
 }

@@ -80,7 +80,7 @@ AboutWindow::AboutWindow(QWidget *parent)
 
     productLabel = placedLabel(panel, "productLabel", QStringLiteral("Soft de comunicación con loggers de la "), 83, 16);
     productLine2Label = placedLabel(panel, "productLine2Label", QStringLiteral("línea solvarina."), 83, 28);
-    versionLabel = placedLabel(panel, "versionLabel", QStringLiteral("versionLabel 1.1"), 83, 44);
+    versionLabel = placedLabel(panel, "versionLabel", QStringLiteral("Version 1.1"), 83, 44);
     developedByLabel = placedLabel(panel, "developedByLabel", QStringLiteral("Desarrollado por "), 112, 64);
 
     QFont big = arialFont(16, true, true);

@@ -28,7 +28,7 @@
 
 namespace {
 
-QLineEdit *box(QWidget *parent, const QString &text, const QString &hint, const QFont &font, const QColor &colour,
+QLineEdit *lineEdit(QWidget *parent, const QString &text, const QString &hint, const QFont &font, const QColor &colour,
                bool readOnly)
 {
     auto *e = new QLineEdit(text, parent);
@@ -100,11 +100,11 @@ void MainWindow::buildLeftHalf()
                                               arialFont(11, true)),
                                  "loggerClockIndicator", 56, 5, 166, 33);
     loggerClockIndicator->setIndicator(true);
-    loggerDateBox = place(box(this, QStringLiteral("DD/MM/AAAA"), QStringLiteral("Fecha reportada por el logger"),
+    loggerDateBox = place(lineEdit(this, QStringLiteral("DD/MM/AAAA"), QStringLiteral("Fecha reportada por el logger"),
                               systemFont(13), palette::fuchsia(), true),
                           "loggerDateBox", 18, 43, 91, 24);
     receiveLamp = place(new Lamp(this), "receiveLamp", 126, 38, 28, 34);
-    loggerTimeBox = place(box(this, QStringLiteral("HH:MM:SS"), QStringLiteral("Hora reportada por el logger"),
+    loggerTimeBox = place(lineEdit(this, QStringLiteral("HH:MM:SS"), QStringLiteral("Hora reportada por el logger"),
                               systemFont(13), palette::fuchsia(), true),
                           "loggerTimeBox", 168, 44, 91, 24);
     channelsOnlineIndicator = place(colourButton(this, QStringLiteral("      CANALES EN LINEA"),
@@ -153,7 +153,7 @@ void MainWindow::buildLeftHalf()
     memoryLabel = place(styledLabel(this, QStringLiteral(" Memoria ocupada: "), arialFont(11, true), Qt::black,
                                     palette::lime()),
                         "memoryLabel", 158, 405);
-    memoryUsedBox = place(box(this, QStringLiteral("0000"), QStringLiteral("Cantidad de posiciones de memoria utilizadas"),
+    memoryUsedBox = place(lineEdit(this, QStringLiteral("0000"), QStringLiteral("Cantidad de posiciones de memoria utilizadas"),
                               arialFont(13, true), palette::lime(), false),
                           "memoryUsedBox", 157, 422, 37, 24);
     memoryUsedBox->setTextMargins(0, 0, 0, 0);

@@ -22,14 +22,14 @@ public:
     explicit WindowSet(LoggerLink &link, QObject *parent = nullptr);
     ~WindowSet() override;
 
-    MainWindow *main() const { return m_main.get(); }
-    AboutWindow *about() const { return m_about.get(); }
-    HelpWindow *help() const { return m_help.get(); }
-    DataWindow *data() const { return m_data.get(); }
-    ChartWindow *chart() const { return m_chart.get(); }
-    RateWindow *rate() const { return m_rate.get(); }
-    ClockWindow *clock() const { return m_clock.get(); }
-    ThermometerWindow *thermometers() const { return m_thermometers.get(); }
+    MainWindow *mainWindow() const { return m_main.get(); }
+    AboutWindow *aboutWindow() const { return m_about.get(); }
+    HelpWindow *helpWindow() const { return m_help.get(); }
+    DataWindow *dataWindow() const { return m_data.get(); }
+    ChartWindow *chartWindow() const { return m_chart.get(); }
+    RateWindow *rateWindow() const { return m_rate.get(); }
+    ClockWindow *clockWindow() const { return m_clock.get(); }
+    ThermometerWindow *thermometerWindow() const { return m_thermometers.get(); }
 
 private:
     void wire();
