@@ -5,12 +5,20 @@
 #include "widgets/barthermometer.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
+#include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
+#include "widgets/numbertext.h"
 #include "widgets/piegauge.h"
 #include "widgets/rockerswitch.h"
+#include "widgets/valueindicator.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -64,6 +72,68 @@ private slots:
         thermometer.setValue(1500);
         QCOMPARE(thermometer.valueText(), QStringLiteral("1500,0"));
         QVERIFY(thermometer.sizeHint().height() >= 100);
+    }
+
+    // The readouts draw numbers from cached glyphs; the pixels must be those
+    // of an ordinary drawText, or the fast path has moved the text.
+    void numberTextDrawsAsDrawText_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("readout font") << systemFont(13, false) << QRect(2, 19, 44, 16);
+        QTest::newRow("bold, odd box") << arialFont(11, true) << QRect(1, 1, 37, 13);
+        QTest::newRow("large") << arialFont(16, true, true) << QRect(0, 3, 90, 24);
+    }
+    void numberTextDrawsAsDrawText()
+    {
+        QFETCH(QFont, font);
+        QFETCH(QRect, box);
+        const NumberText text(font);
+        auto render = [&](const QString &s, bool fast) {
+            QImage image(box.right() + 4, box.bottom() + 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            p.setPen(QColor(0, 255, 0));
+            if (fast) {
+                text.drawRightAligned(p, box, s);
+            } else {
+                p.setFont(font);
+                p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, s);
+            }
+            return image;
+        };
+        QStringList samples;
+        for (int v = 0; v <= 4095; v += 7)
+            samples << QString::number(v);
+        samples << QStringLiteral("4095") << QStringLiteral("-12,5") << QStringLiteral("1.234,5") << QStringLiteral(" 7")
+                << QStringLiteral("1E5") << QString();
+        for (const QString &s : samples)
+            QVERIFY2(render(s, true) == render(s, false), qPrintable(s));
+    }
+
+    // The face is cached: what changes must still show, and a new value must
+    // look as it would on a freshly made readout.
+    void readoutShowsEveryChange()
+    {
+        auto made = [](const QString &caption, const QString &unit, double value) {
+            auto *r = new ValueIndicator;
+            r->resize(66, 38);
+            r->setCaption(caption);
+            r->setUnit(unit);
+            r->setValue(value);
+            return r;
+        };
+        std::unique_ptr<ValueIndicator> readout(made(QStringLiteral("CANAL 1"), QStringLiteral("mV"), 940));
+        (void)readout->grab();
+        readout->setValue(1334);
+        readout->setCaption(QStringLiteral("CANAL 2"));
+        std::unique_ptr<ValueIndicator> fresh(made(QStringLiteral("CANAL 2"), QStringLiteral("mV"), 1334));
+        QCOMPARE(readout->grab().toImage(), fresh->grab().toImage());
+        readout->setUnit(QStringLiteral("ºC"));
+        readout->resize(80, 40);
+        fresh->setUnit(QStringLiteral("ºC"));
+        fresh->resize(80, 40);
+        QCOMPARE(readout->grab().toImage(), fresh->grab().toImage());
     }
 
     void buttonIsOnOnlyWhileHeld()

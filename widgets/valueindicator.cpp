@@ -7,28 +7,38 @@
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
 
+#include <QEvent>
 #include <QPainter>
 
 ValueIndicator::ValueIndicator(QWidget *parent)
     : QWidget(parent)
     , m_valueFont(systemFont(13, false))
+    , m_valueText(m_valueFont)
 {
     setFont(arialFont(11, true));
+    // Paints every pixel: nothing behind it needs repainting when it changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ValueIndicator::setCaption(const QString &c)
 {
-    assignAndUpdate(this, m_caption, c);
+    if (assignAndUpdate(this, m_caption, c))
+        invalidateFace();
 }
 
 void ValueIndicator::setValue(double v)
 {
-    assignAndUpdate(this, m_value, v);
+    if (v == m_value)
+        return;
+    m_value = v;
+    // Only the number changes: the rest is the cached face.
+    update(valueBox());
 }
 
 void ValueIndicator::setUnit(const QString &u)
 {
-    assignAndUpdate(this, m_unit, u);
+    if (assignAndUpdate(this, m_unit, u))
+        invalidateFace();
 }
 
 void ValueIndicator::setPattern(const QString &p)
@@ -38,7 +48,8 @@ void ValueIndicator::setPattern(const QString &p)
 
 void ValueIndicator::setValueFont(const QFont &f)
 {
-    assignAndUpdate(this, m_valueFont, f);
+    if (assignAndUpdate(this, m_valueFont, f))
+        m_valueText.setFont(f);
 }
 
 void ValueIndicator::setValueColor(const QColor &c)
@@ -60,9 +71,43 @@ QSize ValueIndicator::sizeHint() const
     return {w, cap.height() + val.height() + 8};
 }
 
-void ValueIndicator::paintEvent(QPaintEvent *)
+QRect ValueIndicator::valueBox() const
 {
-    QPainter p(this);
+    if (m_valueBox.isNull())
+        m_valueBox = measureValueBox();
+    return m_valueBox;
+}
+
+QRect ValueIndicator::measureValueBox() const
+{
+    const QRect r = rect().adjusted(3, 3, -3, -3); // inside the two bevels
+    const QFontMetrics cap(font());
+    const int captionBottom = r.top() + cap.height() - 1;
+    const int unitWidth = cap.horizontalAdvance(m_unit) + 3;
+    return QRect(r.left() + 2, captionBottom + 1, r.width() - unitWidth - 4, r.bottom() - captionBottom - 2);
+}
+
+void ValueIndicator::invalidateFace()
+{
+    m_face = QPixmap();
+    m_valueBox = QRect();
+}
+
+void ValueIndicator::resizeEvent(QResizeEvent *e)
+{
+    invalidateFace();
+    QWidget::resizeEvent(e);
+}
+
+void ValueIndicator::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange)
+        invalidateFace();
+    QWidget::changeEvent(e);
+}
+
+void ValueIndicator::drawFace(QPainter &p) const
+{
     p.fillRect(rect(), QColor(128, 128, 128));
     QRect r = drawBevel(p, rect(), 1, true);
     r = drawBevel(p, r.adjusted(1, 1, -1, -1), 1, false);
@@ -70,17 +115,27 @@ void ValueIndicator::paintEvent(QPaintEvent *)
     const QFontMetrics cap(font());
     p.setFont(font());
     p.setPen(Qt::white);
-    const QRect captionRect(r.left(), r.top(), r.width(), cap.height());
-    p.drawText(captionRect, Qt::AlignCenter, m_caption);
+    p.drawText(QRect(r.left(), r.top(), r.width(), cap.height()), Qt::AlignCenter, m_caption);
 
-    const int unitWidth = cap.horizontalAdvance(m_unit) + 3;
-    const QRect box(r.left() + 2, captionRect.bottom() + 1, r.width() - unitWidth - 4,
-                    r.bottom() - captionRect.bottom() - 2);
+    const QRect box = valueBox();
     p.fillRect(box, Qt::black);
-    p.setFont(m_valueFont);
-    p.setPen(m_valueColor);
-    p.drawText(box.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, valueText());
-    p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(QRect(box.right() + 2, box.top(), unitWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, m_unit);
+    p.drawText(QRect(box.right() + 2, box.top(), cap.horizontalAdvance(m_unit) + 3, box.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, m_unit);
+}
+
+void ValueIndicator::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_face.isNull() || m_face.size() != size() * ratio) {
+        m_face = QPixmap(size() * ratio);
+        m_face.setDevicePixelRatio(ratio);
+        QPainter facePainter(&m_face);
+        drawFace(facePainter);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_face);
+    const QRect box = valueBox();
+    p.setPen(m_valueColor);
+    m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText());
 }

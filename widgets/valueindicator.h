@@ -2,7 +2,10 @@
 // Digital value readout: caption above a black value box, unit beside it.
 
 #include <QColor>
+#include "widgets/numbertext.h"
+
 #include <QFont>
+#include <QPixmap>
 #include <QWidget>
 
 class ValueIndicator : public QWidget {
@@ -44,13 +47,25 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
+    // Where the number stands; a new value repaints only this.
+    QRect valueBox() const;
+    QRect measureValueBox() const;
+    void invalidateFace();
+    // Everything but the number, cached until the size, font, caption or unit change.
+    void drawFace(QPainter &p) const;
+
+    QPixmap m_face;
+    mutable QRect m_valueBox; // null until measured
     QString m_caption;
     double m_value = 50;
     QString m_unit = QStringLiteral("mV");
     QString m_pattern = QStringLiteral("##00");
     QFont m_valueFont;
+    NumberText m_valueText;
     QColor m_valueColor = QColor(0, 255, 0);
     double m_min = 0, m_max = 100;
 };
