@@ -46,9 +46,9 @@ void BM_ExportOfTheGrid(benchmark::State &state)
     window.setDownload(Download{dumpOf2000Samples(), {}, {}});
     window.rebuild();
     const int rows = int(downloadLines(window.download().text).size()) - 3;
-    const StringGrid *grid = window.grid;
+    const CellReader cells = window.cells();
     for (auto _ : state) {
-        const QByteArray text = exportText([grid](int c, int r) { return grid->cell(c, r); }, rows);
+        const QByteArray text = exportText(cells, rows);
         benchmark::DoNotOptimize(text.size());
     }
     addWireRatio(state, window.download().text.size());

@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include "core/formats.h"
+
 #include <QtGlobal>
 
 AppError::AppError(const QString &message)
@@ -13,6 +15,44 @@ int digitValue(QChar c)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return c.unicode() - '0';
     throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+}
+
+double realValue(const QString &text)
+{
+    const QChar point = formatSettings().decimalSeparator;
+    const QString t = text.trimmed();
+    // Checked by hand: the C++ and Qt parsers accept forms ("inf", "0x1p3",
+    // a dot where the settings say comma) that are not numbers here.
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < t.size() && t[i] == point) {
+        ++i;
+        mantissa += digits();
+    }
+    bool valid = mantissa > 0;
+    if (valid && i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        valid = digits() > 0;
+    }
+    if (valid && i == t.size()) {
+        QString c = t;
+        c.replace(point, QLatin1Char('.'));
+        bool ok = false;
+        const double v = c.toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 QString errorBoxText(const QString &message)

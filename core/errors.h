@@ -19,6 +19,11 @@ private:
 // Raises "'%s' is not a valid integer value" for anything but '0'..'9'.
 int digitValue(QChar c);
 
+// Strict conversion of a whole text to a real number: blanks around it, a
+// sign, digits with the format settings' decimal separator, an exponent.
+// Raises "'%s' is not a valid floating point value" for anything else.
+double realValue(const QString &text);
+
 // The text the error box shows: the message, with "." added when its last
 // character sorts after ".".
 QString errorBoxText(const QString &message);

@@ -33,11 +33,17 @@ void loadRegionalSeparators()
     s.timeSeparator = firstSeparator(locale.timeFormat(QLocale::LongFormat), QLatin1Char(':'));
 }
 
-void applyApplicationFormats()
+void applyNumberSeparators()
 {
     FormatSettings &s = formatSettings();
     s.decimalSeparator = QLatin1Char(',');
     s.thousandSeparator = QLatin1Char('.');
+}
+
+void applyApplicationFormats()
+{
+    applyNumberSeparators();
+    FormatSettings &s = formatSettings();
     s.longTimeFormat = QStringLiteral("hh:mm:ss");
     s.shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }

@@ -23,7 +23,11 @@ FormatSettings &formatSettings();
 // Reads the regional date and time separators of the system locale.
 void loadRegionalSeparators();
 
-// The values the main window sets on every activation.
+// The decimal separator "," and thousands separator ".", as the chart sets them.
+void applyNumberSeparators();
+
+// The values the main window sets on every activation: the separators, the
+// long time and short date formats.
 void applyApplicationFormats();
 
 // Picture patterns such as "##00", "##0" or "##0.0": '0' a digit always

@@ -3,13 +3,10 @@
 // cells of columns 1 to 18 (current order) each followed by two blanks; CR LF
 // line ends, one byte per character.
 
+#include "data/cellreader.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <functional>
-
-// A grid cell's text by (current column index, row).
-using CellReader = std::function<QString(int column, int row)>;
 
 // "FECHA       " " HORA     " "CH1   ".."CH9   " "CH10   " "CH11  ".."CH16  ": 119 characters.
 QByteArray exportHeading();

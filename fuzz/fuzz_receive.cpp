@@ -9,7 +9,6 @@
 #include "testsupport/fakeserialport.h"
 #include "windows/datawindow.h"
 #include "windows/mainwindow.h"
-#include "windows/stringgrid.h"
 #include "windows/windowset.h"
 
 #include <QApplication>
@@ -57,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DataWindow *dataWindow = windows->dataWindow();
         dataWindow->setDownload(Download{QString::fromLatin1(bytes) + QLatin1Char('A'), {}, {}});
         runGuarded([dataWindow] { dataWindow->rebuild(); });
-        (void)exportText([dataWindow](int c, int r) { return dataWindow->grid->cell(c, r); },
-                         dataWindow->dumpLineCount() - 3);
+        (void)exportText(dataWindow->cells(), dataWindow->dumpLineCount() - 3);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writes a PNG of every window, offscreen: before any frame and after one
-// live frame (the one given, or one from the simulated logger's model).
+// live frame (the one given, or one from the simulated logger's model), and
+// the chart and its print preview after a 2000-sample download.
 //   virdelo-screenshots [OUTPUT_DIR [FRAME]]
 // FRAME is the live status frame's 103 digits (position 103, the CR, is added).
 
@@ -12,12 +13,15 @@
 #include "windows/clockwindow.h"
 #include "windows/datawindow.h"
 #include "windows/helpwindow.h"
+#include "widgets/channelplot.h"
 #include "windows/mainwindow.h"
+#include "windows/printpreview.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
 #include "windows/windowset.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
 
@@ -26,6 +30,7 @@
 static void save(QWidget *w, const QString &dir, const QString &name)
 {
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    QCoreApplication::processEvents(); // queued redraws, such as the chart's
     w->grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -59,9 +64,31 @@ int main(int argc, char *argv[])
     windows.dataWindow()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
     windows.dataWindow()->rebuild();
     save(windows.dataWindow(), dir, QStringLiteral("data"));
-    windows.chartWindow()->setSource(windows.dataWindow()->grid, windows.dataWindow()->dumpLineCount());
-    save(windows.chartWindow(), dir, QStringLiteral("chart"));
     save(windows.rateWindow(), dir, QStringLiteral("rate"));
     save(windows.clockWindow(), dir, QStringLiteral("clock"));
+
+    // The chart after a full memory's download: whole, zoomed, with channels hidden.
+    LoggerModel fullMemory(QDateTime(QDate(2026, 12, 11), QTime(14, 30, 5)), 2000, 4, 151);
+    DataWindow *data = windows.dataWindow();
+    data->setDownload(Download{QString::fromLatin1(fullMemory.dump(false)) + QLatin1Char('A'), {}, {}});
+    data->rebuild();
+    ChartWindow *chart = windows.chartWindow();
+    chart->setSource(data->cells(), data->dumpLineCount());
+    chart->rebuild();
+    save(chart, dir, QStringLiteral("chart"));
+    for (int k : {2, 5, 9, 12, 13, 16})
+        chart->channelCheck(k)->setChecked(false);
+    save(chart, dir, QStringLiteral("chart-channels-hidden"));
+    chart->chart->zoomTo(QCPRange(400, 700), QCPRange(1200, 2600));
+    save(chart, dir, QStringLiteral("chart-zoomed"));
+    chart->chart->undoZoom();
+    for (int k = 1; k <= 16; ++k)
+        chart->channelCheck(k)->setChecked(true);
+    PrintPreview preview(chart->chart, chart);
+    preview.resize(900, 620);
+    preview.show(); // the page is drawn once the preview is on screen
+    QCoreApplication::processEvents();
+    save(&preview, dir, QStringLiteral("print-preview"));
+    preview.hide();
     return 0;
 }

@@ -59,6 +59,12 @@ void ColourButton::setCentred(bool centred)
     assignAndUpdate(this, m_centred, centred);
 }
 
+void ColourButton::setFaceColors(const QColor &top, const QColor &bottom)
+{
+    assignAndUpdate(this, m_faceTop, top);
+    assignAndUpdate(this, m_faceBottom, bottom);
+}
+
 void ColourButton::setOn(bool on)
 {
     assignAndUpdate(this, m_on, on);
@@ -88,7 +94,7 @@ void ColourButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool on = isOn();
     const bool pressed = !m_indicator && isDown();
-    fillVertical(p, rect(), QColor(235, 235, 235), QColor(110, 110, 110));
+    fillVertical(p, rect(), m_faceTop, m_faceBottom);
     const QRect inner = drawBevel(p, rect(), 4, !pressed);
     p.setFont(font());
     p.setPen(on ? m_colorOn : m_colorOff);

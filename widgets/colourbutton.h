@@ -31,6 +31,8 @@ public:
     void setIndicator(bool indicator);
     bool isCentred() const { return m_centred; }
     void setCentred(bool centred);
+    // The face's gradient, top to bottom.
+    void setFaceColors(const QColor &top, const QColor &bottom);
 
     // An indicator is on when the program says so; a button while it is held.
     bool isOn() const { return m_indicator ? m_on : isDown(); }
@@ -51,4 +53,5 @@ private:
     bool m_indicator = false;
     bool m_on = false;
     bool m_centred = false;
+    QColor m_faceTop = QColor(235, 235, 235), m_faceBottom = QColor(110, 110, 110);
 };

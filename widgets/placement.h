@@ -8,9 +8,9 @@
 #include <QWidget>
 
 template <typename W>
-W *place(W *w, const char *name, int left, int top, int width = -1, int height = -1)
+W *place(W *w, const QString &name, int left, int top, int width = -1, int height = -1)
 {
-    w->setObjectName(QLatin1String(name));
+    w->setObjectName(name);
     if (width < 0) {
         w->adjustSize();
         w->move(left, top);
@@ -18,6 +18,12 @@ W *place(W *w, const char *name, int left, int top, int width = -1, int height =
         w->setGeometry(left, top, width, height);
     }
     return w;
+}
+
+template <typename W>
+W *place(W *w, const char *name, int left, int top, int width = -1, int height = -1)
+{
+    return place(w, QLatin1String(name), left, top, width, height);
 }
 
 inline QLabel *placedLabel(QWidget *parent, const char *name, const QString &text, int left, int top)

@@ -1,18 +1,174 @@
 #include "windows/chartwindow.h"
 
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/palette.h"
+#include "widgets/channelplot.h"
+#include "widgets/colourbutton.h"
+#include "widgets/compactcheckstyle.h"
+#include "widgets/fonts.h"
+#include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
+#include "windows/printpreview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QShowEvent>
+
+namespace {
+struct ChannelStyle {
+    QColor line;
+    QColor caption;
+    int left;
+    int top;
+    int width;
+};
+
+// Channel k is row k - 1. Two captions differ from their lines: channel 8's
+// is aqua over a light-aqua line, channel 9's green over a teal one.
+const ChannelStyle kChannels[kChartChannels] = {
+    {QColor(255, 0, 0), QColor(255, 0, 0), 11, 5, 67},
+    {QColor(0, 0, 255), QColor(0, 0, 255), 100, 5, 70},
+    {QColor(0, 128, 0), QColor(0, 128, 0), 190, 5, 70},
+    {QColor(255, 255, 0), QColor(255, 255, 0), 280, 5, 70},
+    {QColor(255, 255, 255), QColor(255, 255, 255), 370, 5, 71},
+    {QColor(128, 128, 128), QColor(128, 128, 128), 460, 5, 70},
+    {QColor(255, 0, 255), QColor(255, 0, 255), 550, 5, 70},
+    {QColor(128, 255, 255), QColor(0, 255, 255), 640, 5, 70},
+    {QColor(0, 128, 128), QColor(0, 128, 0), 11, 25, 67},
+    {QColor(0, 0, 128), QColor(0, 0, 128), 99, 25, 67},
+    {QColor(128, 0, 0), QColor(128, 0, 0), 191, 25, 67},
+    {QColor(0, 255, 0), QColor(0, 255, 0), 279, 25, 67},
+    {QColor(128, 128, 0), QColor(128, 128, 0), 371, 25, 67},
+    {QColor(128, 0, 128), QColor(128, 0, 128), 459, 25, 67},
+    {QColor(192, 192, 192), QColor(192, 192, 192), 551, 25, 67},
+    {QColor(0, 0, 0), QColor(0, 0, 0), 639, 25, 67},
+};
+
+ColourButton *chartButton(QWidget *chart, const char *name, const QString &caption, int left)
+{
+    auto *b = place(new ColourButton(chart), name, left, 8, 60, 23);
+    b->setCaptions(caption, caption);
+    b->setCentred(true);
+    b->setFont(sansSerifFont(11, true));
+    b->setFaceColors(QColor(240, 240, 240), QColor(105, 105, 105));
+    return b;
+}
+} // namespace
 
 ChartWindow::ChartWindow(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("chartWindow"));
     setWindowTitle(QStringLiteral("GRAFICO DE LOS VALORES DESCARGADOS"));
     resize(722, 492);
+    setFont(sansSerifFont(11));
+    background = new GradientBackground(QColor(143, 143, 143), QColor(226, 226, 226), this);
+    background->setObjectName(QStringLiteral("background"));
+
+    chart = place(new ChannelPlot(this), "chart", 3, 44, 714, 441);
+    chart->setTitle(QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"), arialFont(13, true), QColor(0, 0, 255));
+    chart->xAxis->setLabel(QStringLiteral("Muestra número: (tiempo)"));
+    chart->xAxis->setLabelFont(arialFont(13, true));
+    chart->xAxis->setLabelColor(palette::teal());
+    chart->yAxis->setLabel(QStringLiteral("° C"));
+    chart->yAxis->setLabelFont(arialFont(19, true));
+    chart->yAxis->setLabelColor(palette::teal());
+
+    for (int k = 1; k <= kChartChannels; ++k) {
+        const ChannelStyle &style = kChannels[k - 1];
+        chart->addLine(style.line);
+        auto *box = new QCheckBox(QStringLiteral("CANAL%1").arg(k), this);
+        place(box, QStringLiteral("channelCheck%1").arg(k), style.left, style.top, style.width, 17);
+        box->setStyle(compactCheckStyle());
+        box->setFont(arialFont(11, true));
+        colourWidget(box, style.caption);
+        box->setChecked(true);
+        // A click or the space bar: the tick has already changed.
+        connect(box, &QCheckBox::toggled, this, [this, k](bool shown) { onChannelToggled(k, shown); });
+        channelChecks[size_t(k - 1)] = box;
+    }
+
+    copyButton = chartButton(chart, "copyButton", QStringLiteral("Copiar"), 64);
+    zoomHelpButton = chartButton(chart, "zoomHelpButton", QStringLiteral("Zoom"), 484);
+    scrollHelpButton = chartButton(chart, "scrollHelpButton", QStringLiteral("Mover"), 556);
+    printButton = chartButton(chart, "printButton", QStringLiteral("Imprimir"), 632);
+    auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
+    connect(copyButton, &ColourButton::clicked, this, guarded([this] { onCopyClicked(); }));
+    connect(zoomHelpButton, &ColourButton::clicked, this, guarded([this] { onZoomHelpClicked(); }));
+    connect(scrollHelpButton, &ColourButton::clicked, this, guarded([this] { onScrollHelpClicked(); }));
+    connect(printButton, &ColourButton::clicked, this, guarded([this] { onPrintClicked(); }));
     centreOnDesktop(this);
 }
 
-void ChartWindow::setSource(const StringGrid *grid, int dumpLines)
+void ChartWindow::setSource(CellReader cells, int dumpLines)
 {
-    m_grid = grid;
+    m_cells = std::move(cells);
     m_dumpLines = dumpLines;
+}
+
+void ChartWindow::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // Once per opening, not when the window comes back from being minimised.
+    if (!e->spontaneous())
+        runGuarded([this] { rebuild(); });
+}
+
+void ChartWindow::rebuild()
+{
+    applyNumberSeparators();
+    ChannelSeries series;
+    for (int k = 0; k < kChartChannels; ++k)
+        series[size_t(k)] = chart->linePoints(k);
+    const CellReader noGrid = [](int, int) { return QString(); };
+    // However far the refill got is what the lines show.
+    struct Show {
+        ChannelPlot *chart;
+        ChannelSeries &series;
+        ~Show()
+        {
+            for (int k = 0; k < kChartChannels; ++k)
+                chart->setLinePoints(k, series[size_t(k)]);
+        }
+    } show{chart, series};
+    refillChannels(series, m_cells ? m_cells : noGrid, m_dumpLines);
+}
+
+void ChartWindow::onChannelToggled(int channel, bool shown)
+{
+    chart->setLineVisible(channel - 1, shown);
+}
+
+void ChartWindow::onCopyClicked()
+{
+    QGuiApplication::clipboard()->setImage(chart->picture());
+}
+
+void ChartWindow::showInstructions(const char *name, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, this);
+    box.setObjectName(QLatin1String(name));
+    box.exec();
+}
+
+void ChartWindow::onZoomHelpClicked()
+{
+    showInstructions("zoomInstructions", QStringLiteral("Haga un rectángulo con el mouse de izquierda a derecha y de "
+                                                        "arriba hacia abajo, sobre el lugar deseado."));
+}
+
+void ChartWindow::onScrollHelpClicked()
+{
+    showInstructions("scrollInstructions", QStringLiteral("Botón derecho del mouse sobre el gráfico."));
+}
+
+void ChartWindow::onPrintClicked()
+{
+    PrintPreview preview(chart, this);
+    preview.exec();
+    chart->replot();
 }

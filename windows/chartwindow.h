@@ -1,9 +1,19 @@
 #pragma once
-// The chart window: the downloaded channels plotted.
+// The chart window: the downloaded channels plotted against the sample
+// number, each shown or hidden by its check box, with four buttons on the
+// chart to copy it, explain the zoom and the scroll, and print it.
+
+#include "data/cellreader.h"
+#include "data/chartdata.h"
 
 #include <QDialog>
 
-class StringGrid;
+#include <array>
+
+class ChannelPlot;
+class ColourButton;
+class GradientBackground;
+class QCheckBox;
 
 class ChartWindow : public QDialog {
     Q_OBJECT
@@ -11,9 +21,36 @@ public:
     explicit ChartWindow(QWidget *parent = nullptr);
 
     // The grid the next opening charts, with the dump's line count.
-    void setSource(const StringGrid *grid, int dumpLines);
+    void setSource(CellReader cells, int dumpLines);
+
+    // Refills the sixteen lines from the grid. Throws the conversion error
+    // at a cell that is no number, with the lines as far as it got.
+    void rebuild();
+
+    // Check box of channel k, from 1.
+    QCheckBox *channelCheck(int channel) const { return channelChecks[size_t(channel - 1)]; }
+
+    GradientBackground *background;
+    std::array<QCheckBox *, kChartChannels> channelChecks{};
+    ChannelPlot *chart;
+    ColourButton *copyButton;
+    ColourButton *zoomHelpButton;
+    ColourButton *scrollHelpButton;
+    ColourButton *printButton;
+
+public slots:
+    void onChannelToggled(int channel, bool shown);
+    void onCopyClicked();
+    void onZoomHelpClicked();
+    void onScrollHelpClicked();
+    void onPrintClicked();
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
-    const StringGrid *m_grid = nullptr;
+    void showInstructions(const char *name, const QString &text);
+
+    CellReader m_cells;
     int m_dumpLines = 0;
 };

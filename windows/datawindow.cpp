@@ -111,6 +111,12 @@ void DataWindow::setDownload(const Download &download)
     m_download = download;
 }
 
+CellReader DataWindow::cells() const
+{
+    const StringGrid *g = grid;
+    return [g](int column, int row) { return g->cell(column, row); };
+}
+
 void DataWindow::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -233,5 +239,5 @@ void DataWindow::onSaveClicked()
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
     const int n = int(downloadLines(m_download.text).size());
-    writeFileReplacing(path, exportText([this](int c, int r) { return grid->cell(c, r); }, n - 3));
+    writeFileReplacing(path, exportText(cells(), n - 3));
 }

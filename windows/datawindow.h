@@ -3,6 +3,7 @@
 // time it opens, stamps every row with its date and time, and saves the grid
 // as text.
 
+#include "data/cellreader.h"
 #include "data/timestamps.h"
 #include "link/loggerlink.h"
 
@@ -25,6 +26,8 @@ public:
     // The dump the next opening decodes.
     void setDownload(const Download &download);
     const Download &download() const { return m_download; }
+    // The grid's text by current column and row, for the chart and the export.
+    CellReader cells() const;
     // The dump's line count, as the grid's rows are numbered from it.
     int dumpLineCount() const { return int(m_lines.size()); }
 

@@ -62,12 +62,6 @@ constexpr bool smallScale(int channel)
     return channel <= 2 || channel == 5 || channel == 6 || channel == 9 || channel == 10 || channel == 13;
 }
 
-template <typename W>
-W *placeNamed(W *w, const QString &name, int left, int top, int width, int height)
-{
-    return place(w, name.toLatin1().constData(), left, top, width, height);
-}
-
 } // namespace
 
 MainWindow::MainWindow(LoggerLink &link, QWidget *parent)
@@ -123,7 +117,7 @@ void MainWindow::buildLeftHalf()
             v->setCaption(QStringLiteral("CANAL %1").arg(channel));
             v->setValueFont(systemFont(13, boldReading(channel)));
             v->setScaleMax(smallScale(channel) ? 100 : 2000);
-            placeNamed(v, QStringLiteral("channelReadout%1").arg(channel), lefts[col], tops[row], 72, 34);
+            place(v, QStringLiteral("channelReadout%1").arg(channel), lefts[col], tops[row], 72, 34);
             channelReadouts[size_t(channel - 1)] = v;
         }
     }

@@ -101,6 +101,6 @@ void WindowSet::wire()
 
 void WindowSet::openChart()
 {
-    m_chart->setSource(m_data->grid, m_data->dumpLineCount());
+    m_chart->setSource(m_data->cells(), m_data->dumpLineCount());
     m_chart->exec();
 }

@@ -1,0 +1,9 @@
+#pragma once
+// How the grid's text is read by what uses it (export, chart) without the grid.
+
+#include <QString>
+
+#include <functional>
+
+// A grid cell's text by (current column index, row).
+using CellReader = std::function<QString(int column, int row)>;

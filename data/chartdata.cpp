@@ -1,0 +1,17 @@
+#include "data/chartdata.h"
+
+#include "core/errors.h"
+
+void refillChannels(ChannelSeries &series, const CellReader &cell, int lineCount)
+{
+    const int rows = lineCount - 3;
+    for (int k = 1; k <= kChartChannels; ++k) {
+        QList<double> &points = series[size_t(k - 1)];
+        points.clear();
+        if (rows <= 0)
+            continue;
+        points.reserve(rows);
+        for (int r = 1; r <= rows; ++r)
+            points.append(realValue(cell(chartColumn(k), r)));
+    }
+}

@@ -1,0 +1,428 @@
+#include "widgets/channelplot.h"
+
+#include "core/formats.h"
+#include "widgets/bevel.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kDragThreshold = 16;
+constexpr double kAxisTop = 0.02;    // the left axis starts 2 % below the plot's top
+constexpr double kAxisBottom = 0.97; // and ends 3 % above its bottom
+constexpr int kFrameWidth = 6;       // single line, 2 pixels of border, 3-pixel bevel
+
+// Sample numbers: whole, at least one apart, in the "##.##.##" pattern.
+class SampleTicker : public QCPAxisTicker {
+protected:
+    double getTickStep(const QCPRange &range) override { return std::max(1.0, QCPAxisTicker::getTickStep(range)); }
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
+    {
+        return formatPicture(tick, u"##.##.##");
+    }
+};
+
+// Values: ticks only where the axis runs, written as plain numbers.
+class ValueTicker : public QCPAxisTicker {
+public:
+    QCPRange shown;
+
+protected:
+    void generate(const QCPRange &range, const QLocale &locale, QChar formatChar, int precision,
+                  QVector<double> &ticks, QVector<double> *subTicks, QVector<QString> *tickLabels) override
+    {
+        QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+        const double slack = shown.size() * 1e-9;
+        auto outside = [this, slack](double v) { return v < shown.lower - slack || v > shown.upper + slack; };
+        QVector<double> keptTicks;
+        QVector<QString> keptLabels;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (outside(ticks[i]))
+                continue;
+            keptTicks << ticks[i];
+            if (tickLabels)
+                keptLabels << tickLabels->at(i);
+        }
+        ticks = keptTicks;
+        if (tickLabels)
+            *tickLabels = keptLabels;
+        if (subTicks)
+            subTicks->erase(std::remove_if(subTicks->begin(), subTicks->end(), outside), subTicks->end());
+    }
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override { return formatGeneral(tick); }
+};
+
+// Cuts segment a-b to `box`; false when nothing of it is inside.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx, dy) * t0;
+    b = from + QPointF(dx, dy) * t1;
+    return true;
+}
+} // namespace
+
+// One channel's line. Where several samples fall into one pixel column it
+// draws that column's span once instead of every segment in it: the same
+// pixels, and the cost follows the plot's width, not the sample count.
+class ChannelLine : public QCPAbstractPlottable {
+public:
+    ChannelLine(QCPAxis *keys, QCPAxis *values)
+        : QCPAbstractPlottable(keys, values)
+    {
+        setAntialiased(false);
+        setSelectable(QCP::stNone);
+    }
+
+    void setPoints(const QList<double> &values)
+    {
+        m_values = values;
+        m_min = m_max = 0;
+        if (!values.isEmpty()) {
+            const auto [lo, hi] = std::minmax_element(values.cbegin(), values.cend());
+            m_min = *lo;
+            m_max = *hi;
+        }
+    }
+    const QList<double> &points() const { return m_values; }
+    double minimum() const { return m_min; }
+    double maximum() const { return m_max; }
+
+    double selectTest(const QPointF &, bool, QVariant *) const override { return -1; }
+    QCPRange getKeyRange(bool &found, QCP::SignDomain) const override
+    {
+        found = !m_values.isEmpty();
+        return QCPRange(0, std::max<qsizetype>(0, m_values.size() - 1));
+    }
+    QCPRange getValueRange(bool &found, QCP::SignDomain, const QCPRange &) const override
+    {
+        found = !m_values.isEmpty();
+        return QCPRange(m_min, m_max);
+    }
+
+protected:
+    void draw(QCPPainter *painter) override
+    {
+        const qsizetype n = m_values.size();
+        if (n < 2)
+            return;
+        const QCPAxis *keys = keyAxis();
+        const QCPAxis *values = valueAxis();
+        const QCPRange shown = keys->range();
+        const qsizetype first = std::clamp<qsizetype>(qsizetype(std::floor(shown.lower)), 0, n - 1);
+        const qsizetype last = std::clamp<qsizetype>(qsizetype(std::ceil(shown.upper)), 0, n - 1);
+        if (first >= last)
+            return;
+        const QRectF box = QRectF(clipRect()).adjusted(-4, -4, 4, 4);
+
+        QVector<QLineF> segments;
+        segments.reserve(int(std::min<qsizetype>(last - first, 4 * qsizetype(box.width()) + 8)));
+        auto add = [&](QPointF a, QPointF b) {
+            if (clipSegment(a, b, box))
+                segments.append(QLineF(a, b));
+        };
+        double columnX = keys->coordToPixel(double(first));
+        double lastX = columnX, lastY = values->coordToPixel(m_values[first]);
+        double top = lastY, bottom = lastY;
+        long column = long(std::floor(columnX));
+        for (qsizetype i = first + 1; i <= last; ++i) {
+            const double x = keys->coordToPixel(double(i));
+            const double y = values->coordToPixel(m_values[i]);
+            const long c = long(std::floor(x));
+            if (c == column) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            } else {
+                if (bottom > top)
+                    add(QPointF(columnX, top), QPointF(columnX, bottom));
+                add(QPointF(lastX, lastY), QPointF(x, y));
+                column = c;
+                columnX = x;
+                top = bottom = y;
+            }
+            lastX = x;
+            lastY = y;
+        }
+        if (bottom > top)
+            add(QPointF(columnX, top), QPointF(columnX, bottom));
+
+        applyDefaultAntialiasingHint(painter);
+        QPen pen = mPen;
+        pen.setCapStyle(Qt::SquareCap);
+        painter->setPen(pen);
+        painter->drawLines(segments);
+    }
+    void drawLegendIcon(QCPPainter *, const QRectF &) const override {}
+
+private:
+    QList<double> m_values;
+    double m_min = 0, m_max = 0;
+};
+
+// The chart's border (a single line, two pixels of border, a lowered bevel)
+// and the left axis line from 2 % to 97 % of the plot height.
+class ChartFrame : public QCPLayerable {
+public:
+    explicit ChartFrame(QCustomPlot *plot)
+        : QCPLayerable(plot, QStringLiteral("overlay"))
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override { painter->setAntialiasing(false); }
+    void draw(QCPPainter *painter) override
+    {
+        applyDefaultAntialiasingHint(painter);
+        const QCPAxisRect *area = mParentPlot->axisRect();
+        const QRect plotRect = area->rect();
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawLine(QPointF(plotRect.left(), plotRect.top() + kAxisTop * plotRect.height()),
+                          QPointF(plotRect.left(), plotRect.top() + kAxisBottom * plotRect.height()));
+
+        const QRect all = mParentPlot->viewport();
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(all.adjusted(0, 0, -1, -1));
+        drawBevel(*painter, all.adjusted(3, 3, -3, -3), 3, false);
+    }
+};
+
+ZoomGesture zoomGesture(QPoint press, QPoint release)
+{
+    const int dx = release.x() - press.x();
+    const int dy = release.y() - press.y();
+    if (std::abs(dx) <= kDragThreshold || std::abs(dy) <= kDragThreshold)
+        return ZoomGesture::None;
+    return dx > 0 && dy > 0 ? ZoomGesture::ZoomIn : ZoomGesture::Undo;
+}
+
+QCPRange valueAxisRange(const QCPRange &shown)
+{
+    const double span = shown.size() / (kAxisBottom - kAxisTop);
+    return QCPRange(shown.lower - (1 - kAxisBottom) * span, shown.upper + kAxisTop * span);
+}
+
+ChannelPlot::ChannelPlot(QWidget *parent)
+    : QCustomPlot(parent)
+{
+    plotLayout()->setMargins(QMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth));
+    legend->setVisible(false);
+    xAxis2->setVisible(false);
+    yAxis2->setVisible(false);
+    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new SampleTicker));
+    yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
+    yAxis->setBasePen(Qt::NoPen); // drawn by the frame, over the part the axis runs
+    for (QCPAxis *axis : {xAxis, yAxis})
+        axis->grid()->setVisible(false);
+    QLinearGradient wash(0, 0, 0, 1);
+    wash.setCoordinateMode(QGradient::ObjectMode);
+    wash.setColorAt(0, Qt::white);
+    wash.setColorAt(1, QColor(192, 192, 192));
+    setBackground(QBrush(wash));
+    axisRect()->setBackground(Qt::NoBrush);
+    m_frame = new ChartFrame(this);
+    m_band = new QRubberBand(QRubberBand::Rectangle, this);
+    applyRanges();
+}
+
+ChannelPlot::~ChannelPlot() = default;
+
+int ChannelPlot::addLine(const QColor &colour)
+{
+    auto *line = new ChannelLine(xAxis, yAxis);
+    line->setPen(QPen(colour, 2));
+    m_lines << line;
+    return int(m_lines.size()) - 1;
+}
+
+void ChannelPlot::setLinePoints(int line, const QList<double> &values)
+{
+    m_lines[line]->setPoints(values);
+    redraw();
+}
+
+const QList<double> &ChannelPlot::linePoints(int line) const
+{
+    return m_lines[line]->points();
+}
+
+void ChannelPlot::setLineVisible(int line, bool visible)
+{
+    m_lines[line]->setVisible(visible);
+    redraw();
+}
+
+bool ChannelPlot::isLineVisible(int line) const
+{
+    return m_lines[line]->visible();
+}
+
+void ChannelPlot::setTitle(const QString &text, const QFont &font, const QColor &colour)
+{
+    if (!m_title) {
+        plotLayout()->insertRow(0);
+        m_title = new QCPTextElement(this);
+        plotLayout()->addElement(0, 0, m_title);
+    }
+    m_title->setText(text);
+    m_title->setFont(font);
+    m_title->setTextColor(colour);
+}
+
+void ChannelPlot::zoomTo(const QCPRange &samples, const QCPRange &values)
+{
+    m_keys = samples;
+    m_keys.normalize();
+    m_values = values;
+    m_values.normalize();
+    m_zoomed = true;
+    applyRanges();
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::undoZoom()
+{
+    m_zoomed = false;
+    redraw();
+}
+
+void ChannelPlot::redraw()
+{
+    rescale();
+    applyRanges();
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::rescale()
+{
+    if (m_zoomed)
+        return;
+    const bool anyShown = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ChannelLine *l) { return l->visible(); });
+    bool found = false;
+    QCPRange keys, values;
+    for (const ChannelLine *l : std::as_const(m_lines)) {
+        if ((anyShown && !l->visible()) || l->points().isEmpty())
+            continue;
+        const QCPRange k(0, double(l->points().size() - 1));
+        const QCPRange v(l->minimum(), l->maximum());
+        if (!found) {
+            keys = k;
+            values = v;
+            found = true;
+        } else {
+            keys.expand(k);
+            values.expand(v);
+        }
+    }
+    if (!found) {
+        keys = values = QCPRange(0, 1);
+    }
+    // A single sample or a flat line still needs a span to draw against.
+    if (keys.size() == 0)
+        keys = QCPRange(keys.lower - 1, keys.upper + 1);
+    if (values.size() == 0)
+        values = QCPRange(values.lower - 1, values.upper + 1);
+    m_keys = keys;
+    m_values = values;
+}
+
+void ChannelPlot::applyRanges()
+{
+    xAxis->setRange(m_keys);
+    static_cast<ValueTicker *>(yAxis->ticker().data())->shown = m_values;
+    yAxis->setRange(valueAxisRange(m_values));
+}
+
+QImage ChannelPlot::picture()
+{
+    const QImage image = toPixmap(width(), height()).toImage();
+    replot(rpQueuedReplot);
+    return image;
+}
+
+void ChannelPlot::paintInto(QCPPainter &painter, const QRectF &target, const QSize &layoutSize)
+{
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / layoutSize.width(), target.height() / layoutSize.height());
+    painter.setClipRect(QRect(QPoint(0, 0), layoutSize));
+    toPainter(&painter, layoutSize.width(), layoutSize.height());
+    painter.restore();
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::mousePressEvent(QMouseEvent *event)
+{
+    QCustomPlot::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (m_drag != Drag::None || !axisRect()->outerRect().contains(at))
+        return;
+    m_pressAt = m_lastAt = at;
+    if (event->button() == Qt::LeftButton) {
+        m_drag = Drag::Zoom;
+        m_band->setGeometry(QRect(at, QSize()));
+        m_band->show();
+    } else if (event->button() == Qt::RightButton) {
+        m_drag = Drag::Scroll;
+    }
+}
+
+void ChannelPlot::mouseMoveEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (m_drag == Drag::Zoom) {
+        m_band->setGeometry(QRect(m_pressAt, at).normalized());
+    } else if (m_drag == Drag::Scroll) {
+        if (!axisRect()->outerRect().contains(at)) {
+            m_drag = Drag::None;
+            return;
+        }
+        // The lines follow the pointer.
+        const double dk = xAxis->pixelToCoord(m_lastAt.x()) - xAxis->pixelToCoord(at.x());
+        const double dv = yAxis->pixelToCoord(m_lastAt.y()) - yAxis->pixelToCoord(at.y());
+        m_lastAt = at;
+        zoomTo(QCPRange(m_keys.lower + dk, m_keys.upper + dk), QCPRange(m_values.lower + dv, m_values.upper + dv));
+    }
+}
+
+void ChannelPlot::mouseReleaseEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseReleaseEvent(event);
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    if (drag != Drag::Zoom)
+        return;
+    m_band->hide();
+    const QPoint at = event->position().toPoint();
+    switch (zoomGesture(m_pressAt, at)) {
+    case ZoomGesture::None:
+        break;
+    case ZoomGesture::ZoomIn:
+        zoomTo(QCPRange(xAxis->pixelToCoord(m_pressAt.x()), xAxis->pixelToCoord(at.x())),
+               QCPRange(yAxis->pixelToCoord(at.y()), yAxis->pixelToCoord(m_pressAt.y())));
+        break;
+    case ZoomGesture::Undo:
+        undoZoom();
+        break;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A chart of numbered samples: coloured lines against the sample number, with
+// a left-button rectangle zoom and a right-button scroll, a picture of itself
+// and a rendering onto any painter (a printer page).
+
+#include <qcustomplot.h>
+
+#include <QList>
+#include <QPoint>
+
+class ChannelLine;
+class ChartFrame;
+class QRubberBand;
+
+// What a finished left-button drag asks for: past 16 pixels both ways,
+// right and down zooms in, any other direction undoes zoom and scroll.
+enum class ZoomGesture { None, ZoomIn, Undo };
+ZoomGesture zoomGesture(QPoint press, QPoint release);
+
+// The value range [lower, upper] widened so that it takes the plot height
+// from 2 % (upper) to 97 % (lower), where the left axis runs.
+QCPRange valueAxisRange(const QCPRange &shown);
+
+class ChannelPlot : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit ChannelPlot(QWidget *parent = nullptr);
+    ~ChannelPlot() override;
+
+    // Lines are added once; each is drawn 2 pixels wide in its colour.
+    int addLine(const QColor &colour);
+    int lineCount() const { return int(m_lines.size()); }
+    // A line's points, Y by sample number from 0. Redraws.
+    void setLinePoints(int line, const QList<double> &values);
+    const QList<double> &linePoints(int line) const;
+    void setLineVisible(int line, bool visible);
+    bool isLineVisible(int line) const;
+
+    void setTitle(const QString &text, const QFont &font, const QColor &colour);
+
+    // The ranges shown: the shown lines' extent (all lines' when none is
+    // shown) until a zoom or scroll sets them, and again after an undo.
+    QCPRange sampleRange() const { return m_keys; }
+    QCPRange valueRange() const { return m_values; }
+    bool isZoomed() const { return m_zoomed; }
+    void zoomTo(const QCPRange &samples, const QCPRange &values);
+    void undoZoom();
+
+    // The chart drawn at its own size, without the widgets lying on it.
+    QImage picture();
+    // The chart laid out at `layoutSize` and drawn scaled into `target`.
+    void paintInto(QCPPainter &painter, const QRectF &target, const QSize &layoutSize);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void rescale();
+    void applyRanges();
+    void redraw();
+
+    QList<ChannelLine *> m_lines;
+    ChartFrame *m_frame = nullptr;
+    QCPTextElement *m_title = nullptr;
+    QCPRange m_keys{0, 1};
+    QCPRange m_values{0, 1};
+    bool m_zoomed = false;
+
+    enum class Drag { None, Zoom, Scroll };
+    Drag m_drag = Drag::None;
+    QPoint m_pressAt;
+    QPoint m_lastAt;
+    QRubberBand *m_band = nullptr;
+};

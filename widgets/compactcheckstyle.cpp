@@ -1,0 +1,27 @@
+#include "widgets/compactcheckstyle.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int CompactCheckStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+        return 13;
+    case PM_CheckBoxLabelSpacing:
+        return 3;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+QStyle *compactCheckStyle()
+{
+    static QStyle *style = [] {
+        auto *s = new CompactCheckStyle(QStyleFactory::create(QApplication::style()->name()));
+        s->setParent(qApp); // goes with the application
+        return s;
+    }();
+    return style;
+}
