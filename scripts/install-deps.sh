@@ -9,6 +9,7 @@ packages=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libbenchmark-dev
   fonts-liberation
+  poppler-utils
 )
 [ "${1:-}" = "--gui-tools" ] && packages+=(xvfb xauth)
 

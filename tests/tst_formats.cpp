@@ -99,6 +99,43 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("'Z' is not a valid integer value"));
         }
     }
+
+    // The chart's conversion of grid text, with "," as the decimal separator.
+    void strictRealConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole reading") << "4095" << true << 4095.0;
+        QTest::newRow("leading zeros") << "05" << true << 5.0;
+        QTest::newRow("blanks around") << "  12 " << true << 12.0;
+        QTest::newRow("decimal comma") << "1,5" << true << 1.5;
+        QTest::newRow("sign and exponent") << "-2,5E2" << true << -250.0;
+        QTest::newRow("comma alone after digits") << "7," << true << 7.0;
+        QTest::newRow("empty cell") << "" << false << 0.0;
+        QTest::newRow("decimal point") << "1.5" << false << 0.0;
+        QTest::newRow("date column") << "05/11/2007" << false << 0.0;
+        QTest::newRow("time column") << "14:30:05" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
+        QTest::newRow("exponent without digits") << "1E" << false << 0.0;
+        QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+        QTest::newRow("too large") << "1E999" << false << 0.0;
+    }
+    void strictRealConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        try {
+            const double got = realValue(text);
+            QVERIFY2(valid, "no error raised");
+            QCOMPARE(got, value);
+        } catch (const AppError &e) {
+            QVERIFY2(!valid, qPrintable(e.message()));
+            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestFormats)

@@ -136,9 +136,18 @@ protected:
             return;
         const QRectF box = QRectF(clipRect()).adjusted(-4, -4, 4, 4);
 
+        // A column's span includes the last point of the column before when
+        // that one is adjacent: the segment between them lies within both
+        // columns' two-pixel width. Farther apart, the segment is drawn.
+        QVector<QRectF> spans;
         QVector<QLineF> segments;
-        segments.reserve(int(std::min<qsizetype>(last - first, 4 * qsizetype(box.width()) + 8)));
-        auto add = [&](QPointF a, QPointF b) {
+        spans.reserve(int(std::min<qsizetype>(last - first, qsizetype(box.width()) + 8)));
+        auto addSpan = [&](double x, double top, double bottom) {
+            const QRectF r = QRectF(x - 1, top - 1, 2, bottom - top + 2).intersected(box);
+            if (!r.isEmpty())
+                spans.append(r);
+        };
+        auto addSegment = [&](QPointF a, QPointF b) {
             if (clipSegment(a, b, box))
                 segments.append(QLineF(a, b));
         };
@@ -146,6 +155,7 @@ protected:
         double lastX = columnX, lastY = values->coordToPixel(m_values[first]);
         double top = lastY, bottom = lastY;
         long column = long(std::floor(columnX));
+        bool single = true; // the column holds one point and nothing joined it
         for (qsizetype i = first + 1; i <= last; ++i) {
             const double x = keys->coordToPixel(double(i));
             const double y = values->coordToPixel(m_values[i]);
@@ -153,25 +163,39 @@ protected:
             if (c == column) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-            } else {
-                if (bottom > top)
-                    add(QPointF(columnX, top), QPointF(columnX, bottom));
-                add(QPointF(lastX, lastY), QPointF(x, y));
-                column = c;
-                columnX = x;
-                top = bottom = y;
+                single = false;
+                lastX = x;
+                lastY = y;
+                continue;
             }
-            lastX = x;
+            if (!single)
+                addSpan(columnX, top, bottom);
+            if (std::abs(c - column) == 1) {
+                top = std::min(lastY, y);
+                bottom = std::max(lastY, y);
+                single = false;
+            } else {
+                addSegment(QPointF(lastX, lastY), QPointF(x, y));
+                top = bottom = y;
+                single = true;
+            }
+            column = c;
+            columnX = lastX = x;
             lastY = y;
         }
-        if (bottom > top)
-            add(QPointF(columnX, top), QPointF(columnX, bottom));
+        if (!single)
+            addSpan(columnX, top, bottom);
 
         applyDefaultAntialiasingHint(painter);
-        QPen pen = mPen;
-        pen.setCapStyle(Qt::SquareCap);
-        painter->setPen(pen);
-        painter->drawLines(segments);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mPen.color());
+        painter->drawRects(spans);
+        if (!segments.isEmpty()) {
+            QPen pen = mPen;
+            pen.setCapStyle(Qt::SquareCap);
+            painter->setPen(pen);
+            painter->drawLines(segments);
+        }
     }
     void drawLegendIcon(QCPPainter *, const QRectF &) const override {}
 

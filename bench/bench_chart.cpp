@@ -1,0 +1,89 @@
+// The chart window's rebuild from a 2000-sample grid plus its first paint,
+// for smooth curves and for the worst case (every channel jumping across the
+// whole scale at every sample, as an open thermocouple does), against the
+// dump's wire time at 19200 baud; and one repaint while scrolling.
+
+#include "data/chartdata.h"
+#include "sim/loggermodel.h"
+#include "widgets/channelplot.h"
+#include "windows/chartwindow.h"
+#include "windows/datawindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kSamples = 2000;
+
+struct Source {
+    CellReader cells;
+    int dumpLines;
+    qsizetype dumpBytes;
+};
+
+// The simulated logger's readings, through the data window's grid.
+Source smoothSource(DataWindow &data)
+{
+    LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), kSamples, 4, 153);
+    data.setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
+    data.rebuild();
+    return {data.cells(), data.dumpLineCount(), data.download().text.size()};
+}
+
+// 0 and 4095 in turn, each channel in its own phase.
+Source worstSource(qsizetype dumpBytes)
+{
+    auto cells = [](int column, int row) {
+        const int channel = column - 2;
+        return QString::number(((row + channel) % 2) ? 4095 : 0);
+    };
+    return {cells, kSamples + 3, dumpBytes};
+}
+
+void addWireRatio(benchmark::State &state, qsizetype dumpBytes)
+{
+    const double wireSeconds = double(dumpBytes) / 1920.0;
+    state.counters["x_wire_time"] = benchmark::Counter(double(state.iterations()) * wireSeconds,
+                                                        benchmark::Counter::kIsRate);
+}
+
+void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
+{
+    DataWindow data;
+    const Source smooth = smoothSource(data);
+    const Source source = state.range(0) == 0 ? smooth : worstSource(smooth.dumpBytes);
+    ChartWindow window;
+    window.setSource(source.cells, source.dumpLines);
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.rebuild();
+        window.chart->replot(QCustomPlot::rpImmediateRefresh); // drawn and painted now
+    }
+    state.counters["points"] = double(window.chart->linePoints(0).size() * kChartChannels);
+    addWireRatio(state, source.dumpBytes);
+}
+BENCHMARK(BM_ChartRebuildAndFirstPaint)->Arg(0)->Arg(1)->ArgName("worst_case")->Unit(benchmark::kMillisecond);
+
+void BM_ChartScrollRepaint(benchmark::State &state)
+{
+    DataWindow data;
+    const Source source = smoothSource(data);
+    ChartWindow window;
+    window.setSource(source.cells, source.dumpLines);
+    window.show();
+    QCoreApplication::processEvents();
+    window.rebuild();
+    ChannelPlot *chart = window.chart;
+    const QCPRange samples = chart->sampleRange();
+    const QCPRange values = chart->valueRange();
+    int step = 0;
+    for (auto _ : state) {
+        const double shift = double(step++ % 200);
+        chart->zoomTo(QCPRange(samples.lower + shift, samples.upper + shift), values);
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+BENCHMARK(BM_ChartScrollRepaint)->Unit(benchmark::kMillisecond);
+} // namespace

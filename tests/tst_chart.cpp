@@ -1,0 +1,432 @@
+// The chart: its refill from the grid and how far a bad cell lets it get,
+// showing and hiding channels, the mouse zoom and scroll, the copied picture,
+// the instruction messages and printing to a PDF file.
+
+#include "appfixture.h"
+#include "data/chartdata.h"
+#include "widgets/channelplot.h"
+#include "widgets/colourbutton.h"
+#include "windows/printpreview.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A grid of `rows` data rows whose channel k reads value(k, row); the line
+// count is what a dump with those rows has.
+struct Grid {
+    int rows;
+    std::function<QString(int channel, int row)> value;
+    CellReader cells() const
+    {
+        const auto v = value;
+        const int n = rows;
+        return [v, n](int column, int row) {
+            const int channel = column - 2;
+            if (channel < 1 || channel > kChartChannels || row < 1 || row > n + 1)
+                return QString();
+            return v(channel, row);
+        };
+    }
+    int lineCount() const { return rows + 3; }
+};
+
+Grid ramp(int rows, int base)
+{
+    return {rows, [base](int k, int r) { return QString::number(base + k * 100 + r); }};
+}
+
+QList<double> rampPoints(int rows, int base, int channel)
+{
+    QList<double> p;
+    for (int r = 1; r <= rows; ++r)
+        p << base + channel * 100 + r;
+    return p;
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) == wanted) ? 1 : 0;
+    return n;
+}
+
+// Answers the next modal window from inside its own event loop.
+void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            answer(w);
+    });
+}
+} // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+    ChartWindow *chart() const { return app.chart; }
+    ChannelPlot *plot() const { return app.chart->chart; }
+
+    // One opening of the chart window on this grid.
+    void open(const Grid &grid)
+    {
+        chart()->setSource(grid.cells(), grid.lineCount());
+        chart()->show();
+        plot()->replot();
+    }
+    void close() { chart()->hide(); }
+
+private slots:
+    void init() { app.setUp(); }
+    void cleanup()
+    {
+        close();
+        app.tearDown();
+    }
+
+    // --- refill from the grid --------------------------------------------
+    void refill_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("badChannel"); // 0: none
+        QTest::addColumn<int>("badRow");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no dump: every line empty") << -3 << 0 << 0 << QString();
+        QTest::newRow("three lines: every line empty") << 0 << 0 << 0 << QString();
+        QTest::newRow("four lines: one point each") << 1 << 0 << 0 << QString();
+        QTest::newRow("full memory") << 2000 << 0 << 0 << QString();
+        QTest::newRow("row 1 of column 3 not a number") << 5 << 1 << 1 << "'x' is not a valid floating point value";
+        QTest::newRow("channel 5, row 3 not a number") << 5 << 5 << 3 << "'x' is not a valid floating point value";
+        QTest::newRow("last channel, last row") << 5 << 16 << 5 << "'x' is not a valid floating point value";
+    }
+    void refill()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, badChannel);
+        QFETCH(int, badRow);
+        QFETCH(QString, error);
+        ChannelSeries series;
+        const QList<double> before{7, 8, 9};
+        series.fill(before);
+        Grid grid = ramp(rows, 0);
+        grid.value = [badChannel, badRow](int k, int r) {
+            return (k == badChannel && r == badRow) ? QStringLiteral("x") : QString::number(k * 100 + r);
+        };
+        QString thrown;
+        try {
+            refillChannels(series, grid.cells(), grid.lineCount());
+        } catch (const AppError &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, error);
+        for (int k = 1; k <= kChartChannels; ++k) {
+            const QList<double> &got = series[size_t(k - 1)];
+            if (badChannel && k > badChannel)
+                QCOMPARE(got, before);
+            else if (k == badChannel)
+                QCOMPARE(got, rampPoints(badRow - 1, 0, k));
+            else
+                QCOMPARE(got, rampPoints(qMax(0, rows), 0, k));
+        }
+    }
+
+    void openingChartsTheGridAndKeepsHiddenChannelsHidden()
+    {
+        open(ramp(4, 0));
+        QCOMPARE(plot()->linePoints(0), rampPoints(4, 0, 1));
+        chart()->channelCheck(5)->click();
+        QVERIFY(!plot()->isLineVisible(4));
+        close();
+
+        open(ramp(6, 1000));
+        QCOMPARE(plot()->linePoints(4), rampPoints(6, 1000, 5));
+        QVERIFY(!plot()->isLineVisible(4));
+        QVERIFY(!chart()->channelCheck(5)->isChecked());
+        chart()->channelCheck(5)->click();
+        QVERIFY(plot()->isLineVisible(4));
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    void badCellIsShownOnceAndLaterChannelsKeepTheirPoints()
+    {
+        open(ramp(3, 0));
+        close();
+        Grid bad = ramp(5, 500);
+        bad.value = [](int k, int r) { return (k == 1 && r == 1) ? QStringLiteral("05/11/2007") : QString::number(k + r); };
+        open(bad);
+        QCOMPARE(app.errors, QStringList{"'05/11/2007' is not a valid floating point value"});
+        QVERIFY(chart()->isVisible());
+        QVERIFY(plot()->linePoints(0).isEmpty());
+        for (int k = 2; k <= kChartChannels; ++k)
+            QCOMPARE(plot()->linePoints(k - 1), rampPoints(3, 0, k));
+    }
+
+    void thePointsComeFromTheDataWindowsGrid()
+    {
+        // The real way in: a download, its data window, "GRAFICAR".
+        app.data->setDownload(Download{QStringLiteral(" 04/12/31 07:55:23  2\r\n") + QString(16, QChar('0')).repeated(6)
+                                           + QStringLiteral("\r\n") + QStringLiteral("000005").repeated(16)
+                                           + QStringLiteral("\r\n") + QStringLiteral("001000").repeated(16)
+                                           + QStringLiteral("\r\nA"),
+                                       {}, {}});
+        QList<double> charted;
+        bool chartShown = false;
+        answerNextModal([&](QWidget *data) {
+            answerNextModal([&](QWidget *chartWindow) {
+                chartShown = chartWindow == chart();
+                charted = plot()->linePoints(2);
+                chartWindow->close();
+            });
+            app.data->chartButton->click();
+            data->close();
+        });
+        app.data->exec();
+        QVERIFY(chartShown);
+        // Four lines before the marker's: rows 1 and 2 are charted, row 3 is not.
+        QCOMPARE(charted, (QList<double>{0, 5}));
+    }
+
+    // --- show and hide ----------------------------------------------------
+    void hidingRescalesToTheShownLines()
+    {
+        open(ramp(10, 0));
+        QCOMPARE(plot()->valueRange(), QCPRange(101, 1610));
+        QCOMPARE(plot()->sampleRange(), QCPRange(0, 9));
+        for (int k = 1; k <= kChartChannels; ++k)
+            if (k != 3 && k != 7)
+                chart()->channelCheck(k)->click();
+        QCOMPARE(plot()->valueRange(), QCPRange(301, 710));
+        chart()->channelCheck(3)->click();
+        chart()->channelCheck(7)->click();
+        // Nothing shown: the range of all sixteen.
+        QCOMPARE(plot()->valueRange(), QCPRange(101, 1610));
+    }
+
+    void valueAxisRunsFrom2To97PerCent()
+    {
+        open(ramp(10, 0));
+        const QRect area = plot()->axisRect()->rect();
+        // Within the pixel that the axis's own rounding may take.
+        QVERIFY(qAbs(plot()->yAxis->coordToPixel(1610) - (area.top() + 0.02 * area.height())) <= 1);
+        QVERIFY(qAbs(plot()->yAxis->coordToPixel(101) - (area.top() + 0.97 * area.height())) <= 1);
+    }
+
+    // --- mouse ------------------------------------------------------------
+    void zoomGestures_data()
+    {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<int>("gesture");
+        const int none = int(ZoomGesture::None), in = int(ZoomGesture::ZoomIn), undo = int(ZoomGesture::Undo);
+        QTest::newRow("right and down") << QPoint(117, 117) << in;
+        QTest::newRow("16 wide") << QPoint(116, 200) << none;
+        QTest::newRow("16 high") << QPoint(200, 116) << none;
+        QTest::newRow("no move") << QPoint(100, 100) << none;
+        QTest::newRow("left and up") << QPoint(50, 50) << undo;
+        QTest::newRow("right and up") << QPoint(150, 50) << undo;
+        QTest::newRow("left and down") << QPoint(50, 150) << undo;
+        QTest::newRow("16 left, far up") << QPoint(84, 0) << none;
+    }
+    void zoomGestures()
+    {
+        QFETCH(QPoint, release);
+        QFETCH(int, gesture);
+        QCOMPARE(int(zoomGesture(QPoint(100, 100), release)), gesture);
+    }
+
+    void dragsZoomInAndUndo()
+    {
+        open(ramp(100, 0));
+        const QCPRange samples = plot()->sampleRange();
+        const QCPRange values = plot()->valueRange();
+        const QPoint from = plot()->axisRect()->rect().center() - QPoint(100, 80);
+        auto drag = [this, from](QPoint to) {
+            QTest::mousePress(plot(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(plot(), (from + to) / 2);
+            QTest::mouseMove(plot(), to);
+            QTest::mouseRelease(plot(), Qt::LeftButton, {}, to);
+        };
+        drag(from + QPoint(16, 120));
+        QVERIFY(!plot()->isZoomed());
+        const double pressedSample = plot()->xAxis->pixelToCoord(from.x());
+        drag(from + QPoint(200, 160));
+        QVERIFY(plot()->isZoomed());
+        QCOMPARE(plot()->sampleRange().lower, pressedSample);
+        QVERIFY(plot()->sampleRange().size() < samples.size() / 2);
+        QVERIFY(plot()->valueRange().size() < values.size() / 2);
+
+        // Kept across openings and rebuilds.
+        const QCPRange zoomed = plot()->sampleRange();
+        close();
+        open(ramp(100, 0));
+        QCOMPARE(plot()->sampleRange(), zoomed);
+
+        drag(from - QPoint(40, 40));
+        QVERIFY(!plot()->isZoomed());
+        QCOMPARE(plot()->sampleRange(), samples);
+        QCOMPARE(plot()->valueRange(), values);
+    }
+
+    void rightDragScrollsWithThePointer()
+    {
+        open(ramp(100, 0));
+        const QCPRange samples = plot()->sampleRange();
+        const QCPRange values = plot()->valueRange();
+        const QPoint from = plot()->axisRect()->rect().center();
+        const double perPixelX = plot()->xAxis->pixelToCoord(1) - plot()->xAxis->pixelToCoord(0);
+        const double perPixelY = plot()->yAxis->pixelToCoord(1) - plot()->yAxis->pixelToCoord(0);
+        QTest::mousePress(plot(), Qt::RightButton, {}, from);
+        QTest::mouseMove(plot(), from + QPoint(30, 20));
+        QTest::mouseRelease(plot(), Qt::RightButton, {}, from + QPoint(30, 20));
+        QVERIFY(plot()->isZoomed());
+        QVERIFY(qAbs(plot()->sampleRange().lower - (samples.lower - 30 * perPixelX)) < 1e-9);
+        QVERIFY(qAbs(plot()->valueRange().lower - (values.lower - 20 * perPixelY)) < 1e-6);
+        QCOMPARE(plot()->sampleRange().size(), samples.size());
+    }
+
+    // --- buttons ----------------------------------------------------------
+    void copyIsTheChartWithoutButtonsOrHiddenLines()
+    {
+        open(ramp(200, 0));
+        const QColor fuchsia(255, 0, 255); // channel 7's line, nothing else's
+        chart()->copyButton->click();
+        QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(copied.size(), QSize(714, 441));
+        QVERIFY(pixelsOf(copied, fuchsia) > 50);
+
+        // Where the buttons lie, the copy shows the chart beneath them.
+        for (ColourButton *b : {chart()->copyButton, chart()->zoomHelpButton, chart()->scrollHelpButton, chart()->printButton})
+            b->hide();
+        const QImage beneath = plot()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (ColourButton *b : {chart()->copyButton, chart()->zoomHelpButton, chart()->scrollHelpButton, chart()->printButton})
+            QCOMPARE(copied.copy(b->geometry()), beneath.copy(b->geometry()));
+
+        chart()->channelCheck(7)->click();
+        chart()->copyButton->click();
+        copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(pixelsOf(copied, fuchsia), 0);
+        QVERIFY(pixelsOf(copied, QColor(255, 0, 0)) > 50);
+    }
+
+    void instructionsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Zoom") << "zoomHelpButton"
+                              << "Haga un rectángulo con el mouse de izquierda a derecha y de arriba hacia abajo, "
+                                 "sobre el lugar deseado.";
+        QTest::newRow("Mover") << "scrollHelpButton" << "Botón derecho del mouse sobre el gráfico.";
+    }
+    void instructionsChangeNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        open(ramp(20, 0));
+        const QCPRange samples = plot()->sampleRange();
+        // The grid changes meanwhile: only the next opening reads it.
+        chart()->setSource(ramp(5, 3000).cells(), 8);
+        QString shownText, title;
+        answerNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return;
+            shownText = box->text();
+            title = box->windowTitle();
+            box->buttons().constFirst()->click();
+        });
+        chart()->findChild<ColourButton *>(button)->click();
+        QCOMPARE(shownText, text);
+        QCOMPARE(title, QStringLiteral("VIRDELO"));
+        QCOMPARE(plot()->linePoints(0), rampPoints(20, 0, 1));
+        QCOMPARE(plot()->sampleRange(), samples);
+    }
+
+    void layoutStandsAsDesigned()
+    {
+        QCOMPARE(chart()->size(), QSize(722, 492));
+        QCOMPARE(chart()->windowTitle(), QStringLiteral("GRAFICO DE LOS VALORES DESCARGADOS"));
+        QCOMPARE(plot()->geometry(), QRect(3, 44, 714, 441));
+        const QRect firstRow[] = {QRect(11, 5, 67, 17), QRect(100, 5, 70, 17), QRect(370, 5, 71, 17), QRect(640, 5, 70, 17)};
+        const int firstRowChannels[] = {1, 2, 5, 8};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(chart()->channelCheck(firstRowChannels[i])->geometry(), firstRow[i]);
+        QCOMPARE(chart()->channelCheck(16)->geometry(), QRect(639, 25, 67, 17));
+        for (int k = 1; k <= kChartChannels; ++k) {
+            QCheckBox *box = chart()->channelCheck(k);
+            QCOMPARE(box->text(), QStringLiteral("CANAL%1").arg(k));
+            QVERIFY(box->isChecked());
+            // The whole caption fits the box's width.
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= caption.width(), qPrintable(box->text()));
+        }
+        QCOMPARE(chart()->channelCheck(8)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+        QCOMPARE(chart()->channelCheck(9)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QCOMPARE(chart()->copyButton->geometry(), QRect(64, 8, 60, 23));
+        QCOMPARE(chart()->printButton->geometry(), QRect(632, 8, 60, 23));
+        QCOMPARE(chart()->printButton->captionOff(), QStringLiteral("Imprimir"));
+        QVERIFY(!plot()->legend->visible());
+    }
+
+    // --- printing ---------------------------------------------------------
+    void chartArea_data()
+    {
+        QTest::addColumn<QMarginsF>("margins");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QRectF>("area");
+        const QRectF page(0, 0, 1000, 800);
+        QTest::newRow("stretched") << QMarginsF(10, 10, 10, 10) << false << QRectF(100, 80, 800, 640);
+        QTest::newRow("uneven margins") << QMarginsF(0, 25, 50, 0) << false << QRectF(0, 200, 500, 600);
+        // 714 x 441 into 800 x 640: the width limits, centred across.
+        QTest::newRow("proportions kept") << QMarginsF(10, 10, 10, 10) << true << QRectF(100, 80, 800, 800 * 441.0 / 714);
+        QTest::newRow("margins leave nothing") << QMarginsF(50, 0, 50, 0) << false << QRectF();
+    }
+    void chartArea()
+    {
+        QFETCH(QMarginsF, margins);
+        QFETCH(bool, keep);
+        QFETCH(QRectF, area);
+        QCOMPARE(PrintPreview::chartArea(QRectF(0, 0, 1000, 800), margins, QSizeF(714, 441), keep), area);
+    }
+
+    void printsOnePdfPageHoldingTheChart()
+    {
+        open(ramp(2000, 0));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grafico.pdf"));
+        PrintPreview preview(plot(), chart());
+        preview.printerChoice->setCurrentText(PrintPreview::pdfEntry());
+        preview.askPdfFileName = [path] { return path; };
+        QVERIFY(preview.onPrintClicked());
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess text;
+        text.start(pdftotext, {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(content.contains(QLatin1String("MILIVOLTIOS VERSUS TIEMPO")), qPrintable(content));
+        QVERIFY(content.contains(QStringLiteral("Muestra número: (tiempo)")));
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "tst_chart.moc"
