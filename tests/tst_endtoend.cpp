@@ -13,6 +13,8 @@
 #include "widgets/radiogroup.h"
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
+#include "widgets/channelplot.h"
+#include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
 #include "windows/datawindow.h"
 #include "windows/mainwindow.h"
@@ -243,6 +245,7 @@ private slots:
         windows->dataWindow()->askSaveFileName = [exportPath] { return exportPath; };
         int rowsShown = -1;
         QStringList grid; // "date time r1 ... r16" per data row
+        QList<double> chartedFirst, chartedLast; // channels 1 and 16 on the chart
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -257,6 +260,13 @@ private slots:
                 grid << row.join(QLatin1Char(' '));
             }
             windows->dataWindow()->onSaveClicked();
+            QTimer::singleShot(0, this, [&] {
+                ChartWindow *chart = windows->chartWindow();
+                chartedFirst = chart->chart->linePoints(0);
+                chartedLast = chart->chart->linePoints(15);
+                chart->close();
+            });
+            windows->dataWindow()->chartButton->click();
             windows->dataWindow()->close();
         });
         poll.start();
@@ -266,6 +276,7 @@ private slots:
         QCOMPARE(port->written, command + "Xx");
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         QCOMPARE(rowsShown, 2001);
+        QCOMPARE(chartedFirst.size(), 2000);
         QVERIFY(main->dataDownloaded());
 
         // Every row's time is the simulator's sample time, and its readings
@@ -281,6 +292,9 @@ private slots:
             for (int k = 1; k <= 16; ++k)
                 row << QString::number(LoggerModel::reading(k, t));
             QCOMPARE(grid.at(r - 1), row.join(QLatin1Char(' ')));
+            // The chart plots rows 1 to 2000, X from 0.
+            QCOMPARE(chartedFirst.at(r - 1), double(LoggerModel::reading(1, t)));
+            QCOMPARE(chartedLast.at(r - 1), double(LoggerModel::reading(16, t)));
             expectedExport += row.join(QStringLiteral("  ")).toLatin1() + "  \r\n";
         }
         QFile exported(exportPath);
