@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Serial device to preselect."),
                                         QStringLiteral("PATH"));
     parser.addOption(portOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A saved download or exported file to open in the data window."));
     parser.process(app);
 
     loadRegionalSeparators();
@@ -33,5 +35,9 @@ int main(int argc, char *argv[])
     WindowSet windows(link);
     centreOnDesktop(windows.mainWindow());
     windows.mainWindow()->show();
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString file = parser.positionalArguments().constFirst();
+        QMetaObject::invokeMethod(&windows, [&windows, file] { windows.openFile(file); }, Qt::QueuedConnection);
+    }
     return app.exec();
 }

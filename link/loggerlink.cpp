@@ -51,7 +51,12 @@ void LoggerLink::setMode(Mode mode)
 {
     if (mode == m_mode)
         return;
+    // Leaving a download any other way than by its end marker: what came so
+    // far must not be lost.
+    const bool cutShort = m_mode == Mode::Download && !m_finishing && !m_downloadBuffer.isEmpty();
     m_mode = mode;
+    if (cutShort)
+        emit downloadInterrupted(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
     emit modeChanged(mode);
 }
 
@@ -218,7 +223,9 @@ void LoggerLink::downloadStep(int count)
         return;
     }
     m_port->writeText(command::downloadAcknowledge);
+    m_finishing = true;
     setMode(Mode::Live);
+    m_finishing = false;
     emit downloadFinished(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
 }
 

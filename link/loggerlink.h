@@ -86,6 +86,9 @@ signals:
     // One download step that was not the end marker.
     void downloadProgress();
     void downloadFinished(const Download &download);
+    // The link left a download before its end marker (line lost, disconnect,
+    // main window activation) with bytes gathered: these are they.
+    void downloadInterrupted(const Download &partial);
     // The device went away; the link is already disconnected.
     void deviceLost(const QString &message);
     // An error of the link's own timers (the restart, "X", the clock transfer).
@@ -113,6 +116,7 @@ private:
     Mode m_mode = Mode::Live;
     bool m_connected = false;
     bool m_clockSettingPending = false;
+    bool m_finishing = false; // the end marker is ending the download
     QTimer m_requestGap;
     QTimer m_restart;
     QTimer m_clockTransfer;

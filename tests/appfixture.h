@@ -17,6 +17,7 @@
 #include "windows/windowset.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -34,6 +35,7 @@ struct AppFixture {
     AboutWindow *about = nullptr;
     HelpWindow *help = nullptr;
     QStringList errors;
+    std::unique_ptr<QTemporaryDir> archive; // where this case's downloads are kept
 
     void setUp(bool portConfigured = true)
     {
@@ -43,6 +45,8 @@ struct AppFixture {
         port = new FakeSerialPort;
         link = std::make_unique<LoggerLink>(port);
         windows = std::make_unique<WindowSet>(*link);
+        archive = std::make_unique<QTemporaryDir>();
+        windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
         main = windows->mainWindow();
         thermometers = windows->thermometerWindow();
         data = windows->dataWindow();
@@ -58,6 +62,7 @@ struct AppFixture {
     {
         windows.reset();
         link.reset();
+        archive.reset();
         setErrorSink(nullptr);
         port = nullptr;
     }

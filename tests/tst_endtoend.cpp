@@ -60,6 +60,7 @@ class TestEndToEnd : public QObject {
     std::unique_ptr<LoggerLink> link;
     std::unique_ptr<WindowSet> windows;
     MainWindow *main = nullptr;
+    QTemporaryDir archive; // downloads kept during this run
 
     bool connectedShown() const
     {
@@ -110,6 +111,7 @@ private slots:
         port = new RecordingPort;
         link = std::make_unique<LoggerLink>(port);
         windows = std::make_unique<WindowSet>(*link);
+        windows->setArchiveFolder(archive.filePath(QStringLiteral("descargas")));
         main = windows->mainWindow();
         startSimulator({});
     }

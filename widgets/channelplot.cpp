@@ -266,6 +266,8 @@ ChannelPlot::ChannelPlot(QWidget *parent)
     axisRect()->setBackground(Qt::NoBrush);
     m_frame = new ChartFrame(this);
     m_band = new QRubberBand(QRubberBand::Rectangle, this);
+    // The right button scrolls; a menu comes only from a click (menuWanted).
+    setContextMenuPolicy(Qt::PreventContextMenu);
     applyRanges();
 }
 
@@ -399,6 +401,8 @@ void ChannelPlot::mousePressEvent(QMouseEvent *event)
 {
     QCustomPlot::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        m_rightPressAt = at;
     if (m_drag != Drag::None || !axisRect()->outerRect().contains(at))
         return;
     m_pressAt = m_lastAt = at;
@@ -433,6 +437,12 @@ void ChannelPlot::mouseMoveEvent(QMouseEvent *event)
 void ChannelPlot::mouseReleaseEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseReleaseEvent(event);
+    const QPoint released = event->position().toPoint();
+    if (event->button() == Qt::RightButton && (released - m_rightPressAt).manhattanLength() <= 2) {
+        m_drag = Drag::None;
+        emit menuWanted(mapToGlobal(released));
+        return;
+    }
     const Drag drag = std::exchange(m_drag, Drag::None);
     if (drag != Drag::Zoom)
         return;

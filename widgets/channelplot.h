@@ -51,6 +51,10 @@ public:
     // The chart laid out at `layoutSize` and drawn scaled into `target`.
     void paintInto(QCPPainter &painter, const QRectF &target, const QSize &layoutSize);
 
+signals:
+    // A right click without a drag: the place for a context menu.
+    void menuWanted(const QPoint &globalPos);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -72,5 +76,6 @@ private:
     Drag m_drag = Drag::None;
     QPoint m_pressAt;
     QPoint m_lastAt;
+    QPoint m_rightPressAt;
     QRubberBand *m_band = nullptr;
 };

@@ -10,8 +10,14 @@
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
 #include "windows/printpreview.h"
+#include "windows/savedialog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMessageBox>
@@ -101,6 +107,28 @@ ChartWindow::ChartWindow(QWidget *parent)
     connect(zoomHelpButton, &ColourButton::clicked, this, guarded([this] { onZoomHelpClicked(); }));
     connect(scrollHelpButton, &ColourButton::clicked, this, guarded([this] { onScrollHelpClicked(); }));
     connect(printButton, &ColourButton::clicked, this, guarded([this] { onPrintClicked(); }));
+
+    // Beside the specified buttons: the picture and the chart into files,
+    // from a context menu (a right click without a drag) and the keyboard.
+    savePictureAction = new QAction(QStringLiteral("Guardar imagen PNG..."), this);
+    savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
+    savePictureAction->setShortcut(QKeySequence::Save);
+    savePdfAction = new QAction(QStringLiteral("Guardar gráfico en PDF..."), this);
+    savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
+    savePdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction *a : {savePictureAction, savePdfAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(savePictureAction, &QAction::triggered, this, guarded([this] { onSavePictureClicked(); }));
+    connect(savePdfAction, &QAction::triggered, this, guarded([this] { onSavePdfClicked(); }));
+    connect(chart, &ChannelPlot::menuWanted, this, [this](const QPoint &at) { QMenu::exec(actions(), at, nullptr, this); });
+    askPictureFileName = [this](const QString &suffix) {
+        return suffix == QLatin1String("pdf")
+                   ? askFileToSave(this, "pdfDialog", QStringLiteral("Guardar gráfico en PDF"), QStringLiteral("PDF (*.pdf)"), suffix)
+                   : askFileToSave(this, "pictureDialog", QStringLiteral("Guardar imagen"), QStringLiteral("PNG (*.png)"), suffix);
+    };
     centreOnDesktop(this);
 }
 
@@ -164,6 +192,45 @@ void ChartWindow::onZoomHelpClicked()
 void ChartWindow::onScrollHelpClicked()
 {
     showInstructions("scrollInstructions", QStringLiteral("Botón derecho del mouse sobre el gráfico."));
+}
+
+namespace {
+// Writes through a temporary file that replaces `path` only when all went well.
+void saveReplacing(const QString &path, const std::function<bool(QIODevice *)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !write(&file) || !file.commit())
+        throw AppError(QStringLiteral("No se pudo guardar \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+} // namespace
+
+void ChartWindow::onSavePictureClicked()
+{
+    const QString path = askPictureFileName(QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    const QImage picture = chart->picture();
+    saveReplacing(path, [&picture](QIODevice *device) { return picture.save(device, "PNG"); });
+}
+
+void ChartWindow::onSavePdfClicked()
+{
+    const QString path = askPictureFileName(QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    saveReplacing(path, [this](QIODevice *device) {
+        // One page the chart's size, in points: the chart as vectors.
+        QPdfWriter pdf(device);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(chart->size()), QPageSize::Point));
+        pdf.setPageMargins(QMarginsF());
+        pdf.setCreator(applicationTitle());
+        QCPPainter painter(&pdf);
+        if (!painter.isActive())
+            return false;
+        chart->paintInto(painter, QRectF(QPointF(0, 0), QSizeF(chart->size())), chart->size());
+        return painter.end();
+    });
 }
 
 void ChartWindow::onPrintClicked()

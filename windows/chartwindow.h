@@ -9,10 +9,12 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class ChannelPlot;
 class ColourButton;
 class GradientBackground;
+class QAction;
 class QCheckBox;
 
 class ChartWindow : public QDialog {
@@ -37,6 +39,11 @@ public:
     ColourButton *zoomHelpButton;
     ColourButton *scrollHelpButton;
     ColourButton *printButton;
+    QAction *savePictureAction;
+    QAction *savePdfAction;
+
+    // Where the picture or the PDF goes; tests replace it.
+    std::function<QString(const QString &suffix)> askPictureFileName;
 
 public slots:
     void onChannelToggled(int channel, bool shown);
@@ -44,6 +51,9 @@ public slots:
     void onZoomHelpClicked();
     void onScrollHelpClicked();
     void onPrintClicked();
+    // What "Copiar" copies, into a PNG file; the chart as a one-page vector PDF.
+    void onSavePictureClicked();
+    void onSavePdfClicked();
 
 protected:
     void showEvent(QShowEvent *e) override;

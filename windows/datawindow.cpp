@@ -4,12 +4,15 @@
 #include "core/palette.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
+#include "data/csvexport.h"
 #include "data/export.h"
+#include "windows/savedialog.h"
 #include "windows/stringgrid.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,6 +103,28 @@ DataWindow::DataWindow(QWidget *parent)
         grid->setColumnWidthAt(c, kColumnWidths[c]);
 
     askSaveFileName = [this] { return runSaveDialog(); };
+    askCsvFileName = [this] {
+        return askFileToSave(this, "csvDialog", QStringLiteral("Exportar CSV"), QStringLiteral("CSV (*.csv)"),
+                             QStringLiteral("csv"));
+    };
+
+    // Beside the buttons: open a saved download or export, and CSV, from a
+    // context menu and the keyboard.
+    openAction = new QAction(QStringLiteral("Abrir descarga o archivo..."), this);
+    openAction->setObjectName(QStringLiteral("openAction"));
+    openAction->setShortcut(QKeySequence::Open);
+    csvAction = new QAction(QStringLiteral("Exportar CSV..."), this);
+    csvAction->setObjectName(QStringLiteral("csvAction"));
+    csvAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    for (QAction *a : {openAction, csvAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        grid->addAction(a);
+    }
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);
+    connect(csvAction, &QAction::triggered, this, [this] { runGuarded([this] { onCsvClicked(); }); });
     confirmOverwrite = [this](const QString &path) { return askOverwrite(path); };
     connect(saveButton, &QToolButton::clicked, this, [this] { runGuarded([this] { onSaveClicked(); }); });
     connect(chartButton, &QToolButton::clicked, this, &DataWindow::chartRequested);
@@ -109,6 +134,17 @@ DataWindow::DataWindow(QWidget *parent)
 void DataWindow::setDownload(const Download &download)
 {
     m_download = download;
+    m_table.clear();
+}
+
+void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
+{
+    if (file.kind == SavedFile::Kind::Export) {
+        m_download = Download{};
+        m_table = file.rows;
+    } else {
+        setDownload(Download{file.dump, QFileInfo(path).lastModified(), path});
+    }
 }
 
 CellReader DataWindow::cells() const
@@ -127,6 +163,10 @@ void DataWindow::showEvent(QShowEvent *e)
 
 void DataWindow::rebuild()
 {
+    if (!m_table.isEmpty()) {
+        showTable();
+        return;
+    }
     m_lines = downloadLines(m_download.text);
     const int n = int(m_lines.size());
     for (int c = 0; c <= 11; ++c)
@@ -143,6 +183,31 @@ void DataWindow::rebuild()
         numbers << QString::number(r);
     writeColumn(grid, 0, 1, numbers);
     showReadings();
+}
+
+void DataWindow::showTable()
+{
+    // An exported file: its rows as they were written, numbered; nothing of
+    // the start values or the logger's closing row is in it.
+    const int rows = int(m_table.size());
+    m_lines = QStringList(rows + 3);
+    for (int c = 0; c < kGridColumns; ++c)
+        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kRowsCleared);
+    grid->setRowCountShown(rows + 1);
+    for (QLineEdit *box : {startDateBox, startTimeBox, rateBox})
+        box->clear();
+    grid->setCell(1, 0, QStringLiteral("FECHA:"));
+    grid->setCell(2, 0, QStringLiteral("HORA:"));
+    for (int k = 1; k <= 16; ++k)
+        grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
+    QList<QStringList> columns(kGridColumns);
+    for (int r = 1; r <= rows; ++r) {
+        columns[0] << QString::number(r);
+        for (int c = 1; c < kGridColumns; ++c)
+            columns[c] << m_table.at(r - 1).value(c - 1);
+    }
+    for (int c = 0; c < kGridColumns; ++c)
+        writeColumn(grid, c, 1, columns[c]);
 }
 
 void DataWindow::showStartAndStamps()
@@ -238,6 +303,20 @@ void DataWindow::onSaveClicked()
     lastSaveName = path;
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
-    const int n = int(downloadLines(m_download.text).size());
-    writeFileReplacing(path, exportText(cells(), n - 3));
+    writeFileReplacing(path, exportText(cells(), dumpLineCount() - 3));
 }
+
+CellReader DataWindow::cellsAsCreated() const
+{
+    const StringGrid *g = grid;
+    return [g](int column, int row) { return g->gridModel().cell(column, row); };
+}
+
+void DataWindow::onCsvClicked()
+{
+    const QString path = askCsvFileName();
+    if (path.isEmpty())
+        return;
+    writeFileReplacing(path, csvText(cellsAsCreated(), dumpLineCount() - 3));
+}
+

@@ -4,6 +4,7 @@
 // as text.
 
 #include "data/cellreader.h"
+#include "data/savedfile.h"
 #include "data/timestamps.h"
 #include "link/loggerlink.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 class GradientBackground;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -25,9 +27,13 @@ public:
 
     // The dump the next opening decodes.
     void setDownload(const Download &download);
+    // What a saved file holds, for the next opening (or the next rebuild).
+    void setSavedFile(const SavedFile &file, const QString &path);
     const Download &download() const { return m_download; }
     // The grid's text by current column and row, for the chart and the export.
     CellReader cells() const;
+    // The same by the columns as created, whatever order they stand in.
+    CellReader cellsAsCreated() const;
     // The dump's line count, as the grid's rows are numbered from it.
     int dumpLineCount() const { return int(m_lines.size()); }
 
@@ -41,6 +47,7 @@ public:
     // The save dialog and the overwrite question; tests replace them.
     std::function<QString()> askSaveFileName;
     std::function<bool(const QString &path)> confirmOverwrite;
+    std::function<QString()> askCsvFileName;
     QString lastSaveName; // the dialog starts from the name chosen last time
 
     GradientBackground *background;
@@ -54,24 +61,32 @@ public:
     QToolButton *chartButton;
     QToolButton *saveButton;
     StringGrid *grid;
+    QAction *openAction;
+    QAction *csvAction;
 
 signals:
     // "GRAFICAR": the chart of this grid is wanted.
     void chartRequested();
+    // The user wants to open a saved download or export here.
+    void openRequested();
 
 public slots:
     void onSaveClicked();
+    // The grid as CSV into a file the user names.
+    void onCsvClicked();
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void showTable();
     void showStartAndStamps();
     void showReadings();
     QString runSaveDialog();
     bool askOverwrite(const QString &path);
 
     Download m_download;
+    QList<QStringList> m_table; // an opened export's rows, else empty
     QStringList m_lines; // the dump's lines for this opening
     StartValues m_start;
     MonthLengths m_calendar;

@@ -18,7 +18,12 @@
 #include "windows/maker.h"
 #include "windows/portsetupdialog.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -192,6 +197,17 @@ void MainWindow::buildRightHalf()
 
 void MainWindow::connectControls()
 {
+    // Beside the specified controls: open a saved download or export from a
+    // context menu, the keyboard, or a file dropped on the window.
+    openAction = new QAction(QStringLiteral("Abrir descarga o archivo..."), this);
+    openAction->setObjectName(QStringLiteral("openAction"));
+    openAction->setShortcut(QKeySequence::Open);
+    openAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(openAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setAcceptDrops(true);
+    connect(openAction, &QAction::triggered, this, [this] { emit openFileRequested(QString()); });
+
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));
     connect(connectSwitch, &RockerSwitch::mouseUp, this, guarded([this] { onConnectSwitchReleased(); }));
@@ -254,6 +270,34 @@ void MainWindow::closeEvent(QCloseEvent *e)
     e->accept();
     // Closing the main window ends the application, whatever else is shown.
     QCoreApplication::quit();
+}
+
+namespace {
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!droppedFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *e)
+{
+    const QString path = droppedFile(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    // After the drop has returned to its source.
+    QMetaObject::invokeMethod(this, [this, path] { emit openFileRequested(path); }, Qt::QueuedConnection);
 }
 
 void MainWindow::onClosing()

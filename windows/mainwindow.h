@@ -10,6 +10,7 @@
 #include <array>
 
 class ClockDisplay;
+class QAction;
 class ColourButton;
 class DialMeter;
 class GradientBackground;
@@ -73,6 +74,7 @@ public:
     RockerSwitch *connectSwitch;
     ColourButton *helpButton;
     ColourButton *aboutButton;
+    QAction *openAction;
 
 signals:
     void thermometersRequested();
@@ -81,6 +83,8 @@ signals:
     void helpRequested();
     void aboutRequested();
     void dataRequested();
+    // Open a saved download or export: `path`, or one the user picks when empty.
+    void openFileRequested(const QString &path);
 
 public slots:
     // Handlers of the window's own events and controls.
@@ -101,6 +105,8 @@ protected:
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void buildLeftHalf();

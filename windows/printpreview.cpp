@@ -1,6 +1,7 @@
 #include "windows/printpreview.h"
 
 #include "widgets/channelplot.h"
+#include "windows/savedialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +155,10 @@ PrintPreview::PrintPreview(ChannelPlot *chart, QWidget *parent)
 
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::renderPages);
     choosePrinter();
-    askPdfFileName = [this] { return runPdfDialog(); };
+    askPdfFileName = [this] {
+        return askFileToSave(this, "pdfDialog", QStringLiteral("Imprimir en archivo PDF"), QStringLiteral("PDF (*.pdf)"),
+                             QStringLiteral("pdf"));
+    };
 
     connect(printerChoice, &QComboBox::currentIndexChanged, this, &PrintPreview::choosePrinter);
     connect(setupButton, &QPushButton::clicked, this, [this] {
@@ -232,18 +236,4 @@ bool PrintPreview::onPrintClicked()
     m_printing = false;
     m_printer.setOutputFileName(QString());
     return true;
-}
-
-QString PrintPreview::runPdfDialog()
-{
-    QFileDialog dialog(this, QStringLiteral("Imprimir en archivo PDF"));
-    dialog.setObjectName(QStringLiteral("pdfDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(QDir::homePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
 }

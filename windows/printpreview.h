@@ -64,7 +64,6 @@ public slots:
 private:
     void choosePrinter();
     void renderPages(QPrinter *printer);
-    QString runPdfDialog();
 
     ChannelPlot *m_chart;
     QPrinter m_printer;

@@ -25,6 +25,7 @@ public:
     void setColumnWidthAt(int column, int width);
 
     GridModel &gridModel() { return m_model; }
+    const GridModel &gridModel() const { return m_model; }
 
 private:
     GridModel m_model;

@@ -1,6 +1,8 @@
 #include "windows/windowset.h"
 
 #include "core/errors.h"
+#include "data/archive.h"
+#include "data/savedfile.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
 #include "windows/chartwindow.h"
@@ -10,6 +12,11 @@
 #include "windows/mainwindow.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <utility>
 
 namespace {
 void bringUp(QWidget *window)
@@ -32,6 +39,8 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_rate = std::make_unique<RateWindow>(link);
     m_clock = std::make_unique<ClockWindow>();
     m_thermometers = std::make_unique<ThermometerWindow>();
+    m_archiveFolder = defaultArchiveFolder();
+    askOpenFileName = [this](const QString &folder) { return runOpenDialog(folder); };
     wire();
 }
 
@@ -80,13 +89,21 @@ void WindowSet::wire()
     });
 
     connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
-    connect(&m_link, &LoggerLink::deviceLost, this, [](const QString &message) { reportError(message); });
+    connect(&m_link, &LoggerLink::downloadInterrupted, this, &WindowSet::archiveInterrupted);
+    connect(&m_link, &LoggerLink::deviceLost, this, [this](const QString &message) {
+        const QString partial = std::exchange(m_partialPath, QString());
+        if (partial.isEmpty())
+            reportError(message);
+        else
+            reportError(message + QStringLiteral("\nLos datos recibidos hasta el corte se guardaron en \"%1\".").arg(partial));
+    });
     connect(&m_link, &LoggerLink::failed, this, [](const QString &message) { reportError(message); });
 
     // The data window opens once the receive event that finished the download
     // is over; receive events wait while it is open.
     connect(&m_link, &LoggerLink::downloadFinished, this, [this](const Download &download) {
         m_link.holdReceiveEvents();
+        archiveFinished(download);
         m_data->setDownload(download);
         QMetaObject::invokeMethod(
             this,
@@ -97,6 +114,75 @@ void WindowSet::wire()
             Qt::QueuedConnection);
     });
     connect(m_data.get(), &DataWindow::chartRequested, this, &WindowSet::openChart);
+    connect(main, &MainWindow::openFileRequested, this, [this](const QString &path) {
+        if (path.isEmpty())
+            askAndOpenFile();
+        else
+            openFile(path);
+    });
+    connect(m_data.get(), &DataWindow::openRequested, this, &WindowSet::askAndOpenFile);
+}
+
+void WindowSet::archiveFinished(const Download &download)
+{
+    try {
+        archiveDownload(m_archiveFolder, download.text.toLatin1(), download.finishedAt, false);
+    } catch (const AppError &e) {
+        // The data window opens all the same: the data are in it.
+        reportError(e.message());
+    }
+}
+
+void WindowSet::archiveInterrupted(const Download &partial)
+{
+    try {
+        m_partialPath = QDir::toNativeSeparators(
+            archiveDownload(m_archiveFolder, partial.text.toLatin1(), partial.finishedAt, true));
+    } catch (const AppError &e) {
+        m_partialPath.clear();
+        reportError(e.message());
+    }
+    // Meant for a lost-line message raised with it, not for a later one.
+    QMetaObject::invokeMethod(this, [this] { m_partialPath.clear(); }, Qt::QueuedConnection);
+}
+
+void WindowSet::askAndOpenFile()
+{
+    if (m_link.mode() == LoggerLink::Mode::Download || m_link.inRequestGap()) {
+        reportError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        return;
+    }
+    const QString path = askOpenFileName(m_archiveFolder);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void WindowSet::openFile(const QString &path)
+{
+    runGuarded([this, path] {
+        if (m_link.mode() == LoggerLink::Mode::Download || m_link.inRequestGap())
+            throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        const SavedFile file = readSavedFile(path);
+        m_data->setSavedFile(file, path);
+        if (m_data->isVisible())
+            m_data->rebuild(); // opened from the data window itself
+        else
+            m_data->exec();
+    });
+}
+
+QString WindowSet::runOpenDialog(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFileDialog dialog(m_main.get(), QStringLiteral("Abrir descarga o archivo"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("Descargas y archivos de datos (*.txt)"), QStringLiteral("Todos los archivos (*)")});
+    dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void WindowSet::openChart()

@@ -3,6 +3,9 @@
 // to the logger link and to each other's requests. No window knows another.
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -10,6 +13,7 @@ class AboutWindow;
 class ChartWindow;
 class ClockWindow;
 class DataWindow;
+struct Download;
 class HelpWindow;
 class LoggerLink;
 class MainWindow;
@@ -31,11 +35,28 @@ public:
     ClockWindow *clockWindow() const { return m_clock.get(); }
     ThermometerWindow *thermometerWindow() const { return m_thermometers.get(); }
 
+    // Where every download is kept.
+    QString archiveFolder() const { return m_archiveFolder; }
+    void setArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
+
+    // Opens a saved download or export into the data window; refused, with a
+    // message, while a download is running or when the file is not one of ours.
+    void openFile(const QString &path);
+    // The same for a file the user picks, starting in the archive folder.
+    void askAndOpenFile();
+    // Picks the file to open; tests replace it.
+    std::function<QString(const QString &folder)> askOpenFileName;
+
 private:
     void wire();
     void openChart();
+    void archiveFinished(const Download &download);
+    void archiveInterrupted(const Download &partial);
+    QString runOpenDialog(const QString &folder);
 
     LoggerLink &m_link;
+    QString m_archiveFolder;
+    QString m_partialPath; // the partial download just archived, for the lost-line message
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<HelpWindow> m_help;

@@ -1,0 +1,18 @@
+#pragma once
+// The download archive: every download, whole or cut short, kept as the bytes
+// the logger sent, in a file whose name says when it ended.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The archive's folder under the user's data folder.
+QString defaultArchiveFolder();
+
+// "descarga-2026-12-12-103512.txt", or "descarga-parcial-..." for one cut short.
+QString archiveFileName(const QDateTime &when, bool partial);
+
+// Writes `dump` into `folder` (made when missing) through a temporary file,
+// never over an earlier download of the same second. Returns the file's path;
+// throws AppError naming the file and the reason.
+QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial);
