@@ -292,12 +292,18 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *e)
 
 void MainWindow::dropEvent(QDropEvent *e)
 {
-    const QString path = droppedFile(e->mimeData());
+    if (onDropped(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool MainWindow::onDropped(const QMimeData *data)
+{
+    const QString path = droppedFile(data);
     if (path.isEmpty())
-        return;
-    e->acceptProposedAction();
+        return false;
     // After the drop has returned to its source.
     QMetaObject::invokeMethod(this, [this, path] { emit openFileRequested(path); }, Qt::QueuedConnection);
+    return true;
 }
 
 void MainWindow::onClosing()

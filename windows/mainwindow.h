@@ -11,6 +11,7 @@
 
 class ClockDisplay;
 class QAction;
+class QMimeData;
 class ColourButton;
 class DialMeter;
 class GradientBackground;
@@ -94,6 +95,8 @@ public slots:
     void onConnectSwitchClicked();
     void onConnectSwitchReleased();
     void onDownloadClicked();
+    // Something was dropped on the window: a local file opens. True when taken.
+    bool onDropped(const QMimeData *data);
     // What the link reports.
     void showConnection(bool connected);
     void onReceiveEvent(LoggerLink::Mode mode);

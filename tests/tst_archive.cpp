@@ -1,0 +1,470 @@
+// Nothing downloaded is lost: the archive of every download (whole or cut
+// short), reading saved downloads and exports back, what a file that is not
+// ours gets, CSV, and the chart's picture and PDF in files.
+
+#include "appfixture.h"
+#include "data/archive.h"
+#include "data/csvexport.h"
+#include "data/export.h"
+#include "data/savedfile.h"
+#include "widgets/channelplot.h"
+#include "windows/stringgrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+const QString kHeader = QStringLiteral(" 04/12/31 07:55:23  2"); // 31/12/2004 23:55:07, every 5 minutes
+
+QString recordOf(int value)
+{
+    return QStringLiteral("%1%2").arg(value / 256, 3, 10, QChar('0')).arg(value % 256, 3, 10, QChar('0')).repeated(16);
+}
+
+// A dump as the logger sends it: header, records, closing record, end marker.
+QByteArray dumpOf(const QList<int> &values)
+{
+    QStringList lines{kHeader};
+    for (int v : values)
+        lines << recordOf(v);
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA")).toLatin1();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// RFC 4180 rows of a text without quoted fields.
+QList<QStringList> csvRows(const QByteArray &csv)
+{
+    QList<QStringList> rows;
+    for (const QByteArray &line : csv.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (!line.endsWith('\r'))
+            return {};
+        rows << QString::fromUtf8(line.chopped(1)).split(QLatin1Char(','));
+    }
+    return rows;
+}
+} // namespace
+
+class TestArchive : public QObject {
+    Q_OBJECT
+    AppFixture app;
+    QTemporaryDir dir;
+
+    QString folder() const { return app.windows->archiveFolder(); }
+    QStringList archived() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+
+    // The data window's export of what it shows now.
+    QByteArray exportShown() const { return exportText(app.data->cells(), app.data->dumpLineCount() - 3); }
+
+    // Opens `path` as the user would and runs `inside` while the data window shows it.
+    void openAndLook(const QString &path, std::function<void()> inside)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            shown = app.data->isVisible();
+            inside();
+            app.data->close();
+        });
+        app.windows->openFile(path);
+        QVERIFY(shown);
+    }
+
+    void request()
+    {
+        runGuarded([this] { app.main->onDownloadClicked(); });
+        QTRY_VERIFY(!app.link->inRequestGap());
+    }
+
+private slots:
+    void init() { app.setUp(); }
+    void cleanup() { app.tearDown(); }
+
+    // --- the archive --------------------------------------------------------
+    void archiveNamesSayWhenAndWhether_data()
+    {
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("whole") << false << "descarga-2026-12-12-093507.txt";
+        QTest::newRow("cut short") << true << "descarga-parcial-2026-12-12-093507.txt";
+    }
+    void archiveNamesSayWhenAndWhether()
+    {
+        QFETCH(bool, partial);
+        QFETCH(QString, name);
+        const QDateTime when(QDate(2026, 12, 12), QTime(9, 35, 7));
+        QCOMPARE(archiveFileName(when, partial), name);
+        const QString first = archiveDownload(dir.path(), "12A", when, partial);
+        const QString second = archiveDownload(dir.path(), "34A", when, partial);
+        QCOMPARE(QFileInfo(first).fileName(), name);
+        QVERIFY(second != first); // a second download in the same second keeps the first
+        QCOMPARE(readFile(first), QByteArray("12A"));
+        QCOMPARE(readFile(second), QByteArray("34A"));
+    }
+
+    void finishedDownloadIsArchivedBeforeTheDataWindowShows()
+    {
+        app.toggleConnection();
+        request();
+        const QByteArray dump = dumpOf({5, 1000, 7});
+        app.port->feed(dump.chopped(1));
+        QStringList archivedWhenShown;
+        app.port->feed("A");
+        QTimer::singleShot(0, this, [&] {
+            if (app.data->isVisible())
+                archivedWhenShown = archived();
+            app.data->close();
+        });
+        QTRY_VERIFY(!archivedWhenShown.isEmpty());
+        QCOMPARE(archivedWhenShown.size(), 1);
+        QVERIFY(archivedWhenShown.first().startsWith(QLatin1String("descarga-2")));
+        QCOMPARE(readFile(QDir(folder()).filePath(archivedWhenShown.first())), dump);
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    void archiveFailureIsShownAndTheDataWindowStillOpens()
+    {
+        // The archive folder cannot be made: a file stands where it should be.
+        const QString blocked = dir.filePath(QStringLiteral("ocupado"));
+        QVERIFY(writeFile(blocked, "x"));
+        app.windows->setArchiveFolder(blocked + QStringLiteral("/descargas"));
+        app.toggleConnection();
+        request();
+        const QByteArray dump = dumpOf({5, 6});
+        app.port->feed(dump.chopped(1));
+        bool shown = false;
+        app.port->feed("A");
+        QTimer::singleShot(0, this, [&] {
+            shown = app.data->isVisible();
+            app.data->close();
+        });
+        QTRY_VERIFY(shown);
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1/descargas/descarga-")
+                                                    .arg(QDir::toNativeSeparators(blocked))),
+                 qPrintable(app.errors.first()));
+        QCOMPARE(app.data->download().text.toLatin1(), dump);
+    }
+
+    void cutShortDownloadsKeepWhatCame_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("lostLine");
+        QTest::newRow("line lost") << "line" << true;
+        QTest::newRow("user disconnects") << "switch" << false;
+        QTest::newRow("main window activated") << "activation" << false;
+    }
+    void cutShortDownloadsKeepWhatCame()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, lostLine);
+        app.toggleConnection();
+        request();
+        const QByteArray received = dumpOf({5, 1000, 7}).left(150);
+        app.port->feed(received.left(100));
+        app.port->feed(received.mid(100));
+        QSignalSpy interrupted(app.link.get(), &LoggerLink::downloadInterrupted);
+        if (how == QLatin1String("line"))
+            app.port->loseDevice();
+        else if (how == QLatin1String("switch"))
+            app.toggleConnection();
+        else
+            app.main->onActivated();
+        QCOMPARE(interrupted.size(), 1);
+        QCOMPARE(archived().size(), 1);
+        const QString path = QDir(folder()).filePath(archived().first());
+        QVERIFY(archived().first().startsWith(QLatin1String("descarga-parcial-")));
+        QCOMPARE(readFile(path), received);
+        QVERIFY(!app.data->isVisible());
+        if (lostLine) {
+            QCOMPARE(app.errors.size(), 1);
+            QVERIFY2(app.errors.first().endsWith(QStringLiteral("se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path))),
+                     qPrintable(app.errors.first()));
+        } else {
+            QVERIFY(app.errors.isEmpty());
+        }
+    }
+
+    void nothingCameNothingIsArchived()
+    {
+        app.toggleConnection();
+        request();
+        app.port->loseDevice();
+        QVERIFY(archived().isEmpty());
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY(!app.errors.first().contains(QLatin1String("guardaron")));
+    }
+
+    // --- reading back -------------------------------------------------------
+    void filesThatAreNotOursAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no file; "<folder>": a folder
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << QByteArray() << "el archivo está vacío.";
+        QTest::newRow("binary garbage") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << "la línea 1 no se puede leer.";
+        QTest::newRow("NUL in line 3") << QByteArray(" 04/12/31 07:55:23  2\r\n" + recordOf(5).toLatin1() + "\r\n12\0" "34", 124)
+                                       << "la línea 3 no se puede leer.";
+        QTest::newRow("header only") << kHeader.toLatin1() + "\r\n" << "no contiene ningún registro completo.";
+        QTest::newRow("garbage between records")
+            << (kHeader + "\r\n" + recordOf(5) + "\r\nhola\r\n" + recordOf(6) + "\r\n").toLatin1() << "la línea 3 no se puede leer.";
+        QTest::newRow("export, truncated row")
+            << exportHeading() + "\r\n\r\n" + QByteArray("31/12/2004  23:55:07  5  ") + "\r\n" << "la línea 3 no se puede leer.";
+        QTest::newRow("export without its empty line") << exportHeading() + "\r\nx\r\n" << "la línea 2 no se puede leer.";
+        QTest::newRow("export, heading only") << exportHeading() + "\r\n\r\n" << "no contiene muestras.";
+        QTest::newRow("foreign text") << QByteArray("Querida Ana:\nte escribo desde Rosario.\n")
+                                      << "no es una descarga ni una exportación de este programa (línea 1).";
+        QTest::newRow("missing file") << QByteArray("<none>") << "el archivo no existe.";
+        QTest::newRow("folder") << QByteArray("<folder>") << "es una carpeta.";
+    }
+    void filesThatAreNotOursAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        // What the data window showed before stays.
+        app.data->setDownload(Download{QString::fromLatin1(dumpOf({9, 9})), {}, {}});
+        app.data->rebuild();
+        const QByteArray before = exportShown();
+
+        QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (content == "<folder>")
+            QVERIFY(QDir().mkpath(path));
+        else if (content != "<none>")
+            QVERIFY(writeFile(path, content));
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            opened = app.data->isVisible();
+            app.data->close();
+        });
+        app.windows->openFile(path);
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(app.errors, QStringList{QStringLiteral("No se puede abrir \"%1\": %2").arg(QDir::toNativeSeparators(path), why)});
+        app.data->rebuild();
+        QCOMPARE(exportShown(), before);
+    }
+
+    void partialDownloadOpensAsFarAsItsRecordsAreWhole()
+    {
+        const QByteArray whole = dumpOf({5, 1000, 7, 300});
+        // Cut in the middle of the fourth record.
+        const QByteArray cut = whole.left(whole.indexOf(recordOf(300).toLatin1()) + 40);
+        const SavedFile file = parseSavedFile(cut, QStringLiteral("p"));
+        QCOMPARE(int(file.kind), int(SavedFile::Kind::PartialDownload));
+        QCOMPARE(file.wholeRecords, 3);
+        const QString path = dir.filePath(QStringLiteral("descarga-parcial.txt"));
+        QVERIFY(writeFile(path, cut));
+        openAndLook(path, [this] {
+            // All three whole records are samples, stamped and exported.
+            QCOMPARE(app.data->dumpLineCount() - 3, 3);
+            QCOMPARE(app.data->grid->cell(3, 1), QStringLiteral("5"));
+            QCOMPARE(app.data->grid->cell(3, 2), QStringLiteral("1000"));
+            QCOMPARE(app.data->grid->cell(3, 3), QStringLiteral("7"));
+            QCOMPARE(app.data->grid->cell(1, 3), QStringLiteral("01/01/2005"));
+            QCOMPARE(app.data->grid->cell(2, 3), QStringLiteral("00:10:07"));
+        });
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    void openExportOpenAgainGivesTheSameBytes_data()
+    {
+        QTest::addColumn<bool>("dragColumns");
+        QTest::newRow("columns as made") << false;
+        QTest::newRow("date dragged among the channels") << true;
+    }
+    void openExportOpenAgainGivesTheSameBytes()
+    {
+        QFETCH(bool, dragColumns);
+        // As after a download: the grid, its time stamps, "GUARDAR".
+        const QString archivedPath = dir.filePath(QStringLiteral("descarga.txt"));
+        QVERIFY(writeFile(archivedPath, dumpOf({5, 1000, 4095, 77, 12})));
+        QByteArray exported;
+        openAndLook(archivedPath, [&] {
+            if (dragColumns)
+                app.data->grid->moveColumn(1, 6);
+            exported = exportShown();
+        });
+        if (dragColumns)
+            app.data->grid->moveColumn(6, 1);
+        QCOMPARE(exported.count("\r\n"), 2 + 4);
+
+        const QString exportPath = dir.filePath(QStringLiteral("exportado.txt"));
+        QVERIFY(writeFile(exportPath, exported));
+        QByteArray again;
+        QList<double> charted;
+        openAndLook(exportPath, [&] {
+            again = exportShown();
+            if (dragColumns)
+                return; // the date stands among the channels: nothing to chart
+            app.chart->setSource(app.data->cells(), app.data->dumpLineCount());
+            runGuarded([this] { app.chart->rebuild(); });
+            charted = app.chart->chart->linePoints(0);
+        });
+        QCOMPARE(again, exported);
+        QVERIFY(app.errors.isEmpty());
+        if (!dragColumns)
+            QCOMPARE(charted, (QList<double>{5, 1000, 4095, 77}));
+    }
+
+    void openingIsRefusedWhileDownloading()
+    {
+        const QString path = dir.filePath(QStringLiteral("descarga.txt"));
+        QVERIFY(writeFile(path, dumpOf({5, 6})));
+        app.toggleConnection();
+        runGuarded([this] { app.main->onDownloadClicked(); });
+        bool asked = false;
+        app.windows->askOpenFileName = [&](const QString &) {
+            asked = true;
+            return path;
+        };
+        for (int i = 0; i < 2; ++i) { // in the request gap, then receiving
+            app.main->openAction->trigger();
+            app.windows->openFile(path);
+            QVERIFY(!asked);
+            QCOMPARE(app.errors.size(), 2 * (i + 1));
+            QCOMPARE(app.errors.last(), QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+            QTRY_VERIFY(!app.link->inRequestGap());
+        }
+        QVERIFY(!app.data->isVisible());
+    }
+
+    void keyboardAndDropOpenFromTheArchiveFolder()
+    {
+        const QString path = dir.filePath(QStringLiteral("descarga.txt"));
+        QVERIFY(writeFile(path, dumpOf({5, 6, 7})));
+        QString startedIn;
+        app.windows->askOpenFileName = [&](const QString &folder) {
+            startedIn = folder;
+            return path;
+        };
+        app.main->show();
+        app.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.main));
+        int shown = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!app.data->isVisible())
+                return;
+            ++shown;
+            poll.stop();
+            app.data->close();
+        });
+        auto closeWhenShown = [&] { poll.start(); };
+        closeWhenShown();
+        QTest::keyClick(app.main, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(startedIn, folder());
+        QCOMPARE(shown, 1);
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QVERIFY(app.main->acceptDrops());
+        closeWhenShown();
+        QVERIFY(app.main->onDropped(&mime));
+        QTRY_COMPARE(shown, 2);
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char(10))));
+        QCOMPARE(app.data->grid->cell(3, 2), QStringLiteral("6"));
+        app.main->hide();
+    }
+
+    // --- CSV ----------------------------------------------------------------
+    void csvReadsBackIntoTheSameTimesAndReadings()
+    {
+        app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70000, 12})), {}, {}});
+        app.data->rebuild();
+        app.data->grid->moveColumn(3, 10); // what the user drags does not move CSV columns
+        const QString path = dir.filePath(QStringLiteral("datos.csv"));
+        app.data->askCsvFileName = [path] { return path; };
+        app.data->csvAction->trigger();
+        QVERIFY(app.errors.isEmpty());
+        const QList<QStringList> rows = csvRows(readFile(path));
+        const int samples = app.data->dumpLineCount() - 3;
+        QCOMPARE(rows.size(), 1 + samples);
+        QCOMPARE(rows.first().first(), QStringLiteral("fecha_hora"));
+        QCOMPARE(rows.first().last(), QStringLiteral("canal16"));
+        const CellReader cell = app.data->cellsAsCreated();
+        for (int r = 1; r <= samples; ++r) {
+            const QStringList &row = rows.at(r);
+            QCOMPARE(row.size(), 17);
+            const QDateTime when = QDateTime::fromString(row.first(), Qt::ISODate);
+            QVERIFY2(when.isValid(), qPrintable(row.first()));
+            QCOMPARE(when.toString(QStringLiteral("dd/MM/yyyy")), cell(1, r));
+            QCOMPARE(when.toString(QStringLiteral("HH:mm:ss")), cell(2, r));
+            for (int k = 1; k <= 16; ++k) {
+                bool ok = false;
+                QCOMPARE(row.at(k).toDouble(&ok), realValue(cell(k + 2, r)));
+                QVERIFY(ok);
+            }
+        }
+        // The grid shows 70000 as "7,000E4"; CSV has the plain number.
+        QCOMPARE(rows.at(4).at(1), QStringLiteral("70000"));
+    }
+
+    void isoDateTimeOfGridTexts_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("iso");
+        QTest::newRow("plain") << "05/11/2007" << "14:30:05" << "2007-11-05T14:30:05";
+        QTest::newRow("no stamp") << "" << "" << "";
+        QTest::newRow("not a date") << "1000" << "14:30:05" << "";
+    }
+    void isoDateTimeOfGridTexts()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, iso);
+        QCOMPARE(isoDateTime(date, time), iso);
+    }
+
+    // --- chart pictures -----------------------------------------------------
+    void chartPictureAndPdfInFiles()
+    {
+        app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70, 12})), {}, {}});
+        app.data->rebuild();
+        app.chart->setSource(app.data->cells(), app.data->dumpLineCount());
+        app.chart->rebuild();
+        const QString png = dir.filePath(QStringLiteral("grafico.png"));
+        const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
+        app.chart->askPictureFileName = [&](const QString &suffix) { return suffix == QLatin1String("pdf") ? pdf : png; };
+        app.chart->savePictureAction->trigger();
+        app.chart->savePdfAction->trigger();
+        QVERIFY(app.errors.isEmpty());
+        const QImage picture(png);
+        QCOMPARE(picture.size(), QSize(714, 441));
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), app.chart->chart->picture().convertToFormat(QImage::Format_RGB32));
+        const QByteArray bytes = readFile(pdf);
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+        const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (info.isEmpty())
+            QSKIP("pdfinfo is not installed");
+        QProcess run;
+        run.start(info, {pdf});
+        QVERIFY(run.waitForFinished());
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size: +714 x 441 pts"))), qPrintable(out));
+        QVERIFY(out.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+    }
+};
+
+QTEST_MAIN(TestArchive)
+#include "tst_archive.moc"
