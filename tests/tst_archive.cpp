@@ -7,6 +7,7 @@
 #include "data/csvexport.h"
 #include "data/export.h"
 #include "data/savedfile.h"
+#include "pdfcheck.h"
 #include "widgets/channelplot.h"
 #include "windows/stringgrid.h"
 
@@ -451,16 +452,12 @@ private slots:
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(714, 441));
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), app.chart->chart->picture().convertToFormat(QImage::Format_RGB32));
-        const QByteArray bytes = readFile(pdf);
+        const QByteArray bytes = pdfBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF"));
-        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
-        const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-        if (info.isEmpty())
+        QCOMPARE(pdfPageObjects(bytes), 1);
+        const QString out = popplerOutput(QStringLiteral("pdfinfo"), pdf);
+        if (out.isEmpty())
             QSKIP("pdfinfo is not installed");
-        QProcess run;
-        run.start(info, {pdf});
-        QVERIFY(run.waitForFinished());
-        const QString out = QString::fromUtf8(run.readAllStandardOutput());
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size: +714 x 441 pts"))), qPrintable(out));
         QVERIFY(out.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
     }

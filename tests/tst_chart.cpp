@@ -6,6 +6,7 @@
 #include "data/chartdata.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
+#include "pdfcheck.h"
 #include "windows/printpreview.h"
 
 #include <QCheckBox>
@@ -411,18 +412,12 @@ private slots:
         preview.printerChoice->setCurrentText(PrintPreview::pdfEntry());
         preview.askPdfFileName = [path] { return path; };
         QVERIFY(preview.onPrintClicked());
-        QFile pdf(path);
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
+        const QByteArray bytes = pdfBytes(path);
         QVERIFY(bytes.startsWith("%PDF"));
-        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        QCOMPARE(pdfPageObjects(bytes), 1);
+        const QString content = popplerOutput(QStringLiteral("pdftotext"), path);
+        if (content.isEmpty())
             QSKIP("pdftotext is not installed");
-        QProcess text;
-        text.start(pdftotext, {path, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished());
-        const QString content = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(content.contains(QLatin1String("MILIVOLTIOS VERSUS TIEMPO")), qPrintable(content));
         QVERIFY(content.contains(QStringLiteral("Muestra número: (tiempo)")));
     }

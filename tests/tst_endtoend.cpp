@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDialogButtonBox>
@@ -60,7 +61,7 @@ class TestEndToEnd : public QObject {
     std::unique_ptr<LoggerLink> link;
     std::unique_ptr<WindowSet> windows;
     MainWindow *main = nullptr;
-    QTemporaryDir archive; // downloads kept during this run
+    std::unique_ptr<QTemporaryDir> archive; // downloads kept during this case
 
     bool connectedShown() const
     {
@@ -111,7 +112,8 @@ private slots:
         port = new RecordingPort;
         link = std::make_unique<LoggerLink>(port);
         windows = std::make_unique<WindowSet>(*link);
-        windows->setArchiveFolder(archive.filePath(QStringLiteral("descargas")));
+        archive = std::make_unique<QTemporaryDir>();
+        windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
         main = windows->mainWindow();
         startSimulator({});
     }
@@ -248,12 +250,14 @@ private slots:
         int rowsShown = -1;
         QStringList grid; // "date time r1 ... r16" per data row
         QList<double> chartedFirst, chartedLast; // channels 1 and 16 on the chart
+        QStringList archivedWhenShown;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
             if (!windows->dataWindow()->isVisible())
                 return;
             poll.stop();
+            archivedWhenShown = QDir(windows->archiveFolder()).entryList(QDir::Files);
             rowsShown = windows->dataWindow()->grid->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
                 QStringList row;
@@ -303,6 +307,28 @@ private slots:
         QVERIFY(exported.open(QIODevice::ReadOnly));
         QCOMPARE(exported.readAll(), expectedExport);
 
+        // The download was kept before its data window showed, byte for byte;
+        // opened in a fresh start of the application it exports the same.
+        QCOMPARE(archivedWhenShown.size(), 1);
+        const QString archivedPath = QDir(windows->archiveFolder()).filePath(archivedWhenShown.first());
+        QFile archivedFile(archivedPath);
+        QVERIFY(archivedFile.open(QIODevice::ReadOnly));
+        QCOMPARE(archivedFile.readAll(), link->downloadBuffer().toLatin1());
+        {
+            LoggerLink freshLink(new QtSerialPort);
+            WindowSet fresh(freshLink);
+            const QString reexportPath = dir.filePath(QStringLiteral("de-nuevo.txt"));
+            fresh.dataWindow()->askSaveFileName = [reexportPath] { return reexportPath; };
+            QTimer::singleShot(0, this, [&] {
+                fresh.dataWindow()->onSaveClicked();
+                fresh.dataWindow()->close();
+            });
+            fresh.openFile(archivedPath);
+            QFile reexported(reexportPath);
+            QVERIFY(reexported.open(QIODevice::ReadOnly));
+            QCOMPARE(reexported.readAll(), expectedExport);
+        }
+
         // Live frames again after "x"; a second click only reopens the data window.
         main->loggerTimeBox->clear();
         QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
@@ -340,6 +366,60 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
         QVERIFY(disconnectedShown());
         QTest::qWait(300);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void hangUpMidDownloadKeepsWhatCame()
+    {
+        startSimulator({QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--hangup-after"),
+                        QStringLiteral("60000")});
+        connectAndWaitForFrame();
+        QString received;
+        connect(link.get(), &LoggerLink::downloadInterrupted, this,
+                [&](const Download &partial) { received = partial.text; });
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
+        QVERIFY(disconnectedShown());
+        QVERIFY(!windows->dataWindow()->isVisible());
+
+        // The partial file holds exactly what came, and the message says where.
+        const QStringList files = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QFile partial(path);
+        QVERIFY(partial.open(QIODevice::ReadOnly));
+        const QByteArray kept = partial.readAll();
+        QCOMPARE(kept, received.toLatin1());
+        // Less than was sent: live frames went before the request.
+        QVERIFY2(kept.size() > 30000 && kept.size() < 60000, QByteArray::number(kept.size()));
+
+        // Opened, it shows every whole record, each the simulator's reading for its time.
+        const int wholeRecords = int(kept.count('\n')) - 1; // after the header's line end
+        int rows = -1;
+        QStringList firstRow, lastRow;
+        QTimer::singleShot(0, this, [&] {
+            DataWindow *data = windows->dataWindow();
+            rows = data->dumpLineCount() - 3;
+            for (int c = 1; c <= 18; ++c) {
+                firstRow << data->grid->cell(c, 1);
+                lastRow << data->grid->cell(c, rows);
+            }
+            data->close();
+        });
+        windows->openFile(path);
+        QCOMPARE(rows, wholeRecords);
+        const QString header = QString::fromLatin1(kept).section(QLatin1Char('\r'), 0, 0);
+        const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
+                              QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
+        for (const auto &[row, r] : {std::pair{firstRow, 1}, std::pair{lastRow, rows}}) {
+            const QDateTime t = start.addSecs(15 * 60 * r);
+            QCOMPARE(row.at(0), t.toString(QStringLiteral("dd/MM/yyyy")));
+            QCOMPARE(row.at(1), t.toString(QStringLiteral("HH:mm:ss")));
+            for (int k = 1; k <= 16; ++k)
+                QCOMPARE(row.at(k + 1), QString::number(LoggerModel::reading(k, t)));
+        }
         QCOMPARE(errors.size(), 1);
     }
 
