@@ -1,14 +1,17 @@
 // The data window's rebuild after a 2000-sample download (line division,
-// dump decoding, time stamps, grid model) and the export of that grid, each
-// against the dump's wire time at 19200 baud.
+// dump decoding, time stamps, grid model), the same from the archived file,
+// and the export of that grid, each against the dump's wire time at 19200 baud.
 
+#include "data/archive.h"
 #include "data/downloadlines.h"
+#include "data/savedfile.h"
 #include "data/export.h"
 #include "sim/loggermodel.h"
 #include "windows/datawindow.h"
 #include "windows/stringgrid.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +42,23 @@ void BM_EndMarkerToGridFilled(benchmark::State &state)
     addWireRatio(state, window.download().text.size());
 }
 BENCHMARK(BM_EndMarkerToGridFilled)->Unit(benchmark::kMillisecond);
+
+// The same grid from an archived download on disk: read, recognised, rebuilt.
+// Compare with BM_EndMarkerToGridFilled, the rebuild from memory.
+void BM_OpenArchiveToGridFilled(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = archiveDownload(dir.path(), dumpOf2000Samples().toLatin1(),
+                                         QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), false);
+    DataWindow window;
+    for (auto _ : state) {
+        window.setSavedFile(readSavedFile(path), path);
+        window.rebuild();
+        benchmark::DoNotOptimize(window.grid->rowCountShown());
+    }
+    addWireRatio(state, window.download().text.size());
+}
+BENCHMARK(BM_OpenArchiveToGridFilled)->Unit(benchmark::kMillisecond);
 
 void BM_ExportOfTheGrid(benchmark::State &state)
 {

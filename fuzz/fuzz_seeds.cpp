@@ -1,0 +1,40 @@
+// Writes seed files for fuzz_savedfile: real archives (whole and cut short)
+// and a real export, as the application writes them.
+//   fuzz_seeds DIR
+
+#include "core/formats.h"
+#include "data/export.h"
+#include "link/loggerlink.h"
+#include "sim/loggermodel.h"
+#include "windows/datawindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyApplicationFormats();
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("corpus-savedfile"));
+    QDir().mkpath(dir.path());
+    LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 40, 4, 153);
+    const QByteArray dump = model.dump(false) + 'A';
+    write(dir.filePath(QStringLiteral("descarga.txt")), dump);
+    write(dir.filePath(QStringLiteral("descarga-parcial.txt")), dump.left(dump.size() / 2));
+    DataWindow data;
+    data.setDownload(Download{QString::fromLatin1(dump), {}, {}});
+    data.rebuild();
+    write(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.dumpLineCount() - 3));
+    return 0;
+}
