@@ -1,4 +1,5 @@
 #include "errorbox.h"
+#include "trace.h"
 
 #include "core/errors.h"
 
@@ -8,6 +9,7 @@
 void installErrorBox()
 {
     setErrorSink([](const QString &message) {
+        qCInfo(lcVirdelo, "error: %s", qPrintable(message));
         QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setObjectName(QStringLiteral("errorBox"));

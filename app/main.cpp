@@ -1,4 +1,7 @@
+#include "commandline.h"
 #include "errorbox.h"
+#include "trace.h"
+#include "core/errors.h"
 #include "core/formats.h"
 #include "link/loggerlink.h"
 #include "link/qtserialport.h"
@@ -7,36 +10,58 @@
 #include "windows/windowset.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Read before QApplication exists: --help, --version and a mistake need
+    // no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("virdelo"))).fileName();
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(qPrintable(commandLineHelp(program)), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(qPrintable(versionText()), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "%s: %s\nPruebe «%s --help».\n", qPrintable(program), qPrintable(line.error),
+                     qPrintable(program));
+        return kUsageExitCode;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VIRDELO"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("QUIRANTE temperature datalogger"));
-    parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Serial device to preselect."),
-                                        QStringLiteral("PATH"));
-    parser.addOption(portOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A saved download or exported file to open in the data window."));
-    parser.process(app);
+    QApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));
 
     loadRegionalSeparators();
     installErrorBox();
     LoggerLink link(new QtSerialPort);
-    if (parser.isSet(portOption)) {
+    traceLink(link);
+    if (!line.port.isEmpty()) {
         PortSettings s = link.portSettings();
-        s.portName = parser.value(portOption);
+        s.portName = line.port;
         link.setPortSettings(s);
     }
     WindowSet windows(link);
-    centreOnDesktop(windows.mainWindow());
-    windows.mainWindow()->show();
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString file = parser.positionalArguments().constFirst();
+    MainWindow *main = windows.mainWindow();
+    centreOnDesktop(main);
+    if (line.connect)
+        main->setPortConfigured(true); // the port was given: no setup dialog
+    main->show();
+    if (line.connect)
+        QMetaObject::invokeMethod(main, [main] { runGuarded([main] { main->onConnectSwitchClicked(); }); },
+                                  Qt::QueuedConnection);
+    if (!line.file.isEmpty()) {
+        const QString file = line.file;
         QMetaObject::invokeMethod(&windows, [&windows, file] { windows.openFile(file); }, Qt::QueuedConnection);
     }
     return app.exec();

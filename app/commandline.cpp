@@ -1,0 +1,96 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+// Options QGuiApplication and QApplication take from argv themselves.
+const char *const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                       "display", "geometry", "style", "stylesheet", "name", "title"};
+const char *const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+QString displayName(const QString &option)
+{
+    return (option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + option;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PATH"));
+    const QCommandLineOption connect(QStringLiteral("connect"));
+    parser.addOptions({help, version, port, connect});
+    for (const char *name : kQtValueOptions) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
+        parser.addOption(o);
+    }
+    for (const char *name : kQtFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+
+    CommandLine line;
+    auto fail = [&line](const QString &why) {
+        line.action = CommandLine::Action::Error;
+        line.error = why;
+        return line;
+    };
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return fail(QStringLiteral("opción desconocida: %1").arg(displayName(parser.unknownOptionNames().constFirst())));
+        // The only other failure is an option given without its value; Qt
+        // names it between quotes.
+        const QStringList quoted = parser.errorText().split(QLatin1Char('\''));
+        if (quoted.size() >= 3)
+            return fail(QStringLiteral("falta el valor de %1").arg(quoted.at(1)));
+        return fail(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+    line.port = parser.value(port);
+    if (parser.isSet(port) && line.port.isEmpty())
+        return fail(QStringLiteral("falta el valor de --port"));
+    line.connect = parser.isSet(connect);
+    if (line.connect && line.port.isEmpty())
+        return fail(QStringLiteral("--connect necesita --port"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(QStringLiteral("sobra el argumento %1: se abre un solo archivo").arg(files.at(1)));
+    if (!files.isEmpty())
+        line.file = files.constFirst();
+    return line;
+}
+
+QString commandLineHelp(const QString &program)
+{
+    return QStringLiteral(
+               "Uso: %1 [OPCIONES] [ARCHIVO]\n"
+               "Programa de PC del registrador de temperatura QUIRANTE (16 canales de termocupla).\n"
+               "\n"
+               "  ARCHIVO            una descarga guardada o un archivo exportado, que se abre en la\n"
+               "                     ventana de datos\n"
+               "  --port RUTA        puerto serie que se propone al configurar (p. ej. /dev/ttyUSB0)\n"
+               "  --connect          conecta con el logger en --port al arrancar, sin el diálogo de\n"
+               "                     configuración del puerto\n"
+               "  -h, --help         muestra esta ayuda y termina\n"
+               "  -v, --version      muestra la versión y termina\n"
+               "\n"
+               "En Linux su usuario necesita permiso sobre el puerto: agréguelo al grupo \"dialout\"\n"
+               "(sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.\n")
+        .arg(program);
+}
+
+QString versionText()
+{
+    return QStringLiteral("virdelo " VIRDELO_VERSION "\n");
+}

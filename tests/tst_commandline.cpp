@@ -1,0 +1,109 @@
+// The command line: what each one asks for, and that the program answers
+// --help, --version and a mistake on its own, without a window system.
+
+#include "app/commandline.h"
+
+#include <QProcess>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("connect");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        using A = CommandLine::Action;
+        const QString none;
+        QTest::newRow("nothing") << QStringList{} << A::Run << none << false << none << none;
+        QTest::newRow("port") << QStringList{"--port", "/dev/ttyUSB0"} << A::Run << "/dev/ttyUSB0" << false << none << none;
+        QTest::newRow("port=") << QStringList{"--port=/dev/ttyS1"} << A::Run << "/dev/ttyS1" << false << none << none;
+        QTest::newRow("connect") << QStringList{"--connect", "--port", "/dev/pts/3"} << A::Run << "/dev/pts/3" << true
+                                 << none << none;
+        QTest::newRow("file") << QStringList{"descarga.txt"} << A::Run << none << false << "descarga.txt" << none;
+        QTest::newRow("qt's own options pass") << QStringList{"-platform", "offscreen", "-style", "Fusion", "-reverse"}
+                                               << A::Run << none << false << none << none;
+        QTest::newRow("help") << QStringList{"--help"} << A::Help << none << false << none << none;
+        QTest::newRow("a mistake after -h is still one")
+            << QStringList{"-h", "--port"} << A::Error << none << false << none << "falta el valor de --port";
+        QTest::newRow("version") << QStringList{"--version"} << A::Version << none << false << none << none;
+        QTest::newRow("unknown long") << QStringList{"--bogus"} << A::Error << none << false << none
+                                      << "opción desconocida: --bogus";
+        QTest::newRow("unknown short") << QStringList{"-x"} << A::Error << none << false << none
+                                       << "opción desconocida: -x";
+        QTest::newRow("port without value") << QStringList{"--port"} << A::Error << none << false << none
+                                            << "falta el valor de --port";
+        QTest::newRow("empty port") << QStringList{"--port="} << A::Error << none << false << none
+                                    << "falta el valor de --port";
+        QTest::newRow("connect without port") << QStringList{"--connect"} << A::Error << none << true << none
+                                              << "--connect necesita --port";
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << A::Error << none << false << none
+                                   << "sobra el argumento b.txt: se abre un solo archivo";
+    }
+    void parse()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(CommandLine::Action, action);
+        args.prepend(QStringLiteral("virdelo"));
+        const CommandLine line = parseCommandLine(args);
+        QTEST(line.error, "error");
+        QCOMPARE(line.action, action);
+        if (action != CommandLine::Action::Run)
+            return;
+        QTEST(line.port, "port");
+        QTEST(line.connect, "connect");
+        QTEST(line.file, "file");
+    }
+
+    // The built program, with no display and a platform that would abort if
+    // a window were opened: each answer comes before any window system.
+    void programAnswersWithoutWindows_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("virdelo 1.0.0\n") << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Uso: virdelo [OPCIONES] [ARCHIVO]")
+                                << QString();
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QString()
+                                 << QStringLiteral("virdelo: opción desconocida: --bogus\nPruebe «virdelo --help».\n");
+        QTest::newRow("--port alone") << QStringList{"--port"} << 2 << QString()
+                                      << QStringLiteral("virdelo: falta el valor de --port\n");
+    }
+    void programAnswersWithoutWindows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString program = qEnvironmentVariable("VIRDELO");
+        if (program.isEmpty())
+            QSKIP("VIRDELO names no program");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+        if (args.constFirst() == QLatin1String("--help"))
+            QVERIFY(stdOut.contains(QLatin1String("dialout")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
