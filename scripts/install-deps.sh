@@ -11,7 +11,16 @@ packages=(
   fonts-liberation
   poppler-utils
 )
-[ "${1:-}" = "--gui-tools" ] && packages+=(xvfb xauth)
+for extra in "$@"; do
+  case "$extra" in
+    --gui-tools) packages+=(xvfb xauth) ;;
+    # Building the Debian package: shlibdeps and the icon's PNG sizes.
+    --packaging) packages+=(dpkg-dev file librsvg2-bin) ;;
+    # Checking it: the linters of the package, the launcher and the metainfo.
+    --package-checks) packages+=(lintian desktop-file-utils appstream) ;;
+    *) echo "install-deps.sh: unknown option $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

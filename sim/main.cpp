@@ -44,28 +44,46 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated QUIRANTE logger on a pseudo-terminal"));
-    parser.addHelpOption();
-    auto opt = [&](const char *name, const char *help, const char *value = nullptr) {
-        QCommandLineOption o{QString::fromLatin1(name), QString::fromLatin1(help)};
-        if (value)
+    QString help = QStringLiteral("Uso: quirante-sim [OPCIONES]\n"
+                                  "Registrador QUIRANTE simulado en un pseudoterminal: escribe la ruta del\n"
+                                  "dispositivo en su primera línea y atiende hasta que se lo detiene.\n\n");
+    auto opt = [&](const char *name, const char *text, const char *value = nullptr) {
+        QCommandLineOption o{QString::fromLatin1(name)};
+        QString shown = QStringLiteral("--") + QLatin1String(name);
+        if (value) {
             o.setValueName(QLatin1String(value));
+            shown += QLatin1Char(' ') + QString::fromUtf8(value);
+        }
+        help += QStringLiteral("  %1%2\n").arg(shown, -22).arg(QString::fromUtf8(text));
         parser.addOption(o);
         return o;
     };
-    const auto fast = opt("fast", "Send without pacing at the 19200-baud byte time.");
-    const auto interval = opt("interval", "Live frame period in milliseconds (1000).", "MS");
-    const auto samples = opt("samples", "Samples stored at start, 0 to 2000 (120).", "N");
-    const auto rate = opt("rate", "Rate code at start, 1 to 6 (4: 15 minutes).", "CODE");
-    const auto battery = opt("battery", "Battery code (153).", "CODE");
-    const auto offset = opt("clock-offset", "Start the logger's clock this many seconds off the PC's.", "S");
-    const auto badEvery = opt("bad-every", "Put a non-digit into every Nth frame.", "N");
-    const auto nul = opt("nul", "Sprinkle NUL bytes into the frames.");
-    const auto chunks = opt("chunks", "Split frames into random chunks with gaps.");
-    const auto noEnd = opt("no-end-marker", "Never send the end marker after a dump.");
-    const auto hangup = opt("hangup-after", "Hang up after sending N bytes.", "N");
-    const auto seed = opt("seed", "Seed of the fault generator (1).", "N");
-    parser.process(app);
+    const auto fast = opt("fast", "envía sin el ritmo de 19200 baudios");
+    const auto interval = opt("interval", "período de las tramas en vivo, en ms (1000)", "MS");
+    const auto samples = opt("samples", "muestras guardadas al arrancar, de 0 a 2000 (120)", "N");
+    const auto rate = opt("rate", "código de tasa al arrancar, de 1 a 6 (4: 15 minutos)", "CÓDIGO");
+    const auto battery = opt("battery", "código de batería (153)", "CÓDIGO");
+    const auto offset = opt("clock-offset", "segundos de diferencia del reloj del logger con el PC", "S");
+    const auto badEvery = opt("bad-every", "un carácter que no es dígito en una de cada N tramas", "N");
+    const auto nul = opt("nul", "intercala bytes NUL en las tramas");
+    const auto chunks = opt("chunks", "parte las tramas en trozos al azar, con pausas");
+    const auto noEnd = opt("no-end-marker", "no envía la marca de fin tras una descarga");
+    const auto hangup = opt("hangup-after", "cuelga tras enviar N bytes", "N");
+    const auto seed = opt("seed", "semilla del generador de fallas (1)", "N");
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(helpOption);
+    help += QStringLiteral("  -h, --help            muestra esta ayuda y termina\n");
+    if (!parser.parse(app.arguments())) {
+        const QString why = parser.unknownOptionNames().isEmpty()
+                                ? parser.errorText()
+                                : QStringLiteral("opción desconocida: ") + parser.unknownOptionNames().constFirst();
+        std::fprintf(stderr, "quirante-sim: %s\nPruebe «quirante-sim --help».\n", qPrintable(why));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(help), stdout);
+        return 0;
+    }
 
     SimOptions o;
     o.fast = parser.isSet(fast);
@@ -81,7 +99,7 @@ int main(int argc, char *argv[])
     o.hangupAfter = parser.value(hangup).toLongLong();
     o.seed = parser.value(seed).isEmpty() ? 1u : parser.value(seed).toUInt();
     if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6) {
-        std::fprintf(stderr, "quirante-sim: bad --interval or --rate\n");
+        std::fprintf(stderr, "quirante-sim: --interval o --rate no válidos\n");
         return 2;
     }
 

@@ -2,6 +2,7 @@
 // --help, --version and a mistake on its own, without a window system.
 
 #include "app/commandline.h"
+#include "simprocess.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -102,6 +103,34 @@ private slots:
         QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
         if (args.constFirst() == QLatin1String("--help"))
             QVERIFY(stdOut.contains(QLatin1String("dialout")));
+    }
+
+    // --connect opens the port at start with no dialog in the way: the
+    // trace shows the link connected and a live frame decoded.
+    void connectAtStartShowsALiveFrame()
+    {
+        const QString program = qEnvironmentVariable("VIRDELO");
+        if (program.isEmpty())
+            QSKIP("VIRDELO names no program");
+        SimProcess sim;
+        const QString port = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
+        QVERIFY(!port.isEmpty());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
+        env.insert(QStringLiteral("HOME"), QDir::tempPath());
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(program, {QStringLiteral("--port"), port, QStringLiteral("--connect")});
+        QVERIFY(app.waitForStarted(5000));
+        QString trace;
+        QTRY_VERIFY_WITH_TIMEOUT((trace += QString::fromLocal8Bit(app.readAllStandardError()),
+                                  trace.contains(QLatin1String("virdelo: trama en vivo: "))),
+                                 10000);
+        QVERIFY2(trace.startsWith(QLatin1String("virdelo: conectado\n")), qPrintable(trace));
+        app.kill();
+        app.waitForFinished(5000);
+        sim.stop();
     }
 };
 

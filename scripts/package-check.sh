@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the Debian package, lints it, installs it with apt, runs the
+# installed programs from /usr/bin (the application offscreen against the
+# installed simulator, until one live frame arrives), then removes it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --packaging --package-checks
+deb=$(scripts/package.sh | tail -n 1)
+echo "package: $deb ($(stat -c %s "$deb") bytes)"
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "== lintian"
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+
+echo "== install"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq virdelo >/dev/null || true' EXIT
+desktop-file-validate /usr/share/applications/virdelo.desktop
+appstreamcli validate --no-net /usr/share/metainfo/com.example.virdelo.metainfo.xml
+
+# Everything below runs from elsewhere, with a bare environment: nothing of
+# the build tree is reachable.
+work=$(mktemp -d)
+chmod 755 "$work"
+cd "$work"
+run() { env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work" "$@"; }
+
+echo "== /usr/bin/virdelo --version"
+run /usr/bin/virdelo --version
+echo "== /usr/bin/quirante-sim --help"
+run /usr/bin/quirante-sim --help | head -n 3
+set +e
+run /usr/bin/virdelo --bogus 2>/dev/null
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "virdelo --bogus exited $code, not 2"; exit 1; }
+echo "virdelo --bogus: exit 2"
+
+# Waits until FILE holds a line matching PATTERN (10 s at most).
+wait_for() {
+  for _ in $(seq 100); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+echo "== the installed application against the installed simulator"
+run /usr/bin/quirante-sim --interval 300 >sim.out 2>&1 &
+sim=$!
+wait_for sim.out '^/dev/'
+port=$(head -n 1 sim.out)
+run QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
+  setsid /usr/bin/virdelo --port "$port" --connect </dev/null >app.out 2>&1 &
+app=$!
+ok=0
+wait_for app.out 'trama en vivo: ' && ok=1
+kill "$app" 2>/dev/null || true
+grep -m 1 'trama en vivo' app.out || cat app.out
+
+# As a user without access to the port, started as a launcher would start
+# it (no terminal): the error it shows carries the dialout hint.
+if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
+  chmod 600 "$port"
+  runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work" \
+    QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
+    setsid /usr/bin/virdelo --port "$port" --connect </dev/null >denied.out 2>&1 &
+  denied=$!
+  wait_for denied.out 'dialout' || ok=0
+  kill "$denied" 2>/dev/null || true
+  grep -m 1 'error:' denied.out || { cat denied.out; ok=0; }
+fi
+kill "$sim" 2>/dev/null || true
+wait 2>/dev/null || true
+[ "$ok" -eq 1 ] || { echo "package check failed"; exit 1; }
+echo "package check passed"
