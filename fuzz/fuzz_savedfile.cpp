@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const QStringList &row : file.rows)
                 if (row.size() != 18)
                     std::abort();
-        } else if (!file.dump.endsWith(QLatin1Char('A')) || downloadLines(file.dump).size() < 3) {
-            std::abort(); // the data window needs a header, a record and the end marker
+        } else if (!file.dump.endsWith(QLatin1Char('A')) || downloadLines(file.dump).size() < 2) {
+            std::abort(); // the data window needs at least a header and the end marker
+        } else if (file.kind == SavedFile::Kind::PartialDownload && file.wholeRecords < 1) {
+            std::abort(); // a partial download opens only with a whole record
         }
     } catch (const AppError &) {
     }

@@ -13,7 +13,7 @@
 #include <QFile>
 
 namespace {
-void write(const QString &path, const QByteArray &bytes)
+void writeSeed(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
@@ -30,11 +30,11 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.path());
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 40, 4, 153);
     const QByteArray dump = model.dump(false) + 'A';
-    write(dir.filePath(QStringLiteral("descarga.txt")), dump);
-    write(dir.filePath(QStringLiteral("descarga-parcial.txt")), dump.left(dump.size() / 2));
+    writeSeed(dir.filePath(QStringLiteral("descarga.txt")), dump);
+    writeSeed(dir.filePath(QStringLiteral("descarga-parcial.txt")), dump.left(dump.size() / 2));
     DataWindow data;
     data.setDownload(Download{QString::fromLatin1(dump), {}, {}});
     data.rebuild();
-    write(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.dumpLineCount() - 3));
+    writeSeed(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.dumpLineCount() - 3));
     return 0;
 }

@@ -285,6 +285,20 @@ private slots:
         QVERIFY(app.errors.isEmpty());
     }
 
+    // A whole download that holds no sample (header and end marker alone)
+    // opens as such a download showed: the heading row, boxes filled.
+    void downloadWithoutSamplesOpensToTheHeadingRow()
+    {
+        const QString path = dir.filePath(QStringLiteral("descarga-vacia.txt"));
+        QVERIFY(writeFile(path, dumpOf({})));
+        openAndLook(path, [this] {
+            QCOMPARE(app.data->dumpLineCount(), 2);
+            QCOMPARE(app.data->grid->rowCountShown(), 1);
+            QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
+        });
+        QVERIFY(app.errors.isEmpty());
+    }
+
     void openExportOpenAgainGivesTheSameBytes_data()
     {
         QTest::addColumn<bool>("dragColumns");
