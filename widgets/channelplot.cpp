@@ -81,6 +81,22 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &box)
     b = from + QPointF(dx, dy) * t1;
     return true;
 }
+
+// On a screen, the whole pixels the rasterizer would cover for each rectangle
+// (a pixel is in when its centre is): integer rectangles take the painter's
+// fast fill instead of a path each.
+QVector<QRect> pixelRects(const QVector<QRectF> &rects)
+{
+    QVector<QRect> pixels;
+    pixels.reserve(rects.size());
+    for (const QRectF &r : rects) {
+        const int left = int(std::floor(r.left() + 0.5)), right = int(std::floor(r.right() + 0.5));
+        const int top = int(std::floor(r.top() + 0.5)), bottom = int(std::floor(r.bottom() + 0.5));
+        if (right > left && bottom > top)
+            pixels.append(QRect(left, top, right - left, bottom - top));
+    }
+    return pixels;
+}
 } // namespace
 
 // One channel's line. Where several samples fall into one pixel column it
@@ -189,7 +205,10 @@ protected:
         applyDefaultAntialiasingHint(painter);
         painter->setPen(Qt::NoPen);
         painter->setBrush(mPen.color());
-        painter->drawRects(spans);
+        if (painter->transform().isIdentity())
+            painter->drawRects(pixelRects(spans));
+        else
+            painter->drawRects(spans); // a printer page: keep the exact spans
         if (!segments.isEmpty()) {
             QPen pen = mPen;
             pen.setCapStyle(Qt::SquareCap);
