@@ -124,6 +124,12 @@ QString twoDigits(int v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
+
+// "h", "m", "d": as few digits as needed; doubled, two.
+QString numberField(int v, int len)
+{
+    return len >= 2 ? twoDigits(v) : QString::number(v);
+}
 } // namespace
 
 QString formatTime(const QTime &time)
@@ -132,11 +138,11 @@ QString formatTime(const QTime &time)
     return expand(s.longTimeFormat, QLatin1Char(':'), s.timeSeparator,
                   [&](QChar f, int len) -> QString {
                       if (f == QLatin1Char('h'))
-                          return len >= 2 ? twoDigits(time.hour()) : QString::number(time.hour());
+                          return numberField(time.hour(), len);
                       if (f == QLatin1Char('m') || f == QLatin1Char('n'))
-                          return len >= 2 ? twoDigits(time.minute()) : QString::number(time.minute());
+                          return numberField(time.minute(), len);
                       if (f == QLatin1Char('s'))
-                          return len >= 2 ? twoDigits(time.second()) : QString::number(time.second());
+                          return numberField(time.second(), len);
                       return QString(len, f);
                   });
 }
@@ -147,9 +153,9 @@ QString formatDate(const QDate &date)
     return expand(s.shortDateFormat, QLatin1Char('/'), s.dateSeparator,
                   [&](QChar f, int len) -> QString {
                       if (f == QLatin1Char('d'))
-                          return len >= 2 ? twoDigits(date.day()) : QString::number(date.day());
+                          return numberField(date.day(), len);
                       if (f == QLatin1Char('m'))
-                          return len >= 2 ? twoDigits(date.month()) : QString::number(date.month());
+                          return numberField(date.month(), len);
                       if (f == QLatin1Char('y'))
                           return len >= 4 ? QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
                                           : twoDigits(date.year() % 100);

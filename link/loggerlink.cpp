@@ -47,16 +47,21 @@ LoggerLink::~LoggerLink()
     m_port->setReceiveHandler(nullptr);
 }
 
-void LoggerLink::setMode(Mode mode)
+Download LoggerLink::downloadSoFar() const
+{
+    return Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName};
+}
+
+void LoggerLink::setMode(Mode mode, bool endMarkerCame)
 {
     if (mode == m_mode)
         return;
     // Leaving a download any other way than by its end marker: what came so
     // far must not be lost.
-    const bool cutShort = m_mode == Mode::Download && !m_finishing && !m_downloadBuffer.isEmpty();
+    const bool cutShort = m_mode == Mode::Download && !endMarkerCame && !m_downloadBuffer.isEmpty();
     m_mode = mode;
     if (cutShort)
-        emit downloadInterrupted(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
+        emit downloadInterrupted(downloadSoFar());
     emit modeChanged(mode);
 }
 
@@ -119,7 +124,6 @@ void LoggerLink::requestDownload(bool wholeMemory)
         return;
     m_restart.start();
     m_port->discardInput();
-    m_downloadBuffer.clear();
     m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
     setMode(Mode::Download);
     // The logger needs this second before the start command; the receive
@@ -223,10 +227,8 @@ void LoggerLink::downloadStep(int count)
         return;
     }
     m_port->writeText(command::downloadAcknowledge);
-    m_finishing = true;
-    setMode(Mode::Live);
-    m_finishing = false;
-    emit downloadFinished(Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName});
+    setMode(Mode::Live, true);
+    emit downloadFinished(downloadSoFar());
 }
 
 void LoggerLink::handleDeviceLost(const QString &message)

@@ -102,7 +102,9 @@ private:
     void cancelRequestGap();
     void sendClockSetting();
     void handleDeviceLost(const QString &message);
-    void setMode(Mode mode);
+    // `endMarkerCame`: a download that ends so is finished, not cut short.
+    void setMode(Mode mode, bool endMarkerCame = false);
+    Download downloadSoFar() const;
     void setConnected(bool connected);
     // During the request gap nothing but "X" may reach the wire: what the
     // user asks for meanwhile is done right after it, in order. True when
@@ -116,7 +118,6 @@ private:
     Mode m_mode = Mode::Live;
     bool m_connected = false;
     bool m_clockSettingPending = false;
-    bool m_finishing = false; // the end marker is ending the download
     QTimer m_requestGap;
     QTimer m_restart;
     QTimer m_clockTransfer;

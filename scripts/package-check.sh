@@ -11,8 +11,10 @@ echo "package: $deb ($(stat -c %s "$deb") bytes)"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "== lintian"
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+status=0
+lint=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$lint" || true
+[ "$status" -eq 0 ] || { echo "lintian found errors or warnings"; exit 1; }
 
 echo "== install"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
@@ -25,7 +27,11 @@ appstreamcli validate --no-net /usr/share/metainfo/com.example.virdelo.metainfo.
 work=$(mktemp -d)
 chmod 755 "$work"
 cd "$work"
-run() { env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work" "$@"; }
+bare=(env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work")
+run() { "${bare[@]}" "$@"; }
+# In the background, ended by `kill` on $! (timeout passes the signal on) or
+# after a minute at the latest, so nothing outlives the check.
+start() { timeout 60 "$@" & }
 
 echo "== /usr/bin/virdelo --version"
 run /usr/bin/virdelo --version
@@ -48,12 +54,12 @@ wait_for() {
 }
 
 echo "== the installed application against the installed simulator"
-run /usr/bin/quirante-sim --interval 300 >sim.out 2>&1 &
+start "${bare[@]}" /usr/bin/quirante-sim --interval 300 >sim.out 2>&1
 sim=$!
 wait_for sim.out '^/dev/'
 port=$(head -n 1 sim.out)
-run QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
-  setsid /usr/bin/virdelo --port "$port" --connect </dev/null >app.out 2>&1 &
+start "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
+  setsid /usr/bin/virdelo --port "$port" --connect </dev/null >app.out 2>&1
 app=$!
 ok=0
 wait_for app.out 'trama en vivo: ' && ok=1
@@ -64,9 +70,8 @@ grep -m 1 'trama en vivo' app.out || cat app.out
 # it (no terminal): the error it shows carries the dialout hint.
 if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   chmod 600 "$port"
-  runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work" \
-    QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
-    setsid /usr/bin/virdelo --port "$port" --connect </dev/null >denied.out 2>&1 &
+  start runuser -u nobody -- "${bare[@]}" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="virdelo.info=true" \
+    setsid /usr/bin/virdelo --port "$port" --connect </dev/null >denied.out 2>&1
   denied=$!
   wait_for denied.out 'dialout' || ok=0
   kill "$denied" 2>/dev/null || true
@@ -74,5 +79,8 @@ if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
 fi
 kill "$sim" 2>/dev/null || true
 wait 2>/dev/null || true
+if pgrep -f "^/usr/bin/(virdelo|quirante-sim) " >/dev/null; then
+  echo "a program of the package outlived the check"; pgrep -af "^/usr/bin/(virdelo|quirante-sim) "; ok=0
+fi
 [ "$ok" -eq 1 ] || { echo "package check failed"; exit 1; }
 echo "package check passed"

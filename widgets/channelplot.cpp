@@ -466,13 +466,12 @@ void ChannelPlot::mouseReleaseEvent(QMouseEvent *event)
     if (drag != Drag::Zoom)
         return;
     m_band->hide();
-    const QPoint at = event->position().toPoint();
-    switch (zoomGesture(m_pressAt, at)) {
+    switch (zoomGesture(m_pressAt, released)) {
     case ZoomGesture::None:
         break;
     case ZoomGesture::ZoomIn:
-        zoomTo(QCPRange(xAxis->pixelToCoord(m_pressAt.x()), xAxis->pixelToCoord(at.x())),
-               QCPRange(yAxis->pixelToCoord(at.y()), yAxis->pixelToCoord(m_pressAt.y())));
+        zoomTo(QCPRange(xAxis->pixelToCoord(m_pressAt.x()), xAxis->pixelToCoord(released.x())),
+               QCPRange(yAxis->pixelToCoord(released.y()), yAxis->pixelToCoord(m_pressAt.y())));
         break;
     case ZoomGesture::Undo:
         undoZoom();

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/formats.h"
 #include "core/palette.h"
+#include "data/export.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
 #include "widgets/compactcheckstyle.h"
@@ -17,7 +18,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMessageBox>
@@ -195,12 +196,19 @@ void ChartWindow::onScrollHelpClicked()
 }
 
 namespace {
-// Writes through a temporary file that replaces `path` only when all went well.
-void saveReplacing(const QString &path, const std::function<bool(QIODevice *)> &write)
+[[noreturn]] void refuseSave(const QString &path, const QString &why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(&file) || !file.commit())
-        throw AppError(QStringLiteral("No se pudo guardar \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    throw AppError(QStringLiteral("No se pudo guardar \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// Through the one atomic writer: the old file stays until all was written.
+void saveFile(const QString &path, const QByteArray &bytes)
+{
+    try {
+        writeFileReplacing(path, bytes);
+    } catch (const AppError &e) {
+        refuseSave(path, e.message());
+    }
 }
 } // namespace
 
@@ -209,8 +217,12 @@ void ChartWindow::onSavePictureClicked()
     const QString path = askPictureFileName(QStringLiteral("png"));
     if (path.isEmpty())
         return;
-    const QImage picture = chart->picture();
-    saveReplacing(path, [&picture](QIODevice *device) { return picture.save(device, "PNG"); });
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!chart->picture().save(&buffer, "PNG"))
+        refuseSave(path, QStringLiteral("PNG"));
+    saveFile(path, png);
 }
 
 void ChartWindow::onSavePdfClicked()
@@ -218,19 +230,22 @@ void ChartWindow::onSavePdfClicked()
     const QString path = askPictureFileName(QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    saveReplacing(path, [this](QIODevice *device) {
+    QByteArray pdfBytes;
+    QBuffer buffer(&pdfBytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
         // One page the chart's size, in points: the chart as vectors.
-        QPdfWriter pdf(device);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
         pdf.setPageSize(QPageSize(QSizeF(chart->size()), QPageSize::Point));
         pdf.setPageMargins(QMarginsF());
         pdf.setCreator(applicationTitle());
         QCPPainter painter(&pdf);
         if (!painter.isActive())
-            return false;
+            refuseSave(path, QStringLiteral("PDF"));
         chart->paintInto(painter, QRectF(QPointF(0, 0), QSizeF(chart->size())), chart->size());
-        return painter.end();
-    });
+    }
+    saveFile(path, pdfBytes);
 }
 
 void ChartWindow::onPrintClicked()

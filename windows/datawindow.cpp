@@ -27,7 +27,7 @@
 
 namespace {
 constexpr int kGridColumns = 19;
-constexpr int kRowsCleared = 2048;
+constexpr int kGridRows = 2048; // shown at start, and emptied by every rebuild
 const int kColumnWidths[kGridColumns] = {37, 52, 39, 31, 31, 28, 28, 30, 29, 31, 29, 30, 29, 30, 29, 29, 29, 28, 28};
 
 QLineEdit *startBox(QWidget *parent, const char *name, const QFont &font, int left, int width)
@@ -56,6 +56,15 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const QString &cap
     b->setFont(arialFont(8));
     b->setAutoRaise(false);
     return b;
+}
+
+// Row 0 above the date, the time and the sixteen channels.
+void writeHeadingRow(StringGrid *grid)
+{
+    grid->setCell(1, 0, QStringLiteral("FECHA:"));
+    grid->setCell(2, 0, QStringLiteral("HORA:"));
+    for (int k = 1; k <= 16; ++k)
+        grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
 }
 
 // Writes a column given by its current index, in one go.
@@ -89,7 +98,7 @@ DataWindow::DataWindow(QWidget *parent)
                                QStringLiteral("Guarda los datos en disco"), QStyle::SP_DialogSaveButton, 507);
 
     grid = place(new StringGrid(kGridColumns, this), "grid", 4, 99, 677, 286);
-    grid->setRowCountShown(2048);
+    grid->setRowCountShown(kGridRows);
     grid->setFont(arialFont(9, true));
     grid->horizontalHeader()->setFont(arialFont(9, true));
     grid->verticalHeader()->setFont(arialFont(9, true));
@@ -170,14 +179,11 @@ void DataWindow::rebuild()
     m_lines = downloadLines(m_download.text);
     const int n = int(m_lines.size());
     for (int c = 0; c <= 11; ++c)
-        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kRowsCleared);
+        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kGridRows);
     grid->setRowCountShown(n - 2);
 
     showStartAndStamps();
-    grid->setCell(1, 0, QStringLiteral("FECHA:"));
-    grid->setCell(2, 0, QStringLiteral("HORA:"));
-    for (int k = 1; k <= 16; ++k)
-        grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
+    writeHeadingRow(grid);
     QStringList numbers;
     for (int r = 1; r <= n - 3; ++r)
         numbers << QString::number(r);
@@ -192,14 +198,11 @@ void DataWindow::showTable()
     const int rows = int(m_table.size());
     m_lines = QStringList(rows + 3);
     for (int c = 0; c < kGridColumns; ++c)
-        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kRowsCleared);
+        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kGridRows);
     grid->setRowCountShown(rows + 1);
     for (QLineEdit *box : {startDateBox, startTimeBox, rateBox})
         box->clear();
-    grid->setCell(1, 0, QStringLiteral("FECHA:"));
-    grid->setCell(2, 0, QStringLiteral("HORA:"));
-    for (int k = 1; k <= 16; ++k)
-        grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
+    writeHeadingRow(grid);
     QList<QStringList> columns(kGridColumns);
     for (int r = 1; r <= rows; ++r) {
         columns[0] << QString::number(r);
@@ -215,12 +218,7 @@ void DataWindow::showStartAndStamps()
     const int n = int(m_lines.size());
     // Every header field is read before anything is written.
     const DumpHeader h = decodeDumpHeader(m_lines.value(0));
-    m_start.year = h.year;
-    m_start.month = h.month;
-    m_start.day = h.day;
-    m_start.hour = h.hour;
-    m_start.minute = h.minute;
-    m_start.second = h.second;
+    m_start = StartValues{h.year, h.month, h.day, h.hour, h.minute, h.second};
     const QString rate = rateText(h.rateCode);
     if (!rate.isEmpty())
         rateBox->setText(rate); // other codes leave the text of an earlier opening

@@ -146,22 +146,27 @@ void WindowSet::archiveInterrupted(const Download &partial)
     QMetaObject::invokeMethod(this, [this] { m_partialPath.clear(); }, Qt::QueuedConnection);
 }
 
+void WindowSet::refuseWhileDownloading() const
+{
+    // The request gap is part of the download: the link is in download mode.
+    if (m_link.mode() == LoggerLink::Mode::Download)
+        throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+}
+
 void WindowSet::askAndOpenFile()
 {
-    if (m_link.mode() == LoggerLink::Mode::Download || m_link.inRequestGap()) {
-        reportError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
-        return;
-    }
-    const QString path = askOpenFileName(m_archiveFolder);
-    if (!path.isEmpty())
-        openFile(path);
+    runGuarded([this] {
+        refuseWhileDownloading();
+        const QString path = askOpenFileName(m_archiveFolder);
+        if (!path.isEmpty())
+            openFile(path);
+    });
 }
 
 void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
-        if (m_link.mode() == LoggerLink::Mode::Download || m_link.inRequestGap())
-            throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        refuseWhileDownloading();
         const SavedFile file = readSavedFile(path);
         m_data->setSavedFile(file, path);
         if (m_data->isVisible())

@@ -50,6 +50,8 @@ public:
 private:
     void wire();
     void openChart();
+    // Throws while a download runs: nothing is opened over it.
+    void refuseWhileDownloading() const;
     void archiveFinished(const Download &download);
     void archiveInterrupted(const Download &partial);
     QString runOpenDialog(const QString &folder);
