@@ -25,7 +25,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption connect(QStringLiteral("connect"));
-    parser.addOptions({help, version, port, connect});
+    const QCommandLineOption download(QStringLiteral("download"));
+    parser.addOptions({help, version, port, connect, download});
     for (const char *name : kQtValueOptions) {
         QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
         parser.addOption(o);
@@ -63,6 +64,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.connect = parser.isSet(connect);
     if (line.connect && line.port.isEmpty())
         return fail(QStringLiteral("--connect necesita --port"));
+    line.download = parser.isSet(download);
+    if (line.download && !line.connect)
+        return fail(QStringLiteral("--download necesita --connect"));
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return fail(QStringLiteral("sobra el argumento %1: se abre un solo archivo").arg(files.at(1)));
@@ -82,6 +86,7 @@ QString commandLineHelp(const QString &program)
                "  --port RUTA        puerto serie que se propone al configurar (p. ej. /dev/ttyUSB0)\n"
                "  --connect          conecta con el logger en --port al arrancar, sin el diálogo de\n"
                "                     configuración del puerto\n"
+               "  --download         tras conectar, descarga la memoria del logger (necesita --connect)\n"
                "  -h, --help         muestra esta ayuda y termina\n"
                "  -v, --version      muestra la versión y termina\n"
                "\n"

@@ -10,6 +10,7 @@ struct CommandLine {
     Action action = Action::Run;
     QString port;     // --port PATH, empty when not given
     bool connect = false; // --connect: open the port at start
+    bool download = false; // --download: then download the logger's memory
     QString file;     // a saved download or export to open
     QString error;    // what was wrong, with Action::Error
 };

@@ -11,8 +11,43 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT reach the event loop through a socket, so that the
+// application ends as by its close box: a running download is kept.
+void closeOnTerminationSignals(WindowSet &windows)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &windows);
+    QObject::connect(notifier, &QSocketNotifier::activated, &windows, [&windows, notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        windows.closeOnSignal();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -52,13 +87,19 @@ int main(int argc, char *argv[])
         link.setPortSettings(s);
     }
     WindowSet windows(link);
+    closeOnTerminationSignals(windows);
     MainWindow *main = windows.mainWindow();
     centreOnDesktop(main);
     if (line.connect)
         main->setPortConfigured(true); // the port was given: no setup dialog
     main->show();
+    // What a crash or a power cut left unfinished is kept before anything new starts.
+    QMetaObject::invokeMethod(&windows, [&windows] { windows.recoverDownloads(); }, Qt::QueuedConnection);
     if (line.connect)
         QMetaObject::invokeMethod(main, [main] { runGuarded([main] { main->onConnectSwitchClicked(); }); },
+                                  Qt::QueuedConnection);
+    if (line.download)
+        QMetaObject::invokeMethod(main, [main] { runGuarded([main] { main->onDownloadClicked(); }); },
                                   Qt::QueuedConnection);
     if (!line.file.isEmpty()) {
         const QString file = line.file;

@@ -1,6 +1,6 @@
 #include "data/archive.h"
 
-#include "core/errors.h"
+#include "core/files.h"
 #include "data/export.h"
 
 #include <QDir>
@@ -18,18 +18,32 @@ QString archiveFileName(const QDateTime &when, bool partial)
         .arg(partial ? QStringLiteral("parcial-") : QString(), when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
 }
 
-QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial)
+QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial)
 {
     const QString base = archiveFileName(when, partial);
     QString path = QDir(folder).filePath(base);
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(folder).filePath(QFileInfo(base).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
+    return path;
+}
+
+QString archiveFailure(const QString &path, const QString &reason)
+{
+    return fileFailure(QStringLiteral("No se pudo guardar la descarga en"), path, reason);
+}
+
+QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial)
+{
+    const QString path = freeArchivePath(folder, when, partial);
+    if (const int error = makeFolder(folder)) {
+        const QString reason = QStringLiteral("no se pudo crear la carpeta \"%1\" (%2)")
+                                   .arg(QDir::toNativeSeparators(folder), systemReason(error));
+        throw FileError(archiveFailure(path, reason), path, reason);
+    }
     try {
-        if (!QDir().mkpath(folder))
-            throw AppError(QStringLiteral("no se pudo crear la carpeta"));
         writeFileReplacing(path, dump);
-    } catch (const AppError &e) {
-        throw AppError(QStringLiteral("No se pudo guardar la descarga en \"%1\": %2").arg(QDir::toNativeSeparators(path), e.message()));
+    } catch (const FileError &e) {
+        throw FileError(archiveFailure(path, e.reason()), path, e.reason());
     }
     return path;
 }

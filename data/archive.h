@@ -11,8 +11,12 @@ QString defaultArchiveFolder();
 
 // "descarga-2026-12-12-103512.txt", or "descarga-parcial-..." for one cut short.
 QString archiveFileName(const QDateTime &when, bool partial);
+// That name in `folder`, numbered when taken: never over an earlier download.
+QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial);
 
-// Writes `dump` into `folder` (made when missing) through a temporary file,
-// never over an earlier download of the same second. Returns the file's path;
-// throws AppError naming the file and the reason.
+// Writes `dump` into `folder` (made when missing) through a temporary file.
+// Returns the file's path; throws FileError naming the file and the reason.
 QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial);
+
+// "No se pudo guardar la descarga en \"...\": el disco está lleno."
+QString archiveFailure(const QString &path, const QString &reason);

@@ -1,6 +1,7 @@
 #include "data/export.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,7 +30,8 @@ QByteArray exportText(const CellReader &cell, int dataRows)
 }
 
 namespace {
-QString ioMessage(const QSaveFile &file, const QString &path, bool opening)
+// The platform's message the text export has always shown for `file`.
+QString ioMessage(const QSaveFile &file, const QString &path, bool opening, int code)
 {
     switch (file.error()) {
     case QFileDevice::ResourceError:
@@ -45,8 +47,17 @@ QString ioMessage(const QSaveFile &file, const QString &path, bool opening)
     default:
         break;
     }
-    const int code = errno ? errno : (opening ? EACCES : EIO);
-    return QStringLiteral("I/O error %1").arg(code);
+    return QStringLiteral("I/O error %1").arg(code ? code : opening ? EACCES : EIO);
+}
+
+[[noreturn]] void throwWriteError(const QSaveFile &file, const QString &path, bool opening)
+{
+    const int saved = errno;
+    const int code = saved ? saved : file.error() == QFileDevice::ResourceError ? ENOSPC : opening ? EACCES : EIO;
+    const QString reason = systemReason(code);
+    throw FileError(ioMessage(file, path, opening, saved) + QStringLiteral(".\n")
+                        + fileFailure(QStringLiteral("No se pudo escribir"), path, reason),
+                    path, reason);
 }
 } // namespace
 
@@ -54,12 +65,22 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(ioMessage(file, path, true));
+    // Unbuffered: a buffered QSaveFile takes a short write (a disk filling up)
+    // for success and commits a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throwWriteError(file, path, true);
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString message = ioMessage(file, path, false);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes.size() || !file.commit()) {
+        const int code = errno;
         file.cancelWriting();
-        throw AppError(message);
+        errno = code;
+        throwWriteError(file, path, false);
     }
 }

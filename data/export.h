@@ -13,6 +13,7 @@ QByteArray exportHeading();
 QByteArray exportText(const CellReader &cell, int dataRows);
 
 // Writes through a temporary file that replaces `path` only once all was
-// written: the old file survives any failure. Throws AppError with the
-// input/output message.
+// written: the old file survives any failure. Throws FileError: the
+// input/output message the export has always shown, then the file and the
+// reason in plain words.
 void writeFileReplacing(const QString &path, const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include "link/loggerlink.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "link/commands.h"
 
@@ -47,21 +48,21 @@ LoggerLink::~LoggerLink()
     m_port->setReceiveHandler(nullptr);
 }
 
-Download LoggerLink::downloadSoFar() const
+Download LoggerLink::downloadSoFar(Download::End end) const
 {
-    return Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName};
+    return Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName, end};
 }
 
-void LoggerLink::setMode(Mode mode, bool endMarkerCame)
+void LoggerLink::setMode(Mode mode, Download::End end)
 {
     if (mode == m_mode)
         return;
     // Leaving a download any other way than by its end marker: what came so
     // far must not be lost.
-    const bool cutShort = m_mode == Mode::Download && !endMarkerCame && !m_downloadBuffer.isEmpty();
+    const bool cutShort = m_mode == Mode::Download && end != Download::End::Finished && !m_downloadBuffer.isEmpty();
     m_mode = mode;
     if (cutShort)
-        emit downloadInterrupted(downloadSoFar());
+        emit downloadInterrupted(downloadSoFar(end));
     emit modeChanged(mode);
 }
 
@@ -94,7 +95,7 @@ void LoggerLink::toggleConnection()
 {
     if (putOffDuringGap([this] { toggleConnection(); }))
         return;
-    setMode(Mode::Live);
+    setMode(Mode::Live, Download::End::Disconnected);
     if (m_port->isOpen()) {
         m_port->setRts(false);
         m_port->close();
@@ -110,6 +111,9 @@ void LoggerLink::toggleConnection()
 void LoggerLink::closePort()
 {
     cancelRequestGap();
+    m_restart.stop();
+    m_clockTransfer.stop();
+    setMode(Mode::Live, Download::End::Closed);
     m_port->setRts(false);
     m_port->close();
     setConnected(false);
@@ -119,13 +123,16 @@ void LoggerLink::requestDownload(bool wholeMemory)
 {
     if (putOffDuringGap([this, wholeMemory] { requestDownload(wholeMemory); }))
         return;
+    // Starting over: what the earlier request gathered is kept first.
+    if (m_mode == Mode::Download && !m_downloadBuffer.isEmpty())
+        emit downloadInterrupted(downloadSoFar(Download::End::Repeated));
     m_downloadBuffer.clear();
     if (!m_connected)
         return;
     m_restart.start();
     m_port->discardInput();
     m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
-    setMode(Mode::Download);
+    setMode(Mode::Download, Download::End::Finished);
     // The logger needs this second before the start command; the receive
     // events wait for it as well.
     holdReceiveEvents();
@@ -155,15 +162,16 @@ void LoggerLink::restartDownload()
 {
     m_port->discardInput();
     m_downloadBuffer.clear();
-    setMode(Mode::Download);
+    setMode(Mode::Download, Download::End::Finished);
     m_port->discardInput();
     m_downloadBuffer.clear();
+    emit downloadStarted();
 }
 
-void LoggerLink::leaveDownloadMode()
+void LoggerLink::leaveDownloadMode(Download::End end)
 {
-    if (!putOffDuringGap([this] { leaveDownloadMode(); }))
-        setMode(Mode::Live);
+    if (!putOffDuringGap([this, end] { leaveDownloadMode(end); }))
+        setMode(Mode::Live, end);
 }
 
 void LoggerLink::sendRate(int item)
@@ -219,16 +227,28 @@ void LoggerLink::handleReceiveEvent(int count)
 
 void LoggerLink::downloadStep(int count)
 {
-    const QString chunk = QString::fromLatin1(m_port->read(count));
+    QByteArray bytes = m_port->read(count);
+    // A logger that never stops would fill the memory: past what any logger
+    // holds, the download ends as partial.
+    const qint64 room = kDownloadLimit - m_downloadBuffer.size();
+    const bool tooLong = bytes.size() > room;
+    if (tooLong)
+        bytes.truncate(room);
+    const QString chunk = QString::fromLatin1(bytes);
     m_downloadBuffer += chunk;
+    emit downloadReceived(bytes);
+    if (tooLong) {
+        setMode(Mode::Live, Download::End::TooLong);
+        return;
+    }
     // Only the end marker alone ends the transfer; with other bytes it is data.
     if (chunk != QLatin1String("A")) {
         emit downloadProgress();
         return;
     }
     m_port->writeText(command::downloadAcknowledge);
-    setMode(Mode::Live, true);
-    emit downloadFinished(downloadSoFar());
+    setMode(Mode::Live, Download::End::Finished);
+    emit downloadFinished(downloadSoFar(Download::End::Finished));
 }
 
 void LoggerLink::handleDeviceLost(const QString &message)
@@ -237,7 +257,7 @@ void LoggerLink::handleDeviceLost(const QString &message)
     cancelRequestGap();
     m_restart.stop();
     m_clockTransfer.stop();
-    setMode(Mode::Live);
+    setMode(Mode::Live, Download::End::LineLost);
     m_port->setRts(false);
     setConnected(false);
     emit deviceLost(message);

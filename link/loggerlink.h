@@ -16,11 +16,23 @@
 
 #include <functional>
 
-// A finished download: the dump text as received, end marker included.
+// A download as it ended: the dump text as received (end marker included
+// when it came), and how it ended.
 struct Download {
+    // Every way a download can end; all but the first cut it short.
+    enum class End {
+        Finished,     // the end marker came alone
+        LineLost,     // the device went away
+        Disconnected, // the connect switch
+        Abandoned,    // the user left it (main window activation)
+        Closed,       // the application ends
+        Repeated,     // a new request started over
+        TooLong,      // more than any logger holds: the ceiling was reached
+    };
     QString text;
     QDateTime finishedAt;
     QString portName;
+    End end = End::Finished;
 };
 
 class LoggerLink : public QObject {
@@ -56,13 +68,14 @@ public:
     // The connect switch: closes an open port (RTS first), else raises RTS and
     // opens; throws AppError when the port cannot be opened.
     void toggleConnection();
-    // Drops RTS and closes, as the application ends.
+    // Drops RTS and closes, as the application ends: a running download is
+    // cut short and kept.
     void closePort();
     // "8" (or "E" for the whole memory), the gap, then "X". Does nothing
     // while disconnected except empty the download buffer.
     void requestDownload(bool wholeMemory);
-    // Back to live mode; the download buffer is kept.
-    void leaveDownloadMode();
+    // Back to live mode; the download buffer is kept. `end` says why.
+    void leaveDownloadMode(Download::End end = Download::End::Abandoned);
     // "5", "6" or "7" for rate item 0, 1 or 2, when connected.
     void sendRate(int item);
     // When connected, the clock-setting message goes out 100 ms after the
@@ -83,11 +96,15 @@ signals:
     void receiveEvent(LoggerLink::Mode mode);
     // The frame buffer held a whole frame; `frame` says how far decoding got.
     void frameDecoded(const LiveFrame &frame);
+    // The throw-away after the request is done: what comes next is the dump.
+    void downloadStarted();
+    // The bytes of one download step, as they were added to the buffer.
+    void downloadReceived(const QByteArray &bytes);
     // One download step that was not the end marker.
     void downloadProgress();
     void downloadFinished(const Download &download);
-    // The link left a download before its end marker (line lost, disconnect,
-    // main window activation) with bytes gathered: these are they.
+    // The link left a download before its end marker with bytes gathered:
+    // these are they, and `partial.end` says why.
     void downloadInterrupted(const Download &partial);
     // The device went away; the link is already disconnected.
     void deviceLost(const QString &message);
@@ -102,9 +119,9 @@ private:
     void cancelRequestGap();
     void sendClockSetting();
     void handleDeviceLost(const QString &message);
-    // `endMarkerCame`: a download that ends so is finished, not cut short.
-    void setMode(Mode mode, bool endMarkerCame = false);
-    Download downloadSoFar() const;
+    // Leaving download mode any way but `End::Finished` cuts it short.
+    void setMode(Mode mode, Download::End end);
+    Download downloadSoFar(Download::End end) const;
     void setConnected(bool connected);
     // During the request gap nothing but "X" may reach the wire: what the
     // user asks for meanwhile is done right after it, in order. True when

@@ -5,6 +5,7 @@
 #include "appfixture.h"
 #include "data/archive.h"
 #include "data/csvexport.h"
+#include "data/downloadjournal.h"
 #include "data/export.h"
 #include "data/savedfile.h"
 #include "pdfcheck.h"
@@ -21,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 const QString kHeader = QStringLiteral(" 04/12/31 07:55:23  2"); // 31/12/2004 23:55:07, every 5 minutes
@@ -166,18 +171,22 @@ private slots:
         QCOMPARE(app.data->download().text.toLatin1(), dump);
     }
 
-    void cutShortDownloadsKeepWhatCame_data()
+    // Every way out of a running download keeps what came, and says where.
+    void everyWayOutKeepsWhatCame_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("lostLine");
-        QTest::newRow("line lost") << "line" << true;
-        QTest::newRow("user disconnects") << "switch" << false;
-        QTest::newRow("main window activated") << "activation" << false;
+        QTest::addColumn<QString>("told"); // how the message begins
+        const QString cut = QStringLiteral("La descarga se interrumpió antes de terminar.\nLos datos recibidos se guardaron en");
+        QTest::newRow("line lost") << "line" << "Se perdió la conexión";
+        QTest::newRow("user disconnects") << "switch" << cut;
+        QTest::newRow("main window activated") << "activation" << cut;
+        QTest::newRow("application closes") << "close" << cut;
+        QTest::newRow("download requested again") << "again" << cut;
     }
-    void cutShortDownloadsKeepWhatCame()
+    void everyWayOutKeepsWhatCame()
     {
         QFETCH(QString, how);
-        QFETCH(bool, lostLine);
+        QFETCH(QString, told);
         app.toggleConnection();
         request();
         const QByteArray received = dumpOf({5, 1000, 7}).left(150);
@@ -188,21 +197,133 @@ private slots:
             app.port->loseDevice();
         else if (how == QLatin1String("switch"))
             app.toggleConnection();
-        else
+        else if (how == QLatin1String("activation"))
             app.main->onActivated();
+        else if (how == QLatin1String("close"))
+            app.main->onClosing();
+        else
+            runGuarded([this] { app.main->onDownloadClicked(); });
         QCOMPARE(interrupted.size(), 1);
         QCOMPARE(archived().size(), 1);
         const QString path = QDir(folder()).filePath(archived().first());
         QVERIFY(archived().first().startsWith(QLatin1String("descarga-parcial-")));
         QCOMPARE(readFile(path), received);
         QVERIFY(!app.data->isVisible());
-        if (lostLine) {
-            QCOMPARE(app.errors.size(), 1);
-            QVERIFY2(app.errors.first().endsWith(QStringLiteral("se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path))),
-                     qPrintable(app.errors.first()));
-        } else {
-            QVERIFY(app.errors.isEmpty());
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(told), qPrintable(app.errors.first()));
+        QVERIFY2(app.errors.first().endsWith(QStringLiteral(" \"%1\".").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(app.errors.first()));
+        QTRY_VERIFY(!app.link->inRequestGap());
+    }
+
+    // Each receive step is in the in-progress file before the next is handled;
+    // the end marker renames it into the archive.
+    void downloadIsOnDiskAsItArrives()
+    {
+        app.toggleConnection();
+        request();
+        const QByteArray dump = dumpOf({5, 1000, 7});
+        QByteArray sent;
+        for (qsizetype at = 0; at < dump.size() - 1; at += 37) {
+            const QByteArray step = dump.mid(at, qMin<qsizetype>(37, dump.size() - 1 - at));
+            app.port->feed(step);
+            sent += step;
+            QCOMPARE(archived().size(), 1);
+            QVERIFY(isInProgressFileName(archived().first()));
+            QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), sent);
         }
+        QTimer::singleShot(0, this, [this] { app.data->close(); });
+        app.port->feed("A");
+        QTRY_VERIFY(!app.data->isVisible());
+        QCOMPARE(archived().size(), 1);
+        QVERIFY(archived().first().startsWith(QLatin1String("descarga-2")));
+        QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), dump);
+    }
+
+    // What a killed program left is kept as partial at the next start, and
+    // the user is told once; a file another instance is writing stays.
+    void leftoverFromACrashIsRecoveredOnce()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        const QByteArray cut = dumpOf({5, 1000, 7}).left(140);
+        const QString leftover = QDir(folder()).filePath(QStringLiteral("descarga-en-curso-2026-12-12-093507.txt"));
+        QVERIFY(writeFile(leftover, cut));
+        QVERIFY(writeFile(QDir(folder()).filePath(QStringLiteral("descarga-en-curso-2026-12-12-093508.txt")), ""));
+        DownloadJournal running(folder());
+        running.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        running.append("held");
+        app.windows->recoverDownloads();
+        QCOMPARE(app.errors.size(), 1);
+        QStringList partial = archived().filter(QStringLiteral("parcial"));
+        QCOMPARE(partial.size(), 1);
+        const QString path = QDir(folder()).filePath(partial.first());
+        QVERIFY2(app.errors.first().endsWith(QStringLiteral("se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(app.errors.first()));
+        QCOMPARE(readFile(path), cut);
+        QCOMPARE(archived().filter(QStringLiteral("en-curso")), QStringList{QFileInfo(running.path()).fileName()});
+        app.windows->recoverDownloads();
+        QCOMPARE(app.errors.size(), 1);
+        running.discard();
+    }
+
+    // The archive cannot be written: the data are not dropped; the user
+    // saves them elsewhere or looks at them.
+    void partialOnAFullDiskCanStillBeKept_data()
+    {
+        QTest::addColumn<bool>("saveElsewhere");
+        QTest::newRow("saved elsewhere") << true;
+        QTest::newRow("shown in the data window") << false;
+    }
+    void partialOnAFullDiskCanStillBeKept()
+    {
+        QFETCH(bool, saveElsewhere);
+        app.toggleConnection();
+        request();
+        const QByteArray received = dumpOf({5, 1000, 7}).left(250);
+        // A file size limit makes every write past 100 bytes fail, as a full disk would.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+        });
+        app.port->feed(received.left(80));
+        app.port->feed(received.mid(80));
+        QStringList asked;
+        const QString elsewhere = dir.filePath(QStringLiteral("rescate.txt"));
+        app.windows->askKeepPartial = [&](const QString &message) {
+            asked << message;
+            return saveElsewhere ? WindowSet::KeepChoice::SaveElsewhere : WindowSet::KeepChoice::Show;
+        };
+        app.windows->askPartialFileName = [&](const QString &) {
+            restore.dismiss();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+            return elsewhere;
+        };
+        QStringList shownRow;
+        QTimer::singleShot(0, this, [&] {
+            if (!app.data->isVisible())
+                return;
+            for (int c = 3; c <= 5; ++c)
+                shownRow << app.data->grid->cell(c, 2);
+            app.data->close();
+        });
+        app.toggleConnection();
+        QVERIFY2(asked.size() == 1, qPrintable(app.errors.join('\n') + archived().join(' ')));
+        QVERIFY2(asked.first().startsWith(QLatin1String("No se pudo guardar la descarga en")), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral("supera el tamaño")), qPrintable(asked.first()));
+        QVERIFY(archived().isEmpty()); // no half file left behind to be taken for the download
+        if (saveElsewhere) {
+            QCOMPARE(readFile(elsewhere), received);
+        } else {
+            QCOMPARE(shownRow, (QStringList{"1000", "1000", "1000"}));
+        }
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join('\n')));
     }
 
     void nothingCameNothingIsArchived()

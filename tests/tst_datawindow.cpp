@@ -456,7 +456,9 @@ private slots:
         open(dump({header(), recordOf(1), recordOf(1)}));
         app.data->askSaveFileName = [] { return QStringLiteral("/nonexistent-folder/datos.txt"); };
         runGuarded([this] { app.data->onSaveClicked(); });
-        QCOMPARE(app.errors, QStringList{QStringLiteral("Invalid filename")});
+        // The message the export has always shown, then the file and the reason.
+        QCOMPARE(app.errors, QStringList{QStringLiteral("Invalid filename.\nNo se pudo escribir \"/nonexistent-folder/datos.txt\": "
+                                                        "la carpeta o el archivo no existen.")});
     }
 
     void fullDiskLeavesOldFileIntact()

@@ -436,7 +436,9 @@ private slots:
         QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(port->written, QByteArray("8X"));
-        QVERIFY(errors.isEmpty());
+        // What came is kept, and the user is told where.
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QLatin1String("descarga-parcial-")), qPrintable(errors.first()));
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 QString askFileToSave(QWidget *parent, const char *objectName, const QString &title, const QString &filter,
-                      const QString &suffix)
+                      const QString &suffix, const QString &suggestedName)
 {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QLatin1String(objectName));
@@ -13,6 +13,8 @@ QString askFileToSave(QWidget *parent, const char *objectName, const QString &ti
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
     dialog.setDirectory(QDir::homePath());
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -8,4 +8,4 @@ class QWidget;
 
 // The chosen path, or empty when the user cancels.
 QString askFileToSave(QWidget *parent, const char *objectName, const QString &title, const QString &filter,
-                      const QString &suffix);
+                      const QString &suffix, const QString &suggestedName = QString());

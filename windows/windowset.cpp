@@ -1,7 +1,9 @@
 #include "windows/windowset.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "data/archive.h"
+#include "data/export.h"
 #include "data/savedfile.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
@@ -11,10 +13,13 @@
 #include "windows/helpwindow.h"
 #include "windows/mainwindow.h"
 #include "windows/ratewindow.h"
+#include "windows/savedialog.h"
 #include "windows/thermometerwindow.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <utility>
 
@@ -24,6 +29,21 @@ void bringUp(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QString keptText(const QString &path)
+{
+    return QStringLiteral("Los datos recibidos se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path));
+}
+
+// Why a download was cut short, in the words the user is told.
+QString cutShortText(Download::End end)
+{
+    if (end == Download::End::TooLong)
+        return QStringLiteral("El registrador envió más de %1 MB sin la marca de fin, más de lo que cabe en su "
+                              "memoria: la descarga se detuvo.")
+            .arg(kDownloadLimit / (1024 * 1024));
+    return QStringLiteral("La descarga se interrumpió antes de terminar.");
 }
 } // namespace
 
@@ -39,9 +59,20 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_rate = std::make_unique<RateWindow>(link);
     m_clock = std::make_unique<ClockWindow>();
     m_thermometers = std::make_unique<ThermometerWindow>();
-    m_archiveFolder = defaultArchiveFolder();
+    setArchiveFolder(defaultArchiveFolder());
     askOpenFileName = [this](const QString &folder) { return runOpenDialog(folder); };
+    askKeepPartial = [this](const QString &message) { return runKeepQuestion(message); };
+    askPartialFileName = [this](const QString &suggested) {
+        return askFileToSave(m_main.get(), "partialDialog", QStringLiteral("Guardar la descarga interrumpida"),
+                             QStringLiteral("Descargas (*.txt)"), QStringLiteral("txt"), suggested);
+    };
     wire();
+}
+
+void WindowSet::setArchiveFolder(const QString &folder)
+{
+    m_archiveFolder = folder;
+    m_journal.setFolder(folder);
 }
 
 WindowSet::~WindowSet()
@@ -89,6 +120,9 @@ void WindowSet::wire()
     });
 
     connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
+    // On disk as it arrives: each step reaches the file before the next is handled.
+    connect(&m_link, &LoggerLink::downloadStarted, this, [this] { m_journal.begin(QDateTime::currentDateTime()); });
+    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) { m_journal.append(bytes); });
     connect(&m_link, &LoggerLink::downloadInterrupted, this, &WindowSet::archiveInterrupted);
     connect(&m_link, &LoggerLink::deviceLost, this, [this](const QString &message) {
         const QString partial = std::exchange(m_partialPath, QString());
@@ -126,7 +160,7 @@ void WindowSet::wire()
 void WindowSet::archiveFinished(const Download &download)
 {
     try {
-        archiveDownload(m_archiveFolder, download.text.toLatin1(), download.finishedAt, false);
+        m_journal.finish(download.text.toLatin1(), download.finishedAt, false);
     } catch (const AppError &e) {
         // The data window opens all the same: the data are in it.
         reportError(e.message());
@@ -135,15 +169,85 @@ void WindowSet::archiveFinished(const Download &download)
 
 void WindowSet::archiveInterrupted(const Download &partial)
 {
+    m_partialPath.clear();
     try {
-        m_partialPath = QDir::toNativeSeparators(
-            archiveDownload(m_archiveFolder, partial.text.toLatin1(), partial.finishedAt, true));
+        m_partialPath = QDir::toNativeSeparators(m_journal.finish(partial.text.toLatin1(), partial.finishedAt, true));
     } catch (const AppError &e) {
-        m_partialPath.clear();
-        reportError(e.message());
+        const QString why = partial.end == Download::End::TooLong ? cutShortText(partial.end) + QLatin1Char('\n') : QString();
+        keepPartialByHand(partial, why + e.message());
+        return;
     }
-    // Meant for a lost-line message raised with it, not for a later one.
-    QMetaObject::invokeMethod(this, [this] { m_partialPath.clear(); }, Qt::QueuedConnection);
+    if (partial.end == Download::End::LineLost) {
+        // Told with the lost-line message raised with it, not with a later one.
+        QMetaObject::invokeMethod(this, [this] { m_partialPath.clear(); }, Qt::QueuedConnection);
+        return;
+    }
+    reportError(cutShortText(partial.end) + QLatin1Char('\n') + keptText(std::exchange(m_partialPath, QString())));
+}
+
+void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
+{
+    const QByteArray bytes = partial.text.toLatin1();
+    QString message = why;
+    for (;;) {
+        if (m_unattended) {
+            reportError(message); // to the log: nobody is there to choose
+            return;
+        }
+        if (askKeepPartial(message) == KeepChoice::Show) {
+            const QString name = archiveFileName(partial.finishedAt, true);
+            try {
+                m_data->setSavedFile(parseSavedFile(bytes, name), name);
+            } catch (const AppError &e) {
+                message = e.message();
+                continue;
+            }
+            m_data->exec();
+            return;
+        }
+        const QString path = askPartialFileName(archiveFileName(partial.finishedAt, true));
+        if (path.isEmpty())
+            continue; // back to the question: the data are still only here
+        try {
+            writeFileReplacing(path, bytes);
+            return;
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+    }
+}
+
+WindowSet::KeepChoice WindowSet::runKeepQuestion(const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, applicationTitle(),
+                    message + QStringLiteral("\n\n¿Qué hago con los datos recibidos?"), QMessageBox::NoButton,
+                    m_main.get());
+    box.setObjectName(QStringLiteral("keepPartialQuestion"));
+    QPushButton *save = box.addButton(QStringLiteral("Guardar en otro lugar..."), QMessageBox::AcceptRole);
+    QPushButton *show = box.addButton(QStringLiteral("Ver en la ventana de datos"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(show);
+    box.exec();
+    return box.clickedButton() == save ? KeepChoice::SaveElsewhere : KeepChoice::Show;
+}
+
+void WindowSet::recoverDownloads()
+{
+    QStringList errors;
+    const QStringList kept = DownloadJournal::recoverLeftovers(m_archiveFolder, &errors);
+    for (const QString &path : kept)
+        reportError(QStringLiteral("Una descarga anterior quedó sin terminar (el programa se cerró de golpe o se "
+                                   "cortó la luz).\n")
+                    + keptText(path));
+    for (const QString &error : std::as_const(errors))
+        reportError(error);
+}
+
+void WindowSet::closeOnSignal()
+{
+    m_unattended = true;
+    setErrorSink(nullptr); // to the log
+    m_main->close();
 }
 
 void WindowSet::refuseWhileDownloading() const

@@ -2,6 +2,9 @@
 // The application's eight windows, created once in start-up order and wired
 // to the logger link and to each other's requests. No window knows another.
 
+#include "data/downloadjournal.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -35,9 +38,23 @@ public:
     ClockWindow *clockWindow() const { return m_clock.get(); }
     ThermometerWindow *thermometerWindow() const { return m_thermometers.get(); }
 
-    // Where every download is kept.
+    // Where every download is kept, on disk as it arrives.
     QString archiveFolder() const { return m_archiveFolder; }
-    void setArchiveFolder(const QString &folder) { m_archiveFolder = folder; }
+    void setArchiveFolder(const QString &folder);
+    const DownloadJournal &journal() const { return m_journal; }
+
+    // A download left unfinished by a crash or a power cut is kept as
+    // partial, and the user told where, once.
+    void recoverDownloads();
+    // The system asks the application to end (SIGTERM, SIGINT): it closes as
+    // by the close box, with messages to the log instead of boxes.
+    void closeOnSignal();
+
+    // A cut-short download that the archive could not keep: what the user
+    // wants done with it. Tests replace these.
+    enum class KeepChoice { SaveElsewhere, Show };
+    std::function<KeepChoice(const QString &message)> askKeepPartial;
+    std::function<QString(const QString &suggestedName)> askPartialFileName;
 
     // Opens a saved download or export into the data window; refused, with a
     // message, while a download is running or when the file is not one of ours.
@@ -55,10 +72,15 @@ private:
     void archiveFinished(const Download &download);
     void archiveInterrupted(const Download &partial);
     QString runOpenDialog(const QString &folder);
+    KeepChoice runKeepQuestion(const QString &message);
+    // Until the user has saved it elsewhere or seen it in the data window.
+    void keepPartialByHand(const Download &partial, const QString &why);
 
     LoggerLink &m_link;
     QString m_archiveFolder;
     QString m_partialPath; // the partial download just archived, for the lost-line message
+    DownloadJournal m_journal;
+    bool m_unattended = false; // ending on a signal: nobody to answer a box
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<HelpWindow> m_help;

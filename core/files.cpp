@@ -1,0 +1,78 @@
+#include "core/files.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstring>
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("el disco está lleno");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("se agotó la cuota de disco del usuario");
+#endif
+    case EFBIG:
+        return QStringLiteral("el archivo supera el tamaño que el sistema permite");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no tiene permiso");
+    case EROFS:
+        return QStringLiteral("el disco o la carpeta son de solo lectura");
+    case ELOOP:
+        return QStringLiteral("los enlaces simbólicos forman un ciclo");
+    case ENOENT:
+        return QStringLiteral("la carpeta o el archivo no existen");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    case ENAMETOOLONG:
+        return QStringLiteral("el nombre es demasiado largo");
+    case EEXIST:
+        return QStringLiteral("ya existe un archivo con ese nombre");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    case EIO:
+        return QStringLiteral("error de entrada/salida del disco");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("el dispositivo no está disponible");
+    default:
+        return QStringLiteral("error del sistema %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+int makeFolder(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (QString p = absolute; !p.isEmpty() && !QFileInfo::exists(p);) {
+        missing.prepend(p);
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            break;
+        p = up;
+    }
+    for (const QString &p : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(p).constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+    }
+    const QFileInfo info(absolute);
+    if (!info.isDir())
+        return info.exists() ? ENOTDIR : ENOENT;
+    return 0;
+}
+
+QString fileFailure(const QString &what, const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the application reads and writes on disk shares these: the largest
+// download or saved file it takes, and the plain Spanish reason of a failed
+// file operation.
+
+#include "core/errors.h"
+
+#include <QString>
+
+// The logger's whole memory is about 196 KB (2000 records); a download, and
+// so any file the program writes from one, stops at sixteen times that. A
+// file of this size opens within the time and memory of an ordinary one.
+constexpr qint64 kDownloadLimit = 4 * 1024 * 1024;
+
+// "el disco está lleno", "no tiene permiso", ... for an errno value.
+QString systemReason(int error);
+
+// Makes `path` and the folders above it that are missing: 0, or the errno of
+// the first one that could not be made.
+int makeFolder(const QString &path);
+
+// "No se pudo guardar ... en \"/ruta\": el disco está lleno." and the like:
+// `what` names the action, the path is shown natively.
+QString fileFailure(const QString &what, const QString &path, const QString &reason);
+
+// A file operation that failed: the message to show, and the file and the
+// plain reason apart, for callers that say it their own way.
+class FileError : public AppError {
+public:
+    FileError(const QString &message, const QString &path, const QString &reason)
+        : AppError(message), m_path(path), m_reason(reason) {}
+    QString path() const { return m_path; }
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};

@@ -1,0 +1,184 @@
+#include "data/downloadjournal.h"
+
+#include "core/files.h"
+#include "data/archive.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 kSyncEveryMs = 1000; // to the platters at most this often: a power cut loses a second
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The whole of `bytes`, through interruptions and short writes; 0 or errno.
+int writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+const QRegularExpression &inProgressPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^descarga-en-curso-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.txt$"));
+    return re;
+}
+} // namespace
+
+QString inProgressFileName(const QDateTime &started)
+{
+    return QStringLiteral("descarga-en-curso-%1.txt").arg(started.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+}
+
+bool isInProgressFileName(const QString &fileName)
+{
+    return inProgressPattern().match(fileName).hasMatch();
+}
+
+DownloadJournal::DownloadJournal(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+DownloadJournal::~DownloadJournal()
+{
+    // Left as it is: the next start finds it and keeps it as partial.
+    close();
+}
+
+void DownloadJournal::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // the lock goes with it
+    m_fd = -1;
+}
+
+void DownloadJournal::fail(int error)
+{
+    if (m_failure.isEmpty())
+        m_failure = archiveFailure(m_path, systemReason(error));
+}
+
+void DownloadJournal::begin(const QDateTime &started)
+{
+    discard();
+    m_failure.clear();
+    m_written = 0;
+    const QString base = inProgressFileName(started);
+    m_path = QDir(m_folder).filePath(base);
+    for (int n = 2; QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink(); ++n)
+        m_path = QDir(m_folder).filePath(QFileInfo(base).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
+}
+
+void DownloadJournal::append(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || m_path.isEmpty() || !m_failure.isEmpty())
+        return;
+    if (m_fd < 0) {
+        // Made at the first byte: a download that brings nothing leaves nothing.
+        if (const int error = makeFolder(m_folder))
+            return fail(error);
+        m_fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            return fail(errno);
+        // Held while it is written: another instance's start leaves it alone.
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        m_lastSyncMs = monotonicMs();
+    }
+    // write(2) hands the bytes to the system: a killed program loses none.
+    if (const int error = writeAll(m_fd, bytes.constData(), bytes.size()))
+        return fail(error);
+    m_written += bytes.size();
+    const qint64 now = monotonicMs();
+    if (now - m_lastSyncMs >= kSyncEveryMs) {
+        ::fdatasync(m_fd);
+        m_lastSyncMs = now;
+    }
+}
+
+void DownloadJournal::discard()
+{
+    if (m_fd >= 0)
+        ::unlink(nativePath(m_path).constData());
+    close();
+    m_written = 0;
+}
+
+QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, bool partial)
+{
+    if (all.isEmpty()) {
+        discard();
+        m_path.clear();
+        return QString();
+    }
+    if (m_fd >= 0 && m_failure.isEmpty() && m_written == all.size()) {
+        const QString target = freeArchivePath(m_folder, ended, partial);
+        if (::fdatasync(m_fd) == 0 && ::rename(nativePath(m_path).constData(), nativePath(target).constData()) == 0) {
+            close();
+            m_path.clear();
+            return target;
+        }
+        fail(errno);
+    }
+    // The file could not keep up: what the link gathered is written whole.
+    discard();
+    m_path.clear();
+    return archiveDownload(m_folder, all, ended, partial);
+}
+
+QStringList DownloadJournal::recoverLeftovers(const QString &folder, QStringList *errors)
+{
+    QStringList kept;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!isInProgressFileName(info.fileName()) || info.isSymLink())
+            continue;
+        const QByteArray path = nativePath(info.filePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A download still running in another instance holds its lock.
+        const bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free && st.st_size == 0) {
+            ::unlink(path.constData());
+        } else if (free) {
+            const QString target = freeArchivePath(folder, info.lastModified(), true);
+            if (::rename(path.constData(), nativePath(target).constData()) == 0)
+                kept << target;
+            else if (errors)
+                *errors << archiveFailure(target, systemReason(errno));
+        }
+        ::close(fd);
+    }
+    return kept;
+}

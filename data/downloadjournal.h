@@ -1,0 +1,61 @@
+#pragma once
+// A running download on disk as it arrives: every receive step is appended to
+// an in-progress file in the archive folder and flushed before the next one
+// is handled. The end marker turns the file into the archive by an atomic
+// rename, any other end into a partial one. A file left by a crash (its writer
+// gone, its lock with it) is found at the next start and kept as partial.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// "descarga-en-curso-2026-12-12-103512.txt"
+QString inProgressFileName(const QDateTime &started);
+bool isInProgressFileName(const QString &fileName);
+
+class DownloadJournal {
+public:
+    explicit DownloadJournal(QString folder = QString());
+    ~DownloadJournal();
+    DownloadJournal(const DownloadJournal &) = delete;
+    DownloadJournal &operator=(const DownloadJournal &) = delete;
+
+    const QString &folder() const { return m_folder; }
+    void setFolder(const QString &folder) { m_folder = folder; }
+
+    // A new download: an earlier unfinished one is dropped (nothing of it was kept).
+    void begin(const QDateTime &started);
+    // One receive step. Never throws: a failure is remembered, the download goes on.
+    void append(const QByteArray &bytes);
+    bool isOpen() const { return m_fd >= 0; }
+    // Bytes on disk so far; the in-progress file's path.
+    qint64 written() const { return m_written; }
+    QString path() const { return m_path; }
+    // Empty while every step reached the disk; else the file and the reason.
+    QString failure() const { return m_failure; }
+
+    // Ends the download whose bytes are `all` (what the link gathered): the
+    // in-progress file becomes `descarga-...` or `descarga-parcial-...`. When
+    // it could not keep up, `all` is written whole instead. Returns the path;
+    // throws AppError naming the file and the reason, and then nothing of the
+    // download is left on disk. Nothing gathered: nothing kept, empty path.
+    QString finish(const QByteArray &all, const QDateTime &ended, bool partial);
+    // Throws away the in-progress file.
+    void discard();
+
+    // In-progress files of `folder` that no running download holds, each
+    // renamed as partial. Returns the new paths; failures go to `errors`.
+    static QStringList recoverLeftovers(const QString &folder, QStringList *errors = nullptr);
+
+private:
+    void close();
+    void fail(int error);
+
+    QString m_folder;
+    QString m_path;
+    QString m_failure;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    qint64 m_lastSyncMs = 0;
+};
