@@ -1,32 +1,40 @@
 #include "data/downloadlines.h"
 
-static void appendWrapped(QStringList &out, QStringView line)
+bool DownloadLineReader::next(QString &line)
 {
-    while (line.size() > kDownloadWrapColumn) {
-        // The blank stays at the end of its line, as a word-wrapping control leaves it.
-        const qsizetype blank = line.left(kDownloadWrapColumn).lastIndexOf(QLatin1Char(' '));
-        const qsizetype cut = blank >= 0 ? blank + 1 : kDownloadWrapColumn;
-        out << line.left(cut).toString();
-        line = line.mid(cut);
+    if (!m_inLine) {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n)
+            return false;
+        qsizetype end = m_pos;
+        while (end < n && m_text[end] != QLatin1Char('\r') && m_text[end] != QLatin1Char('\n'))
+            ++end;
+        m_rest = m_text.mid(m_pos, end - m_pos);
+        m_pos = end;
+        if (m_pos < n && m_text[m_pos] == QLatin1Char('\r') && m_pos + 1 < n && m_text[m_pos + 1] == QLatin1Char('\n'))
+            ++m_pos;
+        ++m_pos;
+        m_inLine = true;
     }
-    out << line.left(kDownloadLineLimit).toString();
+    ++m_count;
+    if (m_rest.size() > kDownloadWrapColumn) {
+        // The blank stays at the end of its line, as a word-wrapping control leaves it.
+        const qsizetype blank = m_rest.left(kDownloadWrapColumn).lastIndexOf(QLatin1Char(' '));
+        const qsizetype cut = blank >= 0 ? blank + 1 : kDownloadWrapColumn;
+        line = m_rest.left(cut).toString();
+        m_rest = m_rest.mid(cut);
+        return true;
+    }
+    line = m_rest.left(kDownloadLineLimit).toString();
+    m_inLine = false;
+    return true;
 }
 
 QStringList downloadLines(const QString &buffer)
 {
     QStringList out;
-    qsizetype start = 0;
-    const qsizetype n = buffer.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = buffer.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        appendWrapped(out, QStringView(buffer).mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && buffer.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        appendWrapped(out, QStringView(buffer).mid(start));
+    DownloadLineReader reader(buffer);
+    for (QString line; reader.next(line);)
+        out << line;
     return out;
 }

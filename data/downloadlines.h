@@ -7,8 +7,30 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 constexpr int kDownloadWrapColumn = 97;
 constexpr int kDownloadLineLimit = 4096;
+
+// The lines one at a time, so that a reader can stop at the first it refuses
+// without holding the rest.
+class DownloadLineReader {
+public:
+    explicit DownloadLineReader(QStringView text)
+        : m_text(text)
+    {
+    }
+    // The next line into `line`; false when there is none.
+    bool next(QString &line);
+    // Lines read so far: the number, from 1, of the last one.
+    qsizetype lineNumber() const { return m_count; }
+
+private:
+    QStringView m_text;
+    QStringView m_rest; // what is left of the text between two breaks
+    qsizetype m_pos = 0;
+    qsizetype m_count = 0;
+    bool m_inLine = false;
+};
 
 QStringList downloadLines(const QString &buffer);

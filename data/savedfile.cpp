@@ -1,44 +1,57 @@
 #include "data/savedfile.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kExportCells = 18;
 constexpr int kRecordLength = 96;
 
+QString refusal(const QString &name, const QString &why)
+{
+    return QStringLiteral("No se puede abrir \"%1\": %2").arg(name, why);
+}
+
 [[noreturn]] void refuse(const QString &name, const QString &why)
 {
-    throw AppError(QStringLiteral("No se puede abrir \"%1\": %2").arg(name, why));
+    throw AppError(refusal(name, why));
 }
 
-[[noreturn]] void refuseLine(const QString &name, int line)
+QString lineText(qsizetype line)
 {
-    refuse(name, QStringLiteral("la línea %1 no se puede leer.").arg(line));
+    return QStringLiteral("la línea %1 no se puede leer.").arg(line);
 }
 
-// Lines split at LF with a CR before it dropped; no empty last line.
-QList<QByteArray> fileLines(const QByteArray &bytes)
+[[noreturn]] void refuseLine(const QString &name, qsizetype line)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return lines;
+    refuse(name, lineText(line));
+}
+
+QString damageText(const QString &name, qsizetype line, qsizetype shown)
+{
+    return QStringLiteral("\"%1\" está dañado: la línea %2 no se puede leer. Se muestran los %3 registros anteriores; "
+                          "lo que sigue no se muestra.")
+        .arg(name)
+        .arg(line)
+        .arg(shown);
 }
 
 // The 1-based line of the first byte that no text of ours holds, or 0.
-int firstBinaryLine(const QByteArray &bytes)
+qsizetype firstBinaryLine(const QByteArray &bytes)
 {
-    int line = 1;
+    qsizetype line = 1;
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\n')
@@ -61,6 +74,17 @@ bool isWholeRecord(const QString &line)
     }
 }
 
+// The start of a record that the line's end cut off.
+bool isCutRecord(const QString &line)
+{
+    if (line.size() >= kRecordLength)
+        return false;
+    for (QChar c : line)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 bool isDumpHeader(const QString &line)
 {
     try {
@@ -71,8 +95,26 @@ bool isDumpHeader(const QString &line)
     }
 }
 
+// The cell texts the data window writes: sixteen readings (digits or the
+// exponent form) and a date and a time, or neither for an unknown rate, in
+// whatever order the grid's columns were dragged into. A row whose readings
+// did not decode has none, and is not data.
+bool isExportRow(const QStringList &cells)
+{
+    static const QRegularExpression stamp(QStringLiteral("^(\\d{1,4}/\\d{1,4}/\\d{1,6}|\\d{1,4}:\\d{1,4}:\\d{1,4})?$"));
+    static const QRegularExpression reading(QStringLiteral("^(\\d{1,9}|\\d([.,]\\d{1,3})?E\\d{1,2})$"));
+    int readings = 0;
+    for (const QString &cell : cells) {
+        if (reading.match(cell).hasMatch())
+            ++readings;
+        else if (!stamp.match(cell).hasMatch())
+            return false;
+    }
+    return readings == kExportCells - 2;
+}
+
 // Each cell followed by two blanks, eighteen of them, nothing after.
-bool splitExportRow(const QString &line, QStringList &cells)
+bool splitExportRow(QStringView line, QStringList &cells)
 {
     cells.clear();
     qsizetype pos = 0;
@@ -80,22 +122,58 @@ bool splitExportRow(const QString &line, QStringList &cells)
         const qsizetype end = line.indexOf(QLatin1String("  "), pos);
         if (end < 0)
             return false;
-        cells << line.mid(pos, end - pos);
+        cells << line.mid(pos, end - pos).toString();
         pos = end + 2;
     }
-    return pos == line.size();
+    return pos == line.size() && isExportRow(cells);
 }
 
-SavedFile parseExport(const QList<QByteArray> &lines, const QString &name)
+// Lines split at LF with a CR before it dropped, one at a time.
+class FileLines {
+public:
+    explicit FileLines(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+    bool next(QByteArray &line)
+    {
+        if (m_pos >= m_bytes.size())
+            return false;
+        qsizetype end = m_bytes.indexOf('\n', m_pos);
+        if (end < 0)
+            end = m_bytes.size();
+        line = m_bytes.mid(m_pos, end - m_pos);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        m_pos = end + 1;
+        ++m_count;
+        return true;
+    }
+    qsizetype lineNumber() const { return m_count; }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+    qsizetype m_count = 0;
+};
+
+SavedFile parseExport(const QByteArray &bytes, const QString &name)
 {
-    if (lines.size() < 2 || !lines.at(1).isEmpty())
+    FileLines lines(bytes);
+    QByteArray line;
+    lines.next(line); // the heading
+    if (!lines.next(line) || !line.isEmpty())
         refuseLine(name, 2);
     SavedFile file;
     file.kind = SavedFile::Kind::Export;
     QStringList cells;
-    for (int i = 2; i < lines.size(); ++i) {
-        if (!splitExportRow(QString::fromLatin1(lines.at(i)), cells))
-            refuseLine(name, i + 1);
+    while (lines.next(line)) {
+        if (!splitExportRow(QString::fromLatin1(line), cells)) {
+            if (file.rows.isEmpty())
+                refuseLine(name, lines.lineNumber());
+            file.damage = damageText(name, lines.lineNumber(), file.rows.size());
+            break;
+        }
         file.rows << cells;
     }
     if (file.rows.isEmpty())
@@ -106,31 +184,78 @@ SavedFile parseExport(const QList<QByteArray> &lines, const QString &name)
 SavedFile parseDownload(const QByteArray &bytes, const QString &name)
 {
     const QString text = QString::fromLatin1(bytes);
-    const QStringList lines = downloadLines(text);
-    if (lines.isEmpty() || !isDumpHeader(lines.first()))
+    DownloadLineReader lines(text);
+    QString header;
+    if (!lines.next(header) || !isDumpHeader(header))
         refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
     SavedFile file;
-    if (lines.size() >= 2 && lines.last() == QLatin1String("A") && text.endsWith(QLatin1Char('A'))) {
+    QStringList records;
+    QString line;
+    bool ended = false;
+    while (lines.next(line)) {
+        if (isWholeRecord(line)) {
+            records << line;
+            continue;
+        }
+        QString after;
+        const qsizetype failed = lines.lineNumber();
+        const bool last = !lines.next(after);
+        if (last && line == QLatin1String("A") && text.endsWith(QLatin1Char('A'))) {
+            ended = true; // the end marker: whole
+        } else if (last && isCutRecord(line)) {
+            // Cut short: only the last line may be cut.
+        } else {
+            if (records.isEmpty())
+                refuseLine(name, failed);
+            file.damage = damageText(name, failed, records.size());
+        }
+        break;
+    }
+    if (ended) {
         // Whole: the data window reads it as it read the download.
         file.kind = SavedFile::Kind::Download;
         file.dump = text;
-        file.wholeRecords = int(lines.size()) - 2;
+        file.wholeRecords = int(records.size());
         return file;
     }
-    // Cut short: every whole record; only the last line may be cut.
     file.kind = SavedFile::Kind::PartialDownload;
-    int whole = 0;
-    while (1 + whole < lines.size() && isWholeRecord(lines.at(1 + whole)))
-        ++whole;
-    if (1 + whole < lines.size() - 1)
-        refuseLine(name, 2 + whole);
-    if (whole == 0)
+    if (records.isEmpty())
         refuse(name, QStringLiteral("no contiene ningún registro completo."));
-    QStringList dump = lines.mid(0, 1 + whole);
-    dump << lines.at(whole); // the closing row the logger did not get to send
-    file.dump = dump.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
-    file.wholeRecords = whole;
+    const QString closing = records.constLast(); // the closing row the logger did not get to send
+    records.prepend(header);
+    records << closing;
+    file.dump = records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
+    file.wholeRecords = int(records.size()) - 2;
     return file;
+}
+
+// What a path that is not a regular file is, in words.
+QString notARegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("es una carpeta.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("es una tubería con nombre (FIFO), no un archivo de datos.");
+    if (S_ISCHR(mode))
+        return QStringLiteral("es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.");
+    if (S_ISBLK(mode))
+        return QStringLiteral("es un dispositivo de bloques (un disco), no un archivo de datos.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("es un socket, no un archivo de datos.");
+    return QStringLiteral("no es un archivo de datos.");
+}
+
+QString openFailure(int error)
+{
+    if (error == ENOENT)
+        return QStringLiteral("el archivo no existe.");
+    return systemReason(error) + QLatin1Char('.');
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("el archivo es demasiado grande (más de %1 MB, mayor que cualquier descarga).")
+        .arg(kDownloadLimit / (1024 * 1024));
 }
 } // namespace
 
@@ -138,26 +263,60 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
 {
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
-    if (const int line = firstBinaryLine(bytes))
+    if (bytes.size() > kDownloadLimit)
+        refuse(name, tooLarge());
+    if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
-    const QList<QByteArray> lines = fileLines(bytes);
-    if (!lines.isEmpty() && lines.first() == exportHeading())
-        return parseExport(lines, name);
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    QByteArray first = bytes.left(firstEnd < 0 ? bytes.size() : firstEnd);
+    if (first.endsWith('\r'))
+        first.chop(1);
+    if (first == exportHeading())
+        return parseExport(bytes, name);
     return parseDownload(bytes, name);
 }
 
 SavedFile readSavedFile(const QString &path)
 {
     const QString name = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (info.isDir())
-        refuse(name, QStringLiteral("es una carpeta."));
-    if (!info.exists())
-        refuse(name, QStringLiteral("el archivo no existe."));
-    if (info.size() > kSavedFileLimit)
-        refuse(name, QStringLiteral("el archivo es demasiado grande."));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        refuse(name, f.errorString() + QLatin1Char('.'));
-    return parseSavedFile(f.read(kSavedFileLimit + 1), name);
+    const QByteArray native = QFile::encodeName(path);
+    // Looked at before it is opened: opening a FIFO or a device can block or
+    // act on the device.
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        refuse(name, openFailure(errno));
+    if (!S_ISREG(st.st_mode))
+        refuse(name, notARegularFile(st.st_mode));
+    if (st.st_size > kDownloadLimit)
+        refuse(name, tooLarge());
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(name, openFailure(errno));
+    QByteArray bytes;
+    int error = 0;
+    // Whatever was swapped in since, only a regular file is read, and no more
+    // than a download can hold.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = -1;
+    } else {
+        bytes.resize(kDownloadLimit + 1);
+        qint64 got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error = errno;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    if (error == -1)
+        refuse(name, notARegularFile(st.st_mode));
+    if (error)
+        refuse(name, openFailure(error));
+    return parseSavedFile(bytes, name);
 }

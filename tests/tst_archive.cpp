@@ -3,6 +3,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "core/files.h"
 #include "data/archive.h"
 #include "data/csvexport.h"
 #include "data/downloadjournal.h"
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -346,8 +348,11 @@ private slots:
         QTest::newRow("NUL in line 3") << QByteArray(" 04/12/31 07:55:23  2\r\n" + recordOf(5).toLatin1() + "\r\n12\0" "34", 124)
                                        << "la línea 3 no se puede leer.";
         QTest::newRow("header only") << kHeader.toLatin1() + "\r\n" << "no contiene ningún registro completo.";
-        QTest::newRow("garbage between records")
-            << (kHeader + "\r\n" + recordOf(5) + "\r\nhola\r\n" + recordOf(6) + "\r\n").toLatin1() << "la línea 3 no se puede leer.";
+        QTest::newRow("first record damaged")
+            << (kHeader + "\r\nhola\r\n" + recordOf(6) + "\r\n").toLatin1() << "la línea 2 no se puede leer.";
+        QTest::newRow("export, first row damaged")
+            << exportHeading() + "\r\n\r\n" + QByteArray("31/12/2004  23:55:07  ") + QByteArray("5x  ").repeated(16) + "\r\n"
+            << "la línea 3 no se puede leer.";
         QTest::newRow("export, truncated row")
             << exportHeading() + "\r\n\r\n" + QByteArray("31/12/2004  23:55:07  5  ") + "\r\n" << "la línea 3 no se puede leer.";
         QTest::newRow("export without its empty line") << exportHeading() + "\r\nx\r\n" << "la línea 2 no se puede leer.";
@@ -356,6 +361,18 @@ private slots:
                                       << "no es una descarga ni una exportación de este programa (línea 1).";
         QTest::newRow("missing file") << QByteArray("<none>") << "el archivo no existe.";
         QTest::newRow("folder") << QByteArray("<folder>") << "es una carpeta.";
+        // Hostile: nothing that blocks, streams for ever or fills the memory is read.
+        QTest::newRow("FIFO") << QByteArray("<fifo>") << "es una tubería con nombre (FIFO), no un archivo de datos.";
+        QTest::newRow("character device")
+            << QByteArray("<device>") << "es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.";
+        QTest::newRow("symbolic link loop") << QByteArray("<loop>") << "los enlaces simbólicos forman un ciclo.";
+        const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 4 MB, mayor que cualquier descarga).");
+        QTest::newRow("header and ten million empty lines")
+            << kHeader.toLatin1() + QByteArray(10'000'000, '\n') + "A" << tooLarge;
+        QTest::newRow("10 MB without a line break") << QByteArray(10'000'000, '7') << tooLarge;
+        QTest::newRow("header and empty lines up to the limit")
+            << kHeader.toLatin1() + QByteArray(kDownloadLimit - kHeader.size() - 1, '\n') + "A"
+            << "la línea 2 no se puede leer.";
     }
     void filesThatAreNotOursAreRefused()
     {
@@ -369,6 +386,12 @@ private slots:
         QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (content == "<folder>")
             QVERIFY(QDir().mkpath(path));
+        else if (content == "<fifo>")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (content == "<device>")
+            path = QStringLiteral("/dev/zero"); // endless: a read of it never ends
+        else if (content == "<loop>")
+            QVERIFY(QFile::link(path + QStringLiteral("-b"), path) && QFile::link(path, path + QStringLiteral("-b")));
         else if (content != "<none>")
             QVERIFY(writeFile(path, content));
         bool opened = false;
@@ -404,6 +427,52 @@ private slots:
             QCOMPARE(app.data->grid->cell(2, 3), QStringLiteral("00:10:07"));
         });
         QVERIFY(app.errors.isEmpty());
+    }
+
+    // A damaged saved file shows what came before the damage, names the file
+    // and the line, and nothing after it passes for data, not even to "GUARDAR".
+    void damagedFileShowsWhatCameBefore_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("rows");
+        QByteArray archive = dumpOf({5, 6, 7, 8, 9, 10, 11});
+        archive[archive.indexOf(recordOf(8).toLatin1()) + 40] = 'x';
+        QTest::newRow("archive, one damaged byte in record 4") << archive << 5 << 3;
+        QByteArray partial = dumpOf({5, 6, 7, 8}).chopped(1);
+        partial.insert(partial.indexOf(recordOf(7).toLatin1()), "hola\r\n");
+        QTest::newRow("partial, a foreign line in the middle") << partial << 4 << 2;
+        const QByteArray row = "31/12/2004  23:55:07  " + QByteArray("5  ").repeated(16) + "\r\n";
+        const QByteArray noReadings = "01/01/2005  00:00:07  " + QByteArray("  ").repeated(16) + "\r\n";
+        QTest::newRow("export, rows without readings after a bad record")
+            << exportHeading() + "\r\n\r\n" + row + row + noReadings + noReadings << 5 << 2;
+        QByteArray damagedRow = row;
+        damagedRow[30] = 'x';
+        QTest::newRow("export, one damaged reading") << exportHeading() + "\r\n\r\n" + row + damagedRow + row << 4 << 1;
+    }
+    void damagedFileShowsWhatCameBefore()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, line);
+        QFETCH(int, rows);
+        const QString path = dir.filePath(QStringLiteral("dañado.txt"));
+        QVERIFY(writeFile(path, content));
+        QByteArray saved;
+        openAndLook(path, [&] {
+            const QString out = dir.filePath(QStringLiteral("guardado.txt"));
+            app.data->askSaveFileName = [out] { return out; };
+            app.data->confirmOverwrite = [](const QString &) { return true; };
+            app.data->onSaveClicked();
+            saved = readFile(out);
+        });
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("\"%1\" está dañado: la línea %2 no se puede leer.")
+                                                    .arg(QDir::toNativeSeparators(path))
+                                                    .arg(line)),
+                 qPrintable(app.errors.first()));
+        QCOMPARE(int(saved.count("\r\n")), 2 + rows);
+        for (const QByteArray &l : saved.split('\n').mid(2))
+            QVERIFY2(!l.contains("    "), l.constData()); // no row without its readings
     }
 
     // A whole download that holds no sample (header and end marker alone)

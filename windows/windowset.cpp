@@ -273,6 +273,8 @@ void WindowSet::openFile(const QString &path)
         refuseWhileDownloading();
         const SavedFile file = readSavedFile(path);
         m_data->setSavedFile(file, path);
+        if (!file.damage.isEmpty())
+            reportError(file.damage);
         if (m_data->isVisible())
             m_data->rebuild(); // opened from the data window itself
         else
