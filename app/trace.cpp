@@ -15,6 +15,11 @@ void traceLink(const LoggerLink &link)
         else
             qCInfo(lcVirdelo, "trama en vivo incompleta");
     });
+    // Before the step reaches the disk: a file cut by a kill holds every
+    // traced step, or all but the last.
+    QObject::connect(&link, &LoggerLink::downloadReceived, &link, [](const QByteArray &bytes) {
+        qCInfo(lcVirdelo, "descarga: %lld bytes", qint64(bytes.size()));
+    });
     QObject::connect(&link, &LoggerLink::deviceLost, &link,
                      [](const QString &message) { qCInfo(lcVirdelo, "%s", qPrintable(message)); });
     QObject::connect(&link, &LoggerLink::failed, &link,

@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
     const auto nul = opt("nul", "intercala bytes NUL en las tramas");
     const auto chunks = opt("chunks", "parte las tramas en trozos al azar, con pausas");
     const auto noEnd = opt("no-end-marker", "no envía la marca de fin tras una descarga");
+    const auto endless = opt("endless", "tras la descarga sigue enviando registros sin fin, sin la marca de fin");
     const auto hangup = opt("hangup-after", "cuelga tras enviar N bytes", "N");
     const auto seed = opt("seed", "semilla del generador de fallas (1)", "N");
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     o.nulBytes = parser.isSet(nul);
     o.chunks = parser.isSet(chunks);
     o.noEndMarker = parser.isSet(noEnd);
+    o.endless = parser.isSet(endless);
     o.hangupAfter = parser.value(hangup).toLongLong();
     o.seed = parser.value(seed).isEmpty() ? 1u : parser.value(seed).toUInt();
     if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6) {
@@ -147,7 +149,9 @@ int main(int argc, char *argv[])
             ::poll(nullptr, 0, 20);
             continue;
         }
-        pending += sim.takeDue(now, idleSince, pending.isEmpty());
+        // Taken only as the line drains: an endless dump must not pile up here.
+        if (pending.size() < 65536)
+            pending += sim.takeDue(now, idleSince, pending.isEmpty());
         allowance = qMin(allowance + (now - lastMs) * kBytesPerMs, 64.0);
         lastMs = now;
         if (pending.isEmpty())

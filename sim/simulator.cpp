@@ -28,8 +28,11 @@ void Simulator::receive(char c, qint64 nowMs)
     case 'X':
         if (m_state == State::AwaitingStart) {
             m_state = State::Dumping;
-            schedule(nowMs + 300, m_model.dump(m_forced));
-            if (!m_options.noEndMarker)
+            const QByteArray dump = m_model.dump(m_forced);
+            schedule(nowMs + 300, dump);
+            if (m_options.endless)
+                m_endlessRecords = dump.mid(dump.indexOf('\n') + 1);
+            else if (!m_options.noEndMarker)
                 schedule(200, QByteArrayLiteral("A"), true);
         }
         break;
@@ -93,6 +96,8 @@ void Simulator::queueFrame(qint64 nowMs)
 
 void Simulator::tick(qint64 nowMs, bool connected)
 {
+    if (m_state == State::Dumping && m_options.endless && m_items.size() < 2)
+        schedule(nowMs, m_endlessRecords);
     if (m_state == State::Dumping && m_items.isEmpty())
         m_state = State::AwaitingAcknowledge;
     if (m_state != State::Live || !connected) {

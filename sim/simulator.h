@@ -21,6 +21,7 @@ struct SimOptions {
     bool nulBytes = false; // NUL bytes sprinkled into the frames
     bool chunks = false;   // frames split into random chunks with gaps
     bool noEndMarker = false;
+    bool endless = false;   // after the dump, records for ever and no end marker
     qint64 hangupAfter = 0; // close the line after this many bytes (0: never)
     unsigned seed = 1;
 };
@@ -58,6 +59,7 @@ private:
     State m_state = State::Live;
     bool m_forced = false;
     QList<Item> m_items;
+    QByteArray m_endlessRecords; // what an endless dump repeats
     qint64 m_nextFrameMs = -1;
     int m_frameCount = 0;
     QByteArray m_clockDigits;

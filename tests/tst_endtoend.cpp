@@ -2,6 +2,7 @@
 // the logger link and the windows offscreen.
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "data/export.h"
 #include "link/loggerlink.h"
@@ -38,6 +39,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
+
+#include <csignal>
 
 // The real port, with every write remembered.
 class RecordingPort : public QtSerialPort {
@@ -51,6 +55,64 @@ protected:
         written += bytes;
     }
 };
+
+// Kilobytes of a /proc/self/status field: VmRSS now, VmHWM the peak.
+qint64 memoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// From here VmHWM counts anew.
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// `kept` is the download up to a step boundary: every step the trace shows,
+// or (killed between the trace and the write) all but the last.
+void checkHoldsTracedSteps(const QByteArray &kept, const QString &log, bool killed)
+{
+    QList<qint64> totals{0};
+    static const QRegularExpression step(QStringLiteral("virdelo: descarga: (\\d+) bytes"));
+    for (auto it = step.globalMatch(log); it.hasNext();)
+        totals << totals.last() + it.next().captured(1).toLongLong();
+    QVERIFY(totals.size() > 2);
+    const bool atLast = kept.size() == totals.last();
+    const bool atOneBefore = killed && kept.size() == totals.at(totals.size() - 2);
+    QVERIFY2(atLast || atOneBefore, qPrintable(QStringLiteral("%1 bytes kept, %2 traced").arg(kept.size()).arg(totals.last())));
+}
+
+// Each whole record of a kept partial is the simulated logger's reading for its time.
+void checkRecordsAreTheLoggers(const QByteArray &kept)
+{
+    const QList<QByteArray> lines = kept.split('\n');
+    QVERIFY(lines.size() > 900);
+    const QByteArray header = lines.first(); // " YY/MM/DD ss:mm:hh  R"
+    const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
+                          QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
+    for (int r : {1, int(lines.size()) - 2}) {
+        const QByteArray record = lines.at(r).trimmed();
+        const QDateTime t = start.addSecs(15 * 60 * r);
+        for (int k = 1; k <= 16; ++k) {
+            const QByteArray group = record.mid(6 * (k - 1), 6);
+            QCOMPARE(group.left(3).toInt() * 256 + group.mid(3).toInt(), LoggerModel::reading(k, t));
+        }
+    }
+}
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
@@ -421,6 +483,142 @@ private slots:
                 QCOMPARE(row.at(k + 1), QString::number(LoggerModel::reading(k, t)));
         }
         QCOMPARE(errors.size(), 1);
+    }
+
+    // Halfway through a 2000-record download at the wire's pace, the program
+    // is killed, asked to end, or closed by its close box: what came is on
+    // disk, exactly, and the user is told (a killed program at its next start).
+    void waysOutHalfwayKeepWhatCame()
+    {
+        const QString program = qEnvironmentVariable("VIRDELO");
+        if (program.isEmpty())
+            QSKIP("VIRDELO names no program");
+        const QStringList paced{QStringLiteral("--samples"), QStringLiteral("2000")};
+        constexpr qint64 kHalfway = 98'000;
+        struct Run {
+            SimProcess sim;
+            QTemporaryDir home;
+            QProcess app;
+            QString inProgress; // the in-progress file once it shows
+            QString stderrPath() const { return home.filePath(QStringLiteral("stderr.txt")); }
+            QString folder() const { return home.filePath(QStringLiteral("VIRDELO/descargas")); }
+            void start(const QString &program, const QStringList &args)
+            {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
+                env.insert(QStringLiteral("HOME"), home.path());
+                env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+                env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+                app.setProcessEnvironment(env);
+                app.setStandardErrorFile(stderrPath(), QIODevice::Append);
+                app.start(program, args);
+            }
+            qint64 inProgressSize()
+            {
+                const QStringList f = QDir(folder()).entryList({QStringLiteral("descarga-en-curso-*")}, QDir::Files);
+                inProgress = f.isEmpty() ? QString() : QDir(folder()).filePath(f.first());
+                return inProgress.isEmpty() ? 0 : QFileInfo(inProgress).size();
+            }
+            QString log() const
+            {
+                QFile f(stderrPath());
+                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+            }
+            QStringList partials() const
+            {
+                return QDir(folder()).entryList({QStringLiteral("descarga-parcial-*")}, QDir::Files);
+            }
+        };
+        Run killed, terminated;
+        for (Run *run : {&killed, &terminated}) {
+            const QString device = run->sim.start(paced);
+            QVERIFY(!device.isEmpty());
+            run->start(program, {QStringLiteral("--port"), device, QStringLiteral("--connect"), QStringLiteral("--download")});
+            QVERIFY(run->app.waitForStarted(5000));
+        }
+        // The close box, in this process.
+        SimProcess closedSim;
+        const QString device = closedSim.start(paced);
+        QVERIFY(!device.isEmpty());
+        PortSettings settings = link->portSettings();
+        settings.portName = device;
+        link->setPortSettings(settings);
+        connectAndWaitForFrame();
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(killed.inProgressSize() >= kHalfway, 150000);
+        ::kill(pid_t(killed.app.processId()), SIGKILL);
+        QVERIFY(killed.app.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(terminated.inProgressSize() >= kHalfway, 30000);
+        terminated.app.terminate();
+        QVERIFY(terminated.app.waitForFinished(10000));
+        QCOMPARE(terminated.app.exitStatus(), QProcess::NormalExit);
+        QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().size() >= kHalfway, 30000);
+        const QByteArray received = link->downloadBuffer().toLatin1();
+        main->close();
+
+        // Closed: the partial holds what the link had, and the user was told.
+        const QStringList closedFiles = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        QCOMPARE(closedFiles.size(), 1);
+        QVERIFY(closedFiles.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QString closedPath = QDir(windows->archiveFolder()).filePath(closedFiles.first());
+        QCOMPARE(readAll(closedPath), received);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(closedPath)), qPrintable(errors.first()));
+
+        // Ended on SIGTERM: kept as partial, said in the log, nothing left in progress.
+        QCOMPARE(terminated.partials().size(), 1);
+        QVERIFY(terminated.inProgressSize() == 0 && terminated.inProgress.isEmpty());
+        const QString termPath = QDir(terminated.folder()).filePath(terminated.partials().first());
+        QVERIFY2(terminated.log().contains(QStringLiteral("se guardaron en \"%1\"").arg(termPath)), qPrintable(termPath));
+        checkHoldsTracedSteps(readAll(termPath), terminated.log(), false);
+
+        // Killed: the in-progress file stays; the next start keeps it and says so, once.
+        QVERIFY(killed.partials().isEmpty());
+        const QByteArray atKill = readAll(killed.inProgress);
+        checkHoldsTracedSteps(atKill, killed.log(), true);
+        killed.start(program, {});
+        QVERIFY(killed.app.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(killed.log().contains(QStringLiteral("Una descarga anterior quedó sin terminar")), 10000);
+        killed.app.kill();
+        killed.app.waitForFinished(5000);
+        QCOMPARE(killed.partials().size(), 1);
+        const QString recovered = QDir(killed.folder()).filePath(killed.partials().first());
+        QCOMPARE(readAll(recovered), atKill);
+        QVERIFY(killed.log().contains(recovered));
+        for (const QString &path : {closedPath, termPath, recovered})
+            checkRecordsAreTheLoggers(readAll(path));
+    }
+
+    // A logger that never stops sending: the download ends as partial at the
+    // ceiling, says why, and the memory stays bounded.
+    void endlessDumpStopsAtTheCeiling()
+    {
+        startSimulator({QStringLiteral("--endless")});
+        connectAndWaitForFrame();
+        const qint64 before = memoryKb("VmRSS");
+        resetPeakMemory();
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
+        const qint64 peak = memoryKb("VmHWM");
+        qInfo("peak %lld kB above %lld kB", peak - before, before);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 4 MB sin la marca de fin")),
+                 qPrintable(errors.first()));
+        const QStringList files = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
+        QCOMPARE(QFileInfo(path).size(), kDownloadLimit);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(peak - before < (kDownloadLimit + 100 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB above %2 kB").arg(peak - before).arg(before)));
+        // What the program wrote, it opens.
+        QTimer::singleShot(0, this, [this] { windows->dataWindow()->close(); });
+        windows->openFile(path);
+        QCOMPARE(errors.size(), 1);
+        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
     }
 
     void missingEndMarkerKeepsTheTransferOpenUntilTheSwitch()
