@@ -1,8 +1,13 @@
 // The data window's rebuild after a 2000-sample download (line division,
 // dump decoding, time stamps, grid model), the same from the archived file,
-// and the export of that grid, each against the dump's wire time at 19200 baud.
+// and the export of that grid, each against the dump's wire time at 19200 baud;
+// one download step to the disk against the wire time of its bytes; opening
+// hostile files, with the peak memory it takes.
 
+#include "core/errors.h"
+#include "core/files.h"
 #include "data/archive.h"
+#include "data/downloadjournal.h"
 #include "data/downloadlines.h"
 #include "data/savedfile.h"
 #include "data/export.h"
@@ -11,7 +16,10 @@
 #include "windows/stringgrid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <benchmark/benchmark.h>
 
@@ -74,4 +82,111 @@ void BM_ExportOfTheGrid(benchmark::State &state)
     addWireRatio(state, window.download().text.size());
 }
 BENCHMARK(BM_ExportOfTheGrid)->Unit(benchmark::kMillisecond);
+
+// One receive step appended and flushed to the in-progress file, as each
+// step of a running download is before the next is handled.
+void BM_DownloadStepToDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    DownloadJournal journal(dir.path());
+    journal.begin(QDateTime::currentDateTime());
+    const QByteArray step(state.range(0), '7');
+    for (auto _ : state) {
+        journal.append(step);
+        if (journal.written() > 8 * 1024 * 1024) { // a fresh file now and then, as downloads come
+            state.PauseTiming();
+            journal.discard();
+            journal.begin(QDateTime::currentDateTime());
+            state.ResumeTiming();
+        }
+    }
+    if (!journal.failure().isEmpty())
+        state.SkipWithError(qPrintable(journal.failure()));
+    journal.discard();
+    addWireRatio(state, step.size());
+}
+BENCHMARK(BM_DownloadStepToDisk)->Arg(1)->Arg(32)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Opening what a user or an attacker may hand the program: refused, or
+// opened into the grid. Counters: peak memory above the resting one, and
+// whether it opened.
+void BM_OpenHostileFile(benchmark::State &state)
+{
+    static const QString header = QStringLiteral(" 04/12/31 07:55:23  2");
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("hostil.txt"));
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    switch (state.range(0)) {
+    case 0:
+        state.SetLabel("FIFO");
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        break;
+    case 1:
+        state.SetLabel("character device /dev/zero");
+        path = QStringLiteral("/dev/zero");
+        break;
+    case 2:
+        state.SetLabel("header, 10 million empty lines, A");
+        write(header.toLatin1() + QByteArray(10'000'000, '\n') + "A");
+        break;
+    case 3:
+        state.SetLabel("10 MB without a line break");
+        write(QByteArray(10'000'000, '7'));
+        break;
+    case 4:
+        state.SetLabel("header and empty lines up to the limit");
+        write(header.toLatin1() + QByteArray(kDownloadLimit - header.size() - 1, '\n') + "A");
+        break;
+    case 5:
+        state.SetLabel("digits up to the limit: 21,600 records");
+        write(QByteArray(kDownloadLimit, '1'));
+        break;
+    case 6: {
+        state.SetLabel("2000 records, one damaged byte in record 1000");
+        QByteArray dump = dumpOf2000Samples().toLatin1();
+        qsizetype at = 0;
+        for (int line = 0; line < 1000; ++line)
+            at = dump.indexOf('\n', at) + 1;
+        dump[at + 40] = 'x';
+        write(dump);
+        break;
+    }
+    }
+    DataWindow window;
+    const qint64 resting = statusKb("VmRSS");
+    qint64 peak = 0;
+    bool opened = false;
+    for (auto _ : state) {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        refs.close();
+        try {
+            window.setSavedFile(readSavedFile(path), path);
+            window.rebuild();
+            opened = true;
+        } catch (const AppError &) {
+            opened = false;
+        }
+        peak = qMax(peak, statusKb("VmHWM") - resting);
+    }
+    state.counters["peak_kB_above_rest"] = double(peak);
+    state.counters["opened"] = opened ? 1 : 0;
+}
+BENCHMARK(BM_OpenHostileFile)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,9 +8,9 @@
 #include <QString>
 
 // The logger's whole memory is about 196 KB (2000 records); a download, and
-// so any file the program writes from one, stops at sixteen times that. A
-// file of this size opens within the time and memory of an ordinary one.
-constexpr qint64 kDownloadLimit = 4 * 1024 * 1024;
+// so any file the program writes from one, stops at ten times that. A file
+// of this size opens within the time and memory of a few ordinary ones.
+constexpr qint64 kDownloadLimit = 2 * 1024 * 1024;
 
 // "el disco está lleno", "no tiene permiso", ... for an errno value.
 QString systemReason(int error);

@@ -366,7 +366,7 @@ private slots:
         QTest::newRow("character device")
             << QByteArray("<device>") << "es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.";
         QTest::newRow("symbolic link loop") << QByteArray("<loop>") << "los enlaces simbólicos forman un ciclo.";
-        const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 4 MB, mayor que cualquier descarga).");
+        const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 2 MB, mayor que cualquier descarga).");
         QTest::newRow("header and ten million empty lines")
             << kHeader.toLatin1() + QByteArray(10'000'000, '\n') + "A" << tooLarge;
         QTest::newRow("10 MB without a line break") << QByteArray(10'000'000, '7') << tooLarge;
