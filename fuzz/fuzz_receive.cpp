@@ -12,6 +12,7 @@
 #include "windows/windowset.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,8 @@ void setUpOnce()
     port = new FakeSerialPort;
     link = new LoggerLink(port);
     windows = new WindowSet(*link);
+    static QTemporaryDir archive; // never the user's own archive
+    windows->setArchiveFolder(archive.path());
     windows->mainWindow()->setPortConfigured(true);
     runGuarded([] { link->toggleConnection(); });
 }

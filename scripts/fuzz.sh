@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
-# runs each for a while (FUZZ_SECONDS, 60 by default): the receive dispatch,
-# and the reader of saved downloads and exports, seeded with real ones.
+# runs each for SECONDS (the first argument, else FUZZ_SECONDS, else 60): the
+# receive dispatch; the reader of saved downloads and exports, seeded with
+# real ones; and a download's in-progress file recovered after a kill.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+seconds=${1:-${FUZZ_SECONDS:-60}}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_receive fuzz_savedfile fuzz_journal)
 scripts/install-deps.sh
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -11,11 +17,18 @@ if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/n
 fi
 CC=clang CXX=clang++ BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo \
   CMAKE_ARGS="-DVIRDELO_FUZZ=ON -DVIRDELO_SANITIZE=ON -DBUILD_TESTING=OFF" scripts/build.sh
-mkdir -p build-fuzz/corpus build-fuzz/corpus-savedfile
+mkdir -p build-fuzz/corpus-savedfile
 QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_seeds build-fuzz/corpus-savedfile
-# Leaks are checked by the sanitizer run of the test suite; here libraries'
-# one-time allocations (fontconfig) would stop the run.
-build-fuzz/fuzz/fuzz_receive -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 -detect_leaks=0 \
-  -artifact_prefix=build-fuzz/ build-fuzz/corpus
-build-fuzz/fuzz/fuzz_savedfile -max_total_time="${FUZZ_SECONDS:-60}" -max_len=65536 -detect_leaks=0 \
-  -artifact_prefix=build-fuzz/savedfile- build-fuzz/corpus-savedfile
+# Inputs up to the largest download or file the program takes (2 MiB) and a
+# byte more, so that the multi-megabyte cases are within reach. Leaks are
+# checked by the sanitizer run of the test suite; here libraries' one-time
+# allocations (fontconfig) would stop the run.
+max_len=2097153
+for target in "${targets[@]}"; do
+  corpus=build-fuzz/corpus-${target#fuzz_}
+  mkdir -p "$corpus"
+  [ "$target" = fuzz_journal ] && cp -n build-fuzz/corpus-savedfile/* "$corpus"/ 2>/dev/null || true
+  echo "== $target, $seconds s"
+  build-fuzz/fuzz/$target -max_total_time="$seconds" -max_len=$max_len -detect_leaks=0 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/${target#fuzz_}- "$corpus"
+done

@@ -328,6 +328,44 @@ private slots:
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join('\n')));
     }
 
+    // A download that cannot be kept names the file and says why in plain words.
+    void archiveFailuresNameTheFileAndTheReason_data()
+    {
+        QTest::addColumn<QString>("folder"); // under the case's folder, unless absolute
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file where the folder should be") << "ocupado/descargas" << "una parte de la ruta no es una carpeta";
+        QTest::newRow("symbolic link loop") << "bucle/descargas" << "los enlaces simbólicos forman un ciclo";
+        QTest::newRow("no permission") << "/sys/descargas-virdelo" << "no tiene permiso";
+        QTest::newRow("file size limit") << "descargas" << "el archivo supera el tamaño que el sistema permite";
+    }
+    void archiveFailuresNameTheFileAndTheReason()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("ocupado")), "x"));
+        QFile::link(dir.filePath(QStringLiteral("bucle2")), dir.filePath(QStringLiteral("bucle")));
+        QFile::link(dir.filePath(QStringLiteral("bucle")), dir.filePath(QStringLiteral("bucle2")));
+        const QString where = QDir::isAbsolutePath(folder) ? folder : dir.filePath(folder);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 10;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (QTest::currentDataTag() == QByteArray("file size limit"))
+            setrlimit(RLIMIT_FSIZE, &small);
+        QString message;
+        try {
+            archiveDownload(where, dumpOf({5, 6}), QDateTime(QDate(2026, 12, 12), QTime(9, 35, 7)), true);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        const QString path = QDir::toNativeSeparators(where + QStringLiteral("/descarga-parcial-2026-12-12-093507.txt"));
+        QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1\": ").arg(path)), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
     void nothingCameNothingIsArchived()
     {
         app.toggleConnection();

@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("port=") << QStringList{"--port=/dev/ttyS1"} << A::Run << "/dev/ttyS1" << false << none << none;
         QTest::newRow("connect") << QStringList{"--connect", "--port", "/dev/pts/3"} << A::Run << "/dev/pts/3" << true
                                  << none << none;
+        QTest::newRow("connect and download") << QStringList{"--connect", "--download", "--port", "/dev/pts/3"} << A::Run
+                                              << "/dev/pts/3" << true << none << none;
         QTest::newRow("file") << QStringList{"descarga.txt"} << A::Run << none << false << "descarga.txt" << none;
         QTest::newRow("qt's own options pass") << QStringList{"-platform", "offscreen", "-style", "Fusion", "-reverse"}
                                                << A::Run << none << false << none << none;
@@ -44,6 +46,8 @@ private slots:
                                     << "falta el valor de --port";
         QTest::newRow("connect without port") << QStringList{"--connect"} << A::Error << none << true << none
                                               << "--connect necesita --port";
+        QTest::newRow("download without connect") << QStringList{"--download", "--port", "/dev/pts/3"} << A::Error << none
+                                                  << false << none << "--download necesita --connect";
         QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << A::Error << none << false << none
                                    << "sobra el argumento b.txt: se abre un solo archivo";
     }
@@ -60,6 +64,7 @@ private slots:
         QTEST(line.port, "port");
         QTEST(line.connect, "connect");
         QTEST(line.file, "file");
+        QCOMPARE(line.download, args.contains(QStringLiteral("--download")));
     }
 
     // The built program, with no display and a platform that would abort if

@@ -1,6 +1,7 @@
 #include "windows/chartwindow.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "core/palette.h"
 #include "data/export.h"
@@ -206,8 +207,8 @@ void saveFile(const QString &path, const QByteArray &bytes)
 {
     try {
         writeFileReplacing(path, bytes);
-    } catch (const AppError &e) {
-        refuseSave(path, e.message());
+    } catch (const FileError &e) {
+        refuseSave(path, e.reason() + QLatin1Char('.'));
     }
 }
 } // namespace

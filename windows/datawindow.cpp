@@ -1,6 +1,7 @@
 #include "windows/datawindow.h"
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/palette.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
@@ -315,6 +316,11 @@ void DataWindow::onCsvClicked()
     const QString path = askCsvFileName();
     if (path.isEmpty())
         return;
-    writeFileReplacing(path, csvText(cellsAsCreated(), dumpLineCount() - 3));
+    try {
+        writeFileReplacing(path, csvText(cellsAsCreated(), dumpLineCount() - 3));
+    } catch (const FileError &e) {
+        // Beside the text export: its messages need not be the platform's.
+        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));
+    }
 }
 

@@ -1,0 +1,56 @@
+// libFuzzer target: a download written step by step to its in-progress file,
+// the program killed before its end, the file recovered at the next start.
+// The recovered partial must hold exactly the bytes of the steps, and reading
+// it back must refuse it with a message or give what the data window shows.
+
+#include "core/errors.h"
+#include "core/formats.h"
+#include "data/downloadjournal.h"
+#include "data/savedfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool formats = (applyApplicationFormats(), true);
+    (void)formats;
+    static QTemporaryDir dir;
+    if (size < 1)
+        return 0;
+    // The first byte sets the step sizes, as receive events cut the bytes.
+    const int step = 1 + data[0] % 97;
+    const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
+    const QString folder = dir.filePath(QStringLiteral("descargas"));
+    {
+        DownloadJournal journal(folder);
+        journal.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 35, 12)));
+        for (qsizetype pos = 0; pos < bytes.size(); pos += step)
+            journal.append(bytes.mid(pos, step));
+        if (!journal.failure().isEmpty())
+            std::abort();
+    } // killed: the journal goes without finishing
+    const QStringList kept = DownloadJournal::recoverLeftovers(folder);
+    if (kept.size() != (bytes.isEmpty() ? 0 : 1))
+        std::abort();
+    if (!QDir(folder).entryList({QStringLiteral("descarga-en-curso-*")}, QDir::Files).isEmpty())
+        std::abort(); // nothing left in progress
+    for (const QString &path : kept) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes)
+            std::abort();
+        f.close();
+        try {
+            const SavedFile file = readSavedFile(path);
+            if (file.kind != SavedFile::Kind::Export && !file.dump.endsWith(QLatin1Char('A')))
+                std::abort();
+        } catch (const AppError &) {
+        }
+        QFile::remove(path);
+    }
+    return 0;
+}
