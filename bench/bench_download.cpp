@@ -150,11 +150,11 @@ void BM_OpenHostileFile(benchmark::State &state)
         break;
     case 4:
         state.SetLabel("header and empty lines up to the limit");
-        write(header.toLatin1() + QByteArray(kDownloadLimit - header.size() - 1, '\n') + "A");
+        write(header.toLatin1() + QByteArray(kSavedFileLimit - header.size() - 1, '\n') + "A");
         break;
     case 5:
-        state.SetLabel("digits up to the limit: 21,600 records");
-        write(QByteArray(kDownloadLimit, '1'));
+        state.SetLabel("digits up to the 2 MB limit: 21,600 records");
+        write(QByteArray(kSavedFileLimit, '1'));
         break;
     case 6: {
         state.SetLabel("2000 records, one damaged byte in record 1000");

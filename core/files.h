@@ -7,10 +7,13 @@
 
 #include <QString>
 
-// The logger's whole memory is about 196 KB (2000 records); a download, and
-// so any file the program writes from one, stops at ten times that. A file
-// of this size opens within the time and memory of a few ordinary ones.
-constexpr qint64 kDownloadLimit = 2 * 1024 * 1024;
+// The logger's whole memory is about 196 KB (2000 records); a download
+// stops at five times that: nothing a logger sends is larger.
+constexpr qint64 kDownloadLimit = 1024 * 1024;
+// The largest file the program opens: a download at the limit, and its
+// export by "GUARDAR" (at most 168 bytes a row for a 98-byte record), fit.
+// A file of this size opens within the time and memory of a few ordinary ones.
+constexpr qint64 kSavedFileLimit = 2 * 1024 * 1024;
 
 // "el disco está lleno", "no tiene permiso", ... for an errno value.
 QString systemReason(int error);

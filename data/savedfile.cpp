@@ -254,8 +254,8 @@ QString openFailure(int error)
 
 QString tooLarge()
 {
-    return QStringLiteral("el archivo es demasiado grande (más de %1 MB, mayor que cualquier descarga).")
-        .arg(kDownloadLimit / (1024 * 1024));
+    return QStringLiteral("el archivo es demasiado grande (más de %1 MB; ninguna descarga ni su exportación ocupan tanto).")
+        .arg(kSavedFileLimit / (1024 * 1024));
 }
 } // namespace
 
@@ -263,7 +263,7 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
 {
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
-    if (bytes.size() > kDownloadLimit)
+    if (bytes.size() > kSavedFileLimit)
         refuse(name, tooLarge());
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
@@ -287,7 +287,7 @@ SavedFile readSavedFile(const QString &path)
         refuse(name, openFailure(errno));
     if (!S_ISREG(st.st_mode))
         refuse(name, notARegularFile(st.st_mode));
-    if (st.st_size > kDownloadLimit)
+    if (st.st_size > kSavedFileLimit)
         refuse(name, tooLarge());
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -299,7 +299,7 @@ SavedFile readSavedFile(const QString &path)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = -1;
     } else {
-        bytes.resize(kDownloadLimit + 1);
+        bytes.resize(kSavedFileLimit + 1);
         qint64 got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));

@@ -404,12 +404,12 @@ private slots:
         QTest::newRow("character device")
             << QByteArray("<device>") << "es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.";
         QTest::newRow("symbolic link loop") << QByteArray("<loop>") << "los enlaces simbólicos forman un ciclo.";
-        const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 2 MB, mayor que cualquier descarga).");
+        const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 2 MB; ninguna descarga ni su exportación ocupan tanto).");
         QTest::newRow("header and ten million empty lines")
             << kHeader.toLatin1() + QByteArray(10'000'000, '\n') + "A" << tooLarge;
         QTest::newRow("10 MB without a line break") << QByteArray(10'000'000, '7') << tooLarge;
         QTest::newRow("header and empty lines up to the limit")
-            << kHeader.toLatin1() + QByteArray(kDownloadLimit - kHeader.size() - 1, '\n') + "A"
+            << kHeader.toLatin1() + QByteArray(kSavedFileLimit - kHeader.size() - 1, '\n') + "A"
             << "la línea 2 no se puede leer.";
     }
     void filesThatAreNotOursAreRefused()
@@ -524,6 +524,30 @@ private slots:
             QCOMPARE(app.data->grid->rowCountShown(), 1);
             QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
         });
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    // What the program writes, it opens: the largest download the link takes,
+    // with the widest readings, and its export by "GUARDAR".
+    void largestDownloadAndItsExportOpenAgain()
+    {
+        const int records = int((kDownloadLimit - kHeader.size() - 3) / 98) - 1;
+        const QByteArray dump = dumpOf(QList<int>(records, 65535)); // "6,554E4": as wide as a cell gets
+        QVERIFY(dump.size() <= kDownloadLimit);
+        const QString archivedPath = dir.filePath(QStringLiteral("descarga-maxima.txt"));
+        QVERIFY(writeFile(archivedPath, dump));
+        const QString exportPath = dir.filePath(QStringLiteral("exportada.txt"));
+        openAndLook(archivedPath, [&] {
+            QCOMPARE(app.data->dumpLineCount() - 3, records - 1); // the last is the closing row
+            app.data->askSaveFileName = [exportPath] { return exportPath; };
+            app.data->onSaveClicked();
+        });
+        QVERIFY(QFileInfo(exportPath).size() <= kSavedFileLimit);
+        QVERIFY(QFileInfo::exists(exportPath));
+        const SavedFile exported = readSavedFile(exportPath);
+        QCOMPARE(exported.rows.size(), records - 1);
+        QCOMPARE(exported.rows.last().last(), QStringLiteral("6,554E4"));
+        QVERIFY(exported.damage.isEmpty());
         QVERIFY(app.errors.isEmpty());
     }
 

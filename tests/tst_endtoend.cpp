@@ -604,7 +604,7 @@ private slots:
         const qint64 peak = memoryKb("VmHWM");
         qInfo("peak %lld kB above %lld kB", peak - before, before);
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 2 MB sin la marca de fin")),
+        QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 1 MB sin la marca de fin")),
                  qPrintable(errors.first()));
         const QStringList files = QDir(windows->archiveFolder()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
