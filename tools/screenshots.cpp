@@ -1,6 +1,7 @@
 // Writes a PNG of every window, offscreen: before any frame and after one
 // live frame (the one given, or one from the simulated logger's model), and
-// the chart and its print preview after a 2000-sample download.
+// the chart and its print preview after a 2000-sample download; the question a
+// cut-short download gets when the archive cannot take it, and what it shows.
 //   virdelo-screenshots [OUTPUT_DIR [FRAME]]
 // FRAME is the live status frame's 103 digits (position 103, the CR, is added).
 
@@ -23,7 +24,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -90,5 +96,34 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     save(&preview, dir, QStringLiteral("print-preview"));
     preview.hide();
+
+    // A download cut short while the archive cannot be written: a file
+    // stands where its folder should be.
+    QFile blocker(dir + QStringLiteral("/ocupado"));
+    blocker.open(QIODevice::WriteOnly);
+    blocker.close();
+    windows.setArchiveFolder(blocker.fileName() + QStringLiteral("/descargas"));
+    link.requestDownload(false);
+    QEventLoop gap;
+    QTimer::singleShot(LoggerLink::kRequestGapMs + 100, &gap, &QEventLoop::quit);
+    gap.exec();
+    port->feed(model.dump(false).left(1500));
+    QTimer poll;
+    int step = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && step == 0) {
+            save(box, dir, QStringLiteral("keep-partial-question"));
+            step = 1;
+            box->buttons().constLast()->click(); // "Ver en la ventana de datos"
+        } else if (modal == windows.dataWindow() && step == 1) {
+            save(modal, dir, QStringLiteral("keep-partial-shown"));
+            step = 2;
+            modal->close();
+        }
+    });
+    poll.start(50);
+    link.toggleConnection(); // the connect switch: the download is cut short
+    QFile::remove(blocker.fileName());
     return 0;
 }
