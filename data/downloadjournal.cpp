@@ -47,6 +47,15 @@ int writeAll(int fd, const char *data, qint64 size)
     return 0;
 }
 
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 const QRegularExpression &inProgressPattern()
 {
     static const QRegularExpression re(QStringLiteral("^descarga-en-curso-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.txt$"));
@@ -72,17 +81,17 @@ DownloadJournal::DownloadJournal(QString folder)
 DownloadJournal::~DownloadJournal()
 {
     // Left as it is: the next start finds it and keeps it as partial.
-    close();
+    closeFile();
 }
 
-void DownloadJournal::close()
+void DownloadJournal::closeFile()
 {
     if (m_fd >= 0)
         ::close(m_fd); // the lock goes with it
     m_fd = -1;
 }
 
-void DownloadJournal::fail(int error)
+void DownloadJournal::noteFailure(int error)
 {
     if (m_failure.isEmpty())
         m_failure = archiveFailure(m_path, systemReason(error));
@@ -106,17 +115,17 @@ void DownloadJournal::append(const QByteArray &bytes)
     if (m_fd < 0) {
         // Made at the first byte: a download that brings nothing leaves nothing.
         if (const int error = makeFolder(m_folder))
-            return fail(error);
+            return noteFailure(error);
         m_fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
         if (m_fd < 0)
-            return fail(errno);
+            return noteFailure(errno);
         // Held while it is written: another instance's start leaves it alone.
         ::flock(m_fd, LOCK_EX | LOCK_NB);
         m_lastSyncMs = monotonicMs();
     }
     // write(2) hands the bytes to the system: a killed program loses none.
     if (const int error = writeAll(m_fd, bytes.constData(), bytes.size()))
-        return fail(error);
+        return noteFailure(error);
     m_written += bytes.size();
     const qint64 now = monotonicMs();
     if (now - m_lastSyncMs >= kSyncEveryMs) {
@@ -129,7 +138,7 @@ void DownloadJournal::discard()
 {
     if (m_fd >= 0)
         ::unlink(nativePath(m_path).constData());
-    close();
+    closeFile();
     m_written = 0;
 }
 
@@ -143,11 +152,12 @@ QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, b
     if (m_fd >= 0 && m_failure.isEmpty() && m_written == all.size()) {
         const QString target = freeArchivePath(m_folder, ended, partial);
         if (::fdatasync(m_fd) == 0 && ::rename(nativePath(m_path).constData(), nativePath(target).constData()) == 0) {
-            close();
+            closeFile();
+            syncFolder(m_folder); // the new name survives a power cut too
             m_path.clear();
             return target;
         }
-        fail(errno);
+        noteFailure(errno);
     }
     // The file could not keep up: what the link gathered is written whole.
     discard();

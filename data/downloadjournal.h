@@ -49,8 +49,8 @@ public:
     static QStringList recoverLeftovers(const QString &folder, QStringList *errors = nullptr);
 
 private:
-    void close();
-    void fail(int error);
+    void closeFile();
+    void noteFailure(int error);
 
     QString m_folder;
     QString m_path;
