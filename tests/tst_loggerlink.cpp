@@ -3,6 +3,7 @@
 // connection changes and a lost device.
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "framebuilder.h"
 #include "link/loggerlink.h"
@@ -336,6 +337,64 @@ private slots:
         link->leaveDownloadMode();
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(link->downloadBuffer(), QStringLiteral("12"));
+    }
+
+    // A logger that never stops: the download ends as partial exactly at the
+    // ceiling, every byte kept was handed on, and the rest goes to the live path.
+    void downloadStopsAtTheCeiling()
+    {
+        connectLink();
+        request();
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        qint64 handedOn = 0;
+        connect(link.get(), &LoggerLink::downloadReceived, this, [&](const QByteArray &b) { handedOn += b.size(); });
+        const QByteArray chunk(100'000, '7');
+        while (link->mode() == LoggerLink::Mode::Download)
+            port->feed(chunk);
+        QCOMPARE(interrupted.size(), 1);
+        const Download partial = interrupted.first().first().value<Download>();
+        QCOMPARE(partial.end, Download::End::TooLong);
+        QCOMPARE(partial.text.size(), kDownloadLimit);
+        QCOMPARE(handedOn, kDownloadLimit);
+        port->feed(chunk);
+        QCOMPARE(link->downloadBuffer().size(), kDownloadLimit);
+        QVERIFY(!port->written.endsWith('x')); // no acknowledge: it did not end
+    }
+
+    // Every way the link leaves a download before its end marker says which.
+    void cutShortDownloadsSayHow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<Download::End>("end");
+        QTest::newRow("switch") << "switch" << Download::End::Disconnected;
+        QTest::newRow("abandoned") << "leave" << Download::End::Abandoned;
+        QTest::newRow("port closed as the application ends") << "close" << Download::End::Closed;
+        QTest::newRow("requested again") << "again" << Download::End::Repeated;
+        QTest::newRow("line lost") << "lost" << Download::End::LineLost;
+    }
+    void cutShortDownloadsSayHow()
+    {
+        QFETCH(QString, how);
+        QFETCH(Download::End, end);
+        connectLink();
+        request();
+        port->feed("12");
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        if (how == QLatin1String("switch"))
+            link->toggleConnection();
+        else if (how == QLatin1String("leave"))
+            link->leaveDownloadMode();
+        else if (how == QLatin1String("close"))
+            link->closePort();
+        else if (how == QLatin1String("again"))
+            link->requestDownload(false);
+        else
+            port->loseDevice();
+        QCOMPARE(interrupted.size(), 1);
+        const Download partial = interrupted.first().first().value<Download>();
+        QCOMPARE(partial.text, QStringLiteral("12"));
+        QCOMPARE(partial.end, end);
+        QTRY_VERIFY(!link->inRequestGap());
     }
 
     void heldReceiveEventsComeAfterRelease()
