@@ -168,23 +168,35 @@ void BM_OpenHostileFile(benchmark::State &state)
     }
     }
     DataWindow window;
-    const qint64 resting = statusKb("VmRSS");
-    qint64 peak = 0;
-    bool opened = false;
-    for (auto _ : state) {
+    auto resetPeak = [] {
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         if (refs.open(QIODevice::WriteOnly))
             refs.write("5");
-        refs.close();
+    };
+    const qint64 resting = statusKb("VmRSS");
+    qint64 decodePeak = -1, peak = -1;
+    bool opened = false;
+    // Memory from the first pass, before any grid was made: later passes
+    // start with the last one's grid resident.
+    for (auto _ : state) {
+        resetPeak();
         try {
-            window.setSavedFile(readSavedFile(path), path);
+            const SavedFile file = readSavedFile(path);
+            if (decodePeak < 0)
+                decodePeak = statusKb("VmHWM") - resting;
+            window.setSavedFile(file, path);
             window.rebuild();
             opened = true;
         } catch (const AppError &) {
             opened = false;
+            if (decodePeak < 0)
+                decodePeak = statusKb("VmHWM") - resting;
         }
-        peak = qMax(peak, statusKb("VmHWM") - resting);
+        if (peak < 0)
+            peak = statusKb("VmHWM") - resting;
     }
+    // The file read and decoded; then with the grid's cells made as well.
+    state.counters["decode_peak_kB"] = double(decodePeak);
     state.counters["peak_kB_above_rest"] = double(peak);
     state.counters["opened"] = opened ? 1 : 0;
 }
