@@ -99,6 +99,13 @@ void DownloadJournal::noteFailure(int error)
 
 void DownloadJournal::begin(const QDateTime &started)
 {
+    // One still open was not ended by its link: what it holds is kept.
+    if (m_fd >= 0 && m_failure.isEmpty()) {
+        const QString target = freeArchivePath(m_folder, QDateTime::currentDateTime(), true);
+        ::fdatasync(m_fd);
+        if (::rename(nativePath(m_path).constData(), nativePath(target).constData()) == 0)
+            closeFile();
+    }
     discard();
     m_failure.clear();
     m_written = 0;

@@ -246,9 +246,18 @@ void LoggerLink::downloadStep(int count)
         emit downloadProgress();
         return;
     }
-    m_port->writeText(command::downloadAcknowledge);
+    // The dump is whole whether or not the acknowledge gets out: it is
+    // finished and shown, and a failed write is told after it.
+    QString acknowledgeFailure;
+    try {
+        m_port->writeText(command::downloadAcknowledge);
+    } catch (const AppError &e) {
+        acknowledgeFailure = e.message();
+    }
     setMode(Mode::Live, Download::End::Finished);
     emit downloadFinished(downloadSoFar(Download::End::Finished));
+    if (!acknowledgeFailure.isEmpty())
+        emit failed(acknowledgeFailure);
 }
 
 void LoggerLink::handleDeviceLost(const QString &message)

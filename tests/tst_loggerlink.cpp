@@ -339,6 +339,22 @@ private slots:
         QCOMPARE(link->downloadBuffer(), QStringLiteral("12"));
     }
 
+    // The acknowledge cannot be written (the port failed unnoticed): the
+    // download is whole all the same, finished, and the failure told after it.
+    void failedAcknowledgeStillFinishesTheDownload()
+    {
+        connectLink();
+        request();
+        QSignalSpy finished(link.get(), &LoggerLink::downloadFinished);
+        port->feed("1234");
+        port->setWriteError(QStringLiteral("Error de escritura"));
+        port->feed("A");
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<Download>().text, QStringLiteral("1234A"));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QCOMPARE(failures.size(), 1);
+    }
+
     // A logger that never stops: the download ends as partial exactly at the
     // ceiling, every byte kept was handed on, and the rest goes to the live path.
     void downloadStopsAtTheCeiling()
