@@ -3,6 +3,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "framebuilder.h"
 #include "core/files.h"
 #include "data/archive.h"
 #include "data/csvexport.h"
@@ -12,6 +13,8 @@
 #include "pdfcheck.h"
 #include "widgets/channelplot.h"
 #include "windows/stringgrid.h"
+#include "widgets/colourbutton.h"
+#include "widgets/piegauge.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +174,62 @@ private slots:
                                                     .arg(QDir::toNativeSeparators(blocked))),
                  qPrintable(app.errors.first()));
         QCOMPARE(app.data->download().text.toLatin1(), dump);
+    }
+
+    // "Nueva descarga" downloads again without a restart, before the first
+    // download and after it alike; the new data replace the shown ones and
+    // both are in the archive. The pie's tooltip tells how far it got.
+    void newDownloadWithoutRestarting()
+    {
+        QVERIFY(!app.main->newDownloadAction->isEnabled()); // not connected
+        app.toggleConnection();
+        QVERIFY(app.main->newDownloadAction->isEnabled());
+        FrameBuilder frame;
+        frame.memoryHigh = 0;
+        frame.memoryLow = 31 + 32 * 3; // three positions used
+        app.port->feed(frame.build());
+        for (const QList<int> &values : {QList<int>{5, 6, 7, 8}, QList<int>{900, 901, 902, 903}}) {
+            app.port->written.clear();
+            app.main->newDownloadAction->trigger();
+            QVERIFY(!app.main->newDownloadAction->isEnabled()); // one at a time
+            QTRY_VERIFY(!app.link->inRequestGap());
+            QCOMPARE(app.port->written, QByteArray("8X"));
+            const QByteArray dump = dumpOf(values);
+            app.port->feed(dump.left(2 * 98));
+            const QString tip = app.main->downloadProgress->toolTip();
+            QVERIFY2(tip.startsWith(QStringLiteral("Descarga en curso: 196 bytes, 1 registros de unos 4; faltan unos ")),
+                     qPrintable(tip));
+            app.port->feed(dump.mid(2 * 98).chopped(1));
+            QString shown;
+            app.port->feed("A"); // the data window opens once this event is over
+            QTimer::singleShot(0, this, [&] {
+                shown = app.data->grid->cell(3, 1);
+                app.data->close();
+            });
+            QTRY_COMPARE(shown, QString::number(values.first()));
+            QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("              VER DATOS"));
+            QTRY_VERIFY(app.main->newDownloadAction->isEnabled());
+        }
+        QCOMPARE(archived().size(), 2);
+        QVERIFY(app.errors.isEmpty());
+    }
+
+    void escapeAbandonsARunningDownload()
+    {
+        app.toggleConnection();
+        QVERIFY(!app.main->abandonDownloadAction->isEnabled());
+        app.main->newDownloadAction->trigger();
+        QTRY_VERIFY(!app.link->inRequestGap());
+        QVERIFY(app.main->abandonDownloadAction->isEnabled());
+        const QByteArray received = dumpOf({5, 1000, 7}).left(150);
+        app.port->feed(received);
+        app.main->abandonDownloadAction->trigger();
+        QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
+        QVERIFY(!app.main->downloadProgress->isVisible());
+        QCOMPARE(archived().size(), 1);
+        QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), received);
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY(app.errors.first().contains(QLatin1String("descarga-parcial-")));
     }
 
     // Every way out of a running download keeps what came, and says where.

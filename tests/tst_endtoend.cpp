@@ -591,6 +591,43 @@ private slots:
             checkRecordsAreTheLoggers(readAll(path));
     }
 
+    // Two downloads in one run, the second by Ctrl+D: both in the archive,
+    // the data window showing the second.
+    void secondDownloadByTheKeyboard()
+    {
+        main->setPortConfigured(true);
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        connectAndWaitForFrame();
+        DataWindow *data = windows->dataWindow();
+        int shown = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!data->isVisible())
+                return;
+            ++shown;
+            data->close();
+        });
+        poll.start(20);
+        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 20000);
+        QTRY_VERIFY(main->newDownloadAction->isEnabled());
+        main->activateWindow(); // back from the data window
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(shown, 2, 20000);
+        QCOMPARE(port->written, QByteArray("8Xx8Xx"));
+        QDir folder(windows->archiveFolder());
+        const QStringList files = folder.entryList(QDir::Files, QDir::Time);
+        QCOMPARE(files.size(), 2);
+        QFile newest(folder.filePath(files.first()));
+        QVERIFY(newest.open(QIODevice::ReadOnly));
+        QCOMPARE(data->download().text.toLatin1(), newest.readAll());
+        QVERIFY(errors.isEmpty());
+        main->hide();
+    }
+
     // A logger that never stops sending: the download ends as partial at the
     // ceiling, says why, and the memory stays bounded.
     void endlessDumpStopsAtTheCeiling()

@@ -207,6 +207,26 @@ void MainWindow::connectControls()
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     connect(openAction, &QAction::triggered, this, [this] { emit openFileRequested(QString()); });
+    newDownloadAction = new QAction(QStringLiteral("Nueva descarga"), this);
+    newDownloadAction->setObjectName(QStringLiteral("newDownloadAction"));
+    newDownloadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    abandonDownloadAction = new QAction(QStringLiteral("Abandonar la descarga"), this);
+    abandonDownloadAction->setObjectName(QStringLiteral("abandonDownloadAction"));
+    abandonDownloadAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QAction *a : {newDownloadAction, abandonDownloadAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
+    connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
+    connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
+    connect(&m_link, &LoggerLink::modeChanged, this, &MainWindow::updateDownloadActions);
+    connect(&m_link, &LoggerLink::downloadStarted, this, [this] {
+        m_downloadBytes = m_downloadLines = 0;
+        downloadProgress->setToolTip(QString());
+    });
+    connect(&m_link, &LoggerLink::downloadReceived, this, &MainWindow::countDownloadBytes);
+    updateDownloadActions();
 
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));
@@ -350,9 +370,62 @@ void MainWindow::onDownloadClicked()
         emit dataRequested();
         return;
     }
+    startDownload();
+}
+
+void MainWindow::startDownload()
+{
     if (m_link.isConnected())
         setCursor(Qt::WaitCursor);
-    m_link.requestDownload(wholeMemoryCheck->isChecked());
+    m_wholeMemoryAsked = wholeMemoryCheck->isChecked();
+    m_link.requestDownload(m_wholeMemoryAsked);
+}
+
+void MainWindow::onNewDownload()
+{
+    if (!m_link.isConnected() || m_link.mode() == LoggerLink::Mode::Download)
+        return;
+    downloadProgress->show();
+    startDownload();
+}
+
+void MainWindow::onAbandonDownload()
+{
+    if (m_link.mode() != LoggerLink::Mode::Download)
+        return;
+    m_link.leaveDownloadMode(Download::End::Abandoned);
+    downloadProgress->hide();
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::updateDownloadActions()
+{
+    const bool downloading = m_link.mode() == LoggerLink::Mode::Download;
+    newDownloadAction->setEnabled(m_link.isConnected() && !downloading);
+    abandonDownloadAction->setEnabled(downloading);
+}
+
+namespace {
+constexpr int kRecordBytes = 98;        // sixteen six-digit groups, CR LF
+constexpr int kHeaderBytes = 23;        // " YY/MM/DD ss:mm:hh  R", CR LF
+constexpr double kWireBytesPerSecond = 1920.0; // 19200 baud, ten bits a byte
+} // namespace
+
+void MainWindow::countDownloadBytes(const QByteArray &bytes)
+{
+    m_downloadBytes += bytes.size();
+    m_downloadLines += bytes.count('\n');
+    QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros")
+                      .arg(m_downloadBytes)
+                      .arg(qMax<qint64>(0, m_downloadLines - 1));
+    // The logger sends its stored records and one of its current readings.
+    const int positions = m_wholeMemoryAsked ? 2000 : m_positionsUsed;
+    if (positions >= 0) {
+        const qint64 expected = kHeaderBytes + qint64(positions + 1) * kRecordBytes + 1;
+        const int secondsLeft = int(qMax<qint64>(0, expected - m_downloadBytes) / kWireBytesPerSecond + 0.5);
+        tip += QStringLiteral(" de unos %1; faltan unos %2 s").arg(positions + 1).arg(secondsLeft);
+    }
+    downloadProgress->setToolTip(tip);
 }
 
 void MainWindow::onDownloadFinished()
@@ -383,6 +456,7 @@ void MainWindow::showFrame(const LiveFrame &frame)
         return;
 
     setTextIfChanged(memoryUsedBox, formatGeneral(frame.memoryPositionsUsed()));
+    m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000);
     batteryMeter->setValue(qMin(frame.batteryLevel(), 100.0));
     batteryMeter->setCaption(batteryCaption(batteryMeter->value(), batteryMeter->caption()));
     const int item = rateGroupItem(frame.rateCode);

@@ -76,6 +76,10 @@ public:
     ColourButton *helpButton;
     ColourButton *aboutButton;
     QAction *openAction;
+    // Beside the specified controls: a download whenever connected and none
+    // runs (Ctrl+D), and Escape to abandon a running one.
+    QAction *newDownloadAction;
+    QAction *abandonDownloadAction;
 
 signals:
     void thermometersRequested();
@@ -95,6 +99,9 @@ public slots:
     void onConnectSwitchClicked();
     void onConnectSwitchReleased();
     void onDownloadClicked();
+    // "Nueva descarga": what the download button does before any download.
+    void onNewDownload();
+    void onAbandonDownload();
     // Something was dropped on the window: a local file opens. True when taken.
     bool onDropped(const QMimeData *data);
     // What the link reports.
@@ -116,10 +123,19 @@ private:
     void buildRightHalf();
     void connectControls();
     void activated();
+    void startDownload();
+    void updateDownloadActions();
+    void countDownloadBytes(const QByteArray &bytes);
 
     LoggerLink &m_link;
     bool m_portConfigured = false;
     bool m_dataDownloaded = false;
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
+    // For the pie's tooltip: what came of the running download, and what the
+    // last whole frame said the memory holds.
+    qint64 m_downloadBytes = 0;
+    qint64 m_downloadLines = 0;
+    int m_positionsUsed = -1;
+    bool m_wholeMemoryAsked = false;
 };
