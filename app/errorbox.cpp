@@ -4,7 +4,11 @@
 #include "core/errors.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
+#include <QPushButton>
 
 void installErrorBox()
 {
@@ -13,6 +17,16 @@ void installErrorBox()
         QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setObjectName(QStringLiteral("errorBox"));
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // as quoted, whatever Qt's language
         box.exec();
     });
+}
+
+bool installQtSpanish()
+{
+    static QTranslator qt;
+    if (!qt.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&qt);
 }

@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
 
     loadRegionalSeparators();
     installErrorBox();
+    installQtSpanish();
     LoggerLink link(new QtSerialPort);
     traceLink(link);
     if (!line.port.isEmpty()) {

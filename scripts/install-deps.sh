@@ -9,6 +9,7 @@ packages=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libbenchmark-dev
   fonts-liberation
+  qt6-translations-l10n
   poppler-utils
 )
 for extra in "$@"; do

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace {
@@ -182,6 +183,7 @@ void ChartWindow::showInstructions(const char *name, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, this);
     box.setObjectName(QLatin1String(name));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // as quoted, whatever Qt's language
     box.exec();
 }
 
