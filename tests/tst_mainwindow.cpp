@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +52,35 @@ class TestMainWindow : public QObject {
 private slots:
     void init() { app.setUp(); }
     void cleanup() { app.tearDown(); }
+
+    // Connected and the logger silent for a while: the main window says since
+    // when; the next frame, or disconnecting, takes the text away.
+    void silenceFromTheLoggerIsShown()
+    {
+        auto *silence = app.main->findChild<QTimer *>(QStringLiteral("silenceTimer"));
+        QVERIFY(silence);
+        QCOMPARE(silence->interval(), 5000);
+        QVERIFY(!silence->isActive()); // not connected: nothing to wait for
+        app.toggleConnection();
+        QVERIFY(silence->isActive());
+        silence->setInterval(150);
+        silence->start();
+        for (int i = 0; i < 4; ++i) { // bytes keep coming: no text
+            QTest::qWait(60);
+            app.port->feed("7");
+        }
+        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
+        QTRY_VERIFY(app.main->silenceLabel->isVisibleTo(app.main));
+        QVERIFY2(app.main->silenceLabel->text().contains(
+                     QRegularExpression(QStringLiteral("^Sin datos del registrador desde \\d\\d:\\d\\d:\\d\\d$"))),
+                 qPrintable(app.main->silenceLabel->text()));
+        app.port->feed(QByteArray(99, '7') + '\r'); // completes a frame with what came before
+        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
+        QTRY_VERIFY(app.main->silenceLabel->isVisibleTo(app.main));
+        app.toggleConnection();
+        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
+        QVERIFY(!silence->isActive());
+    }
 
     void startsDisconnectedWithInitialContents()
     {

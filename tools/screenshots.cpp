@@ -64,6 +64,16 @@ int main(int argc, char *argv[])
     const QByteArray frame = argc > 2 ? QByteArray(argv[2]) + '\r' : model.liveFrame();
     port->feed(frame);
     save(windows.mainWindow(), dir, QStringLiteral("main-after-frame"));
+    // The logger goes quiet: the main window says since when.
+    if (auto *silence = windows.mainWindow()->findChild<QTimer *>(QStringLiteral("silenceTimer"))) {
+        silence->start(0);
+        QEventLoop quiet;
+        QTimer::singleShot(50, &quiet, &QEventLoop::quit);
+        quiet.exec();
+        save(windows.mainWindow(), dir, QStringLiteral("main-silent"));
+        silence->stop();
+        port->feed(frame);
+    }
     save(windows.thermometerWindow(), dir, QStringLiteral("thermometers-after-frame"));
     save(windows.aboutWindow(), dir, QStringLiteral("about"));
     save(windows.helpWindow(), dir, QStringLiteral("help"));

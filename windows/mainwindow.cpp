@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -228,6 +229,34 @@ void MainWindow::connectControls()
     connect(&m_link, &LoggerLink::downloadReceived, this, &MainWindow::countDownloadBytes);
     updateDownloadActions();
 
+    // Beside the specified controls, in the one free place of the left half:
+    // silence from the logger, which the specified controls cannot show.
+    silenceLabel = place(styledLabel(this, QString(), arialFont(10, true), Qt::black, QColor(255, 255, 160)),
+                         "silenceLabel", 141, 262);
+    silenceLabel->setFixedSize(140, 30);
+    silenceLabel->setWordWrap(true);
+    silenceLabel->setAlignment(Qt::AlignCenter);
+    silenceLabel->hide();
+    m_silence = new QTimer(this);
+    m_silence->setObjectName(QStringLiteral("silenceTimer"));
+    m_silence->setSingleShot(true);
+    m_silence->setInterval(kSilenceMs);
+    connect(m_silence, &QTimer::timeout, this, &MainWindow::showSilence);
+    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+        silenceLabel->hide();
+        m_lastByte = QTime::currentTime();
+        if (connected)
+            m_silence->start();
+        else
+            m_silence->stop();
+    });
+    connect(&m_link, &LoggerLink::receiveEvent, this, [this] {
+        m_lastByte = QTime::currentTime();
+        if (m_link.isConnected())
+            m_silence->start();
+    });
+    connect(&m_link, &LoggerLink::frameDecoded, silenceLabel, &QWidget::hide);
+
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));
     connect(connectSwitch, &RockerSwitch::mouseUp, this, guarded([this] { onConnectSwitchReleased(); }));
@@ -396,6 +425,15 @@ void MainWindow::onAbandonDownload()
     m_link.leaveDownloadMode(Download::End::Abandoned);
     downloadProgress->hide();
     setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::showSilence()
+{
+    if (!m_link.isConnected())
+        return;
+    silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1").arg(m_lastByte.toString(QStringLiteral("HH:mm:ss"))));
+    silenceLabel->show();
+    silenceLabel->raise();
 }
 
 void MainWindow::updateDownloadActions()

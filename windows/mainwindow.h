@@ -5,6 +5,7 @@
 
 #include "link/loggerlink.h"
 
+#include <QTime>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +22,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class RadioGroup;
 class RockerSwitch;
 class ValueIndicator;
@@ -80,6 +82,9 @@ public:
     // runs (Ctrl+D), and Escape to abandon a running one.
     QAction *newDownloadAction;
     QAction *abandonDownloadAction;
+    // Shown while connected when nothing has come from the logger for a while.
+    QLabel *silenceLabel;
+    static constexpr int kSilenceMs = 5000;
 
 signals:
     void thermometersRequested();
@@ -126,6 +131,7 @@ private:
     void startDownload();
     void updateDownloadActions();
     void countDownloadBytes(const QByteArray &bytes);
+    void showSilence();
 
     LoggerLink &m_link;
     bool m_portConfigured = false;
@@ -137,5 +143,7 @@ private:
     qint64 m_downloadBytes = 0;
     qint64 m_downloadLines = 0;
     int m_positionsUsed = -1;
+    QTimer *m_silence = nullptr;
+    QTime m_lastByte; // when the logger was last heard, or the port opened
     bool m_wholeMemoryAsked = false;
 };
