@@ -591,6 +591,37 @@ private slots:
             checkRecordsAreTheLoggers(readAll(path));
     }
 
+    // The keyboard alone: Tab to the connect switch, Space connects, Ctrl+D
+    // downloads, Escape closes the data window.
+    void keyboardAloneConnectsAndDownloads()
+    {
+        main->setPortConfigured(true);
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != main->connectSwitch; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), main->connectSwitch);
+        QTest::keyClick(main->connectSwitch, Qt::Key_Space);
+        QVERIFY(connectedShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
+        DataWindow *data = windows->dataWindow();
+        bool escaped = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!data->isVisible())
+                return;
+            QTest::keyClick(data, Qt::Key_Escape);
+            escaped = !data->isVisible();
+        });
+        poll.start(20);
+        QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(escaped, 20000);
+        QCOMPARE(QDir(windows->archiveFolder()).entryList(QDir::Files).size(), 1);
+        QVERIFY(errors.isEmpty());
+        main->hide();
+    }
+
     // Two downloads in one run, the second by Ctrl+D: both in the archive,
     // the data window showing the second.
     void secondDownloadByTheKeyboard()

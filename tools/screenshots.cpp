@@ -16,6 +16,8 @@
 #include "windows/helpwindow.h"
 #include "widgets/channelplot.h"
 #include "windows/mainwindow.h"
+#include "widgets/colourbutton.h"
+#include "widgets/rockerswitch.h"
 #include "windows/printpreview.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
@@ -64,6 +66,15 @@ int main(int argc, char *argv[])
     const QByteArray frame = argc > 2 ? QByteArray(argv[2]) + '\r' : model.liveFrame();
     port->feed(frame);
     save(windows.mainWindow(), dir, QStringLiteral("main-after-frame"));
+    // Reached with Tab: a dotted frame on the focused control.
+    windows.mainWindow()->show();
+    windows.mainWindow()->activateWindow();
+    QCoreApplication::processEvents();
+    windows.mainWindow()->connectSwitch->setFocus(Qt::TabFocusReason);
+    save(windows.mainWindow(), dir, QStringLiteral("main-keyboard-focus"));
+    windows.mainWindow()->downloadButton->setFocus(Qt::TabFocusReason);
+    save(windows.mainWindow(), dir, QStringLiteral("main-keyboard-focus-button"));
+    windows.mainWindow()->hide();
     // The logger goes quiet: the main window says since when.
     if (auto *silence = windows.mainWindow()->findChild<QTimer *>(QStringLiteral("silenceTimer"))) {
         silence->start(0);

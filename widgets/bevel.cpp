@@ -27,3 +27,15 @@ void fillVertical(QPainter &p, const QRect &rect, const QColor &from, const QCol
     g.setColorAt(1, to);
     p.fillRect(rect, g);
 }
+
+void drawFocusMark(QPainter &p, const QRect &rect)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    const QRect r = rect.adjusted(1, 1, -2, -2);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(r);
+    p.restore();
+}

@@ -4,13 +4,15 @@
 
 #include "widgets/bevel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 ColourButton::ColourButton(QWidget *parent)
     : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never by a click: the pointer leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ColourButton::setCaptionOff(const QString &text)
@@ -51,6 +53,7 @@ void ColourButton::setIndicator(bool indicator)
         return;
     m_indicator = indicator;
     setAttribute(Qt::WA_TransparentForMouseEvents, indicator);
+    setFocusPolicy(indicator ? Qt::NoFocus : Qt::TabFocus);
     update();
 }
 
@@ -89,6 +92,15 @@ void ColourButton::mouseReleaseEvent(QMouseEvent *e)
     update();
 }
 
+void ColourButton::keyPressEvent(QKeyEvent *e)
+{
+    // Space presses (QAbstractButton); Enter too, as on any button of ours.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        animateClick();
+    else
+        QAbstractButton::keyPressEvent(e);
+}
+
 void ColourButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -103,4 +115,6 @@ void ColourButton::paintEvent(QPaintEvent *)
     const QRect textRect = m_centred ? rect() : QRect(2 + (pressed ? 1 : 0), inner.top() + (pressed ? 1 : 0),
                                                       width() - 2, inner.height());
     p.drawText(textRect, flags, currentCaption());
+    if (hasFocus())
+        drawFocusMark(p, inner);
 }

@@ -1,5 +1,7 @@
 #include "widgets/placement.h"
 
+#include <QAction>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -35,4 +37,14 @@ void centreOnDesktop(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void closeOnEscape(QWidget *window)
+{
+    auto *escape = new QAction(window);
+    escape->setObjectName(QStringLiteral("closeOnEscape"));
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(escape);
+    QObject::connect(escape, &QAction::triggered, window, &QWidget::close);
 }

@@ -40,3 +40,6 @@ QLabel *styledLabel(QWidget *parent, const QString &text, const QFont &font, con
 
 // Puts a top-level window in the middle of the desktop it is on.
 void centreOnDesktop(QWidget *window);
+
+// Escape closes `window`, whatever has the focus in it.
+void closeOnEscape(QWidget *window);

@@ -5,6 +5,7 @@
 #include "widgets/bevel.h"
 #include "widgets/instrumentmath.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,13 +13,33 @@ RockerSwitch::RockerSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never by a click: the pointer leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void RockerSwitch::mouseReleaseEvent(QMouseEvent *e)
 {
     QAbstractButton::mouseReleaseEvent(e);
     emit mouseUp();
+}
+
+void RockerSwitch::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        click();
+        emit mouseUp();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void RockerSwitch::keyReleaseEvent(QKeyEvent *e)
+{
+    const bool pressed = e->key() == Qt::Key_Space && !e->isAutoRepeat() && isDown();
+    QAbstractButton::keyReleaseEvent(e);
+    // The same release the mouse gives, after the click.
+    if (pressed)
+        emit mouseUp();
 }
 
 void RockerSwitch::paintEvent(QPaintEvent *)
@@ -49,4 +70,6 @@ void RockerSwitch::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(palette::teal());
     p.drawText(captionRect, Qt::AlignCenter, text());
+    if (hasFocus())
+        drawFocusMark(p, body.adjusted(-3, -3, 3, 3));
 }

@@ -17,10 +17,12 @@ public:
     QSize sizeHint() const override { return {91, 85}; }
 
 signals:
-    // A mouse button was released over the switch; comes after clicked().
+    // A mouse button (or Space, Enter) was released over the switch; comes after clicked().
     void mouseUp();
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
 };

@@ -41,6 +41,7 @@ ClockWindow::ClockWindow(QWidget *parent)
         close();
     });
     connect(returnButton, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this);
     centreOnDesktop(this);
 }
 

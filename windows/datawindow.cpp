@@ -35,6 +35,8 @@ QLineEdit *startBox(QWidget *parent, const char *name, const QFont &font, int le
 {
     auto *e = place(new QLineEdit(parent), name, left, 54, width, 24);
     e->setReadOnly(true);
+    // A display: the focus, and the shortcuts with it, start in the grid.
+    e->setFocusPolicy(Qt::NoFocus);
     e->setFont(font);
     colourWidget(e, palette::lime(), palette::teal());
     return e;

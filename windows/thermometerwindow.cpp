@@ -33,6 +33,7 @@ ThermometerWindow::ThermometerWindow(QWidget *parent)
     setFixedSize(296, 535);
     setFont(sansSerifFont(11));
     move(258, 37);
+    closeOnEscape(this);
 
     // Light grey to grey in two vertical bands.
     background = new GradientBackground(QColor(143, 143, 143), QColor(226, 226, 226), this);
