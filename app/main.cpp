@@ -3,6 +3,7 @@
 #include "trace.h"
 #include "core/errors.h"
 #include "core/formats.h"
+#include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "link/qtserialport.h"
 #include "widgets/placement.h"
@@ -82,11 +83,15 @@ int main(int argc, char *argv[])
     installQtSpanish();
     LoggerLink link(new QtSerialPort);
     traceLink(link);
-    if (!line.port.isEmpty()) {
-        PortSettings s = link.portSettings();
-        s.portName = line.port;
-        link.setPortSettings(s);
-    }
+    // --port, else the port last connected to, else the platform's first.
+    PortSettings port = link.portSettings();
+    port.portName = line.port.isEmpty() ? openUserSettings()->value(kLastPortKey, port.portName).toString() : line.port;
+    link.setPortSettings(port);
+    qCInfo(lcVirdelo, "puerto: %s", qPrintable(port.portName));
+    QObject::connect(&link, &LoggerLink::connectionChanged, &link, [&link](bool connected) {
+        if (connected)
+            openUserSettings()->setValue(kLastPortKey, link.portSettings().portName);
+    });
     WindowSet windows(link);
     closeOnTerminationSignals(windows);
     MainWindow *main = windows.mainWindow();

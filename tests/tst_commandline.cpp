@@ -2,9 +2,12 @@
 // --help, --version and a mistake on its own, without a window system.
 
 #include "app/commandline.h"
+#include "link/serialport.h"
 #include "simprocess.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -132,10 +135,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((trace += QString::fromLocal8Bit(app.readAllStandardError()),
                                   trace.contains(QLatin1String("virdelo: trama en vivo: "))),
                                  10000);
-        QVERIFY2(trace.startsWith(QLatin1String("virdelo: conectado\n")), qPrintable(trace));
+        QVERIFY2(trace.startsWith(QStringLiteral("virdelo: puerto: %1\nvirdelo: conectado\n").arg(port)), qPrintable(trace));
         app.kill();
         app.waitForFinished(5000);
         sim.stop();
+    }
+
+    // The port last connected to is offered at the next start, in the
+    // user's settings file; --port still wins; with no file, the default.
+    void lastPortIsRemembered()
+    {
+        const QString program = qEnvironmentVariable("VIRDELO");
+        if (program.isEmpty())
+            QSKIP("VIRDELO names no program");
+        SimProcess sim;
+        const QString port = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
+        QVERIFY(!port.isEmpty());
+        QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
+        env.insert(QStringLiteral("HOME"), config.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), config.path());
+        // The first line of the trace: the port offered at start.
+        auto offered = [&](const QStringList &args, const QString &until) {
+            QProcess app;
+            app.setProcessEnvironment(env);
+            app.start(program, args);
+            QString trace;
+            const bool seen = QTest::qWaitFor(
+                [&] { return (trace += QString::fromLocal8Bit(app.readAllStandardError())).contains(until); }, 10000);
+            app.terminate();
+            app.waitForFinished(5000);
+            return seen ? trace.section(QLatin1Char('\n'), 0, 0) : QStringLiteral("nothing: ") + trace;
+        };
+        QCOMPARE(offered({}, QStringLiteral("puerto: ")), QStringLiteral("virdelo: puerto: ") + PortSettings::defaultPortName());
+        QCOMPARE(offered({QStringLiteral("--port"), port, QStringLiteral("--connect")}, QStringLiteral("conectado")),
+                 QStringLiteral("virdelo: puerto: ") + port);
+        QFile file(config.filePath(QStringLiteral("VIRDELO/VIRDELO.conf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString ini = QString::fromUtf8(file.readAll());
+        QVERIFY2(ini.contains(QStringLiteral("[puerto]")) && ini.contains(QStringLiteral("nombre=") + port), qPrintable(ini));
+        QCOMPARE(offered({}, QStringLiteral("puerto: ")), QStringLiteral("virdelo: puerto: ") + port);
+        QCOMPARE(offered({QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB7")}, QStringLiteral("puerto: ")),
+                 QStringLiteral("virdelo: puerto: /dev/ttyUSB7"));
     }
 };
 
