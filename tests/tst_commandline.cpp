@@ -12,6 +12,17 @@
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
+// The program offscreen with its trace on, its settings and data under `home`.
+QProcessEnvironment tracedOffscreen(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.insert(QLatin1String(name), home);
+    return env;
+}
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
@@ -123,10 +134,8 @@ private slots:
         SimProcess sim;
         const QString port = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
         QVERIFY(!port.isEmpty());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
-        env.insert(QStringLiteral("HOME"), QDir::tempPath());
+        QTemporaryDir home;
+        const QProcessEnvironment env = tracedOffscreen(home.path());
         QProcess app;
         app.setProcessEnvironment(env);
         app.start(program, {QStringLiteral("--port"), port, QStringLiteral("--connect")});
@@ -152,12 +161,7 @@ private slots:
         const QString port = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
         QVERIFY(!port.isEmpty());
         QTemporaryDir config;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
-        env.insert(QStringLiteral("HOME"), config.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), config.path());
+        const QProcessEnvironment env = tracedOffscreen(config.path());
         // The first line of the trace: the port offered at start.
         auto offered = [&](const QStringList &args, const QString &until) {
             QProcess app;
