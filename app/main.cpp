@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VIRDELO"));
     QApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/virdelo.png"))); // every window, and the task bar
 
     loadRegionalSeparators();
     installErrorBox();
