@@ -12,6 +12,7 @@
 #include "data/savedfile.h"
 #include "data/export.h"
 #include "sim/loggermodel.h"
+#include "testsupport/processlimits.h"
 #include "windows/datawindow.h"
 #include "windows/stringgrid.h"
 
@@ -92,7 +93,7 @@ void BM_DownloadStepToDisk(benchmark::State &state)
     journal.begin(QDateTime::currentDateTime());
     const QByteArray step(state.range(0), '7');
     for (auto _ : state) {
-        journal.append(step);
+        journal.addStep(step);
         if (journal.written() > 8 * 1024 * 1024) { // a fresh file now and then, as downloads come
             state.PauseTiming();
             journal.discard();
@@ -106,17 +107,6 @@ void BM_DownloadStepToDisk(benchmark::State &state)
     addWireRatio(state, step.size());
 }
 BENCHMARK(BM_DownloadStepToDisk)->Arg(1)->Arg(32)->Arg(512)->Unit(benchmark::kMicrosecond);
-
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 // Opening what a user or an attacker may hand the program: refused, or
 // opened into the grid. Counters: peak memory above the resting one, and
@@ -168,18 +158,13 @@ void BM_OpenHostileFile(benchmark::State &state)
     }
     }
     DataWindow window;
-    auto resetPeak = [] {
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-    };
     const qint64 resting = statusKb("VmRSS");
     qint64 decodePeak = -1, peak = -1;
     bool opened = false;
     // Memory from the first pass, before any grid was made: later passes
     // start with the last one's grid resident.
     for (auto _ : state) {
-        resetPeak();
+        resetPeakMemory();
         try {
             const SavedFile file = readSavedFile(path);
             if (decodePeak < 0)

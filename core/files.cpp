@@ -1,9 +1,11 @@
 #include "core/files.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 QString systemReason(int error)
 {
@@ -45,11 +47,6 @@ QString systemReason(int error)
         return QStringLiteral("error del sistema %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 int makeFolder(const QString &path)
 {

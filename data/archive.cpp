@@ -18,13 +18,17 @@ QString archiveFileName(const QDateTime &when, bool partial)
         .arg(partial ? QStringLiteral("parcial-") : QString(), when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
 }
 
+QString freePath(const QString &folder, const QString &fileName)
+{
+    QString path = QDir(folder).filePath(fileName);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = QDir(folder).filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
+    return path;
+}
+
 QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial)
 {
-    const QString base = archiveFileName(when, partial);
-    QString path = QDir(folder).filePath(base);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = QDir(folder).filePath(QFileInfo(base).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
-    return path;
+    return freePath(folder, archiveFileName(when, partial));
 }
 
 QString archiveFailure(const QString &path, const QString &reason)

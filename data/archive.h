@@ -11,7 +11,10 @@ QString defaultArchiveFolder();
 
 // "descarga-2026-12-12-103512.txt", or "descarga-parcial-..." for one cut short.
 QString archiveFileName(const QDateTime &when, bool partial);
-// That name in `folder`, numbered when taken: never over an earlier download.
+// `fileName` in `folder`, numbered ("name-2.txt", ...) when taken: never over
+// an earlier file.
+QString freePath(const QString &folder, const QString &fileName);
+// The archive's name in `folder`, numbered when taken.
 QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial);
 
 // Writes `dump` into `folder` (made when missing) through a temporary file.

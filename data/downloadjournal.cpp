@@ -97,25 +97,26 @@ void DownloadJournal::noteFailure(int error)
         m_failure = archiveFailure(m_path, systemReason(error));
 }
 
+bool DownloadJournal::renameInto(const QString &target)
+{
+    if (::fdatasync(m_fd) != 0 || ::rename(nativePath(m_path).constData(), nativePath(target).constData()) != 0)
+        return false;
+    closeFile();
+    syncFolder(m_folder); // the new name survives a power cut too
+    return true;
+}
+
 void DownloadJournal::begin(const QDateTime &started)
 {
     // One still open was not ended by its link: what it holds is kept.
-    if (m_fd >= 0 && m_failure.isEmpty()) {
-        const QString target = freeArchivePath(m_folder, QDateTime::currentDateTime(), true);
-        ::fdatasync(m_fd);
-        if (::rename(nativePath(m_path).constData(), nativePath(target).constData()) == 0)
-            closeFile();
-    }
+    if (m_fd >= 0 && m_failure.isEmpty())
+        renameInto(freeArchivePath(m_folder, QDateTime::currentDateTime(), true));
     discard();
     m_failure.clear();
-    m_written = 0;
-    const QString base = inProgressFileName(started);
-    m_path = QDir(m_folder).filePath(base);
-    for (int n = 2; QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink(); ++n)
-        m_path = QDir(m_folder).filePath(QFileInfo(base).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
+    m_path = freePath(m_folder, inProgressFileName(started));
 }
 
-void DownloadJournal::append(const QByteArray &bytes)
+void DownloadJournal::addStep(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || m_path.isEmpty() || !m_failure.isEmpty())
         return;
@@ -158,9 +159,7 @@ QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, b
     }
     if (m_fd >= 0 && m_failure.isEmpty() && m_written == all.size()) {
         const QString target = freeArchivePath(m_folder, ended, partial);
-        if (::fdatasync(m_fd) == 0 && ::rename(nativePath(m_path).constData(), nativePath(target).constData()) == 0) {
-            closeFile();
-            syncFolder(m_folder); // the new name survives a power cut too
+        if (renameInto(target)) {
             m_path.clear();
             return target;
         }

@@ -21,14 +21,12 @@ public:
     DownloadJournal(const DownloadJournal &) = delete;
     DownloadJournal &operator=(const DownloadJournal &) = delete;
 
-    const QString &folder() const { return m_folder; }
     void setFolder(const QString &folder) { m_folder = folder; }
 
-    // A new download: an earlier unfinished one is dropped (nothing of it was kept).
+    // A new download. One still open, that nothing ended, is kept as partial.
     void begin(const QDateTime &started);
     // One receive step. Never throws: a failure is remembered, the download goes on.
-    void append(const QByteArray &bytes);
-    bool isOpen() const { return m_fd >= 0; }
+    void addStep(const QByteArray &bytes);
     // Bytes on disk so far; the in-progress file's path.
     qint64 written() const { return m_written; }
     QString path() const { return m_path; }
@@ -51,6 +49,8 @@ public:
 private:
     void closeFile();
     void noteFailure(int error);
+    // Synced, renamed to `target` and closed; false (the file left open) on failure.
+    bool renameInto(const QString &target);
 
     QString m_folder;
     QString m_path;

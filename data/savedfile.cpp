@@ -19,24 +19,14 @@ namespace {
 constexpr int kExportCells = 18;
 constexpr int kRecordLength = 96;
 
-QString refusal(const QString &name, const QString &why)
-{
-    return QStringLiteral("No se puede abrir \"%1\": %2").arg(name, why);
-}
-
 [[noreturn]] void refuse(const QString &name, const QString &why)
 {
-    throw AppError(refusal(name, why));
-}
-
-QString lineText(qsizetype line)
-{
-    return QStringLiteral("la línea %1 no se puede leer.").arg(line);
+    throw AppError(QStringLiteral("No se puede abrir \"%1\": %2").arg(name, why));
 }
 
 [[noreturn]] void refuseLine(const QString &name, qsizetype line)
 {
-    refuse(name, lineText(line));
+    refuse(name, QStringLiteral("la línea %1 no se puede leer.").arg(line));
 }
 
 QString damageText(const QString &name, qsizetype line, qsizetype shown)
@@ -267,11 +257,8 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         refuse(name, tooLarge());
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
-    const qsizetype firstEnd = bytes.indexOf('\n');
-    QByteArray first = bytes.left(firstEnd < 0 ? bytes.size() : firstEnd);
-    if (first.endsWith('\r'))
-        first.chop(1);
-    if (first == exportHeading())
+    QByteArray first;
+    if (FileLines(bytes).next(first) && first == exportHeading())
         return parseExport(bytes, name);
     return parseDownload(bytes, name);
 }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DownloadJournal journal(folder);
         journal.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 35, 12)));
         for (qsizetype pos = 0; pos < bytes.size(); pos += step)
-            journal.append(bytes.mid(pos, step));
+            journal.addStep(bytes.mid(pos, step));
         if (!journal.failure().isEmpty())
             std::abort();
     } // killed: the journal goes without finishing

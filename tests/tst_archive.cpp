@@ -3,6 +3,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "testsupport/processlimits.h"
 #include "framebuilder.h"
 #include "core/files.h"
 #include "data/archive.h"
@@ -26,11 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QScopeGuard>
 
-#include <csignal>
+#include <optional>
 #include <sys/stat.h>
-#include <sys/resource.h>
 
 namespace {
 const QString kHeader = QStringLiteral(" 04/12/31 07:55:23  2"); // 31/12/2004 23:55:07, every 5 minutes
@@ -312,7 +311,7 @@ private slots:
         QVERIFY(writeFile(QDir(folder()).filePath(QStringLiteral("descarga-en-curso-2026-12-12-093508.txt")), ""));
         DownloadJournal running(folder());
         running.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        running.append("held");
+        running.addStep("held");
         app.windows->recoverDownloads();
         QCOMPARE(app.errors.size(), 1);
         QStringList partial = archived().filter(QStringLiteral("parcial"));
@@ -341,17 +340,8 @@ private slots:
         app.toggleConnection();
         request();
         const QByteArray received = dumpOf({5, 1000, 7}).left(250);
-        // A file size limit makes every write past 100 bytes fail, as a full disk would.
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        auto restore = qScopeGuard([&] {
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, previous);
-        });
+        // Every write past 100 bytes fails, as on a full disk.
+        FileSizeLimit limit(100);
         app.port->feed(received.left(80));
         app.port->feed(received.mid(80));
         QStringList asked;
@@ -361,9 +351,7 @@ private slots:
             return saveElsewhere ? WindowSet::KeepChoice::SaveElsewhere : WindowSet::KeepChoice::Show;
         };
         app.windows->askPartialFileName = [&](const QString &) {
-            restore.dismiss();
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, previous);
+            limit.lift(); // elsewhere there is room
             return elsewhere;
         };
         QStringList shownRow;
@@ -405,21 +393,16 @@ private slots:
         QFile::link(dir.filePath(QStringLiteral("bucle2")), dir.filePath(QStringLiteral("bucle")));
         QFile::link(dir.filePath(QStringLiteral("bucle")), dir.filePath(QStringLiteral("bucle2")));
         const QString where = QDir::isAbsolutePath(folder) ? folder : dir.filePath(folder);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 10;
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        std::optional<FileSizeLimit> limit;
         if (QTest::currentDataTag() == QByteArray("file size limit"))
-            setrlimit(RLIMIT_FSIZE, &small);
+            limit.emplace(10);
         QString message;
         try {
             archiveDownload(where, dumpOf({5, 6}), QDateTime(QDate(2026, 12, 12), QTime(9, 35, 7)), true);
         } catch (const AppError &e) {
             message = e.message();
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
+        limit.reset();
         const QString path = QDir::toNativeSeparators(where + QStringLiteral("/descarga-parcial-2026-12-12-093507.txt"));
         QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1\": ").arg(path)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));

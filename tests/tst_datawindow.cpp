@@ -3,6 +3,7 @@
 // the export file byte for byte.
 
 #include "appfixture.h"
+#include "testsupport/processlimits.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
@@ -20,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 // A record line: sixteen six-digit groups.
@@ -472,16 +471,11 @@ private slots:
         QVERIFY(writeFile(path, "old contents"));
         app.data->askSaveFileName = [path] { return path; };
         app.data->confirmOverwrite = [](const QString &) { return true; };
-        // A file size limit makes every write past 4 KiB fail, as a full disk would.
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        runGuarded([this] { app.data->onSaveClicked(); });
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
+        // Every write past 4 KiB fails, as on a full disk.
+        {
+            FileSizeLimit limit(4096);
+            runGuarded([this] { app.data->onSaveClicked(); });
+        }
         QCOMPARE(app.errors.size(), 1);
         QCOMPARE(readFile(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("datos.txt")});

@@ -9,6 +9,7 @@
 #include "link/qtserialport.h"
 #include "sim/loggermodel.h"
 #include "simprocess.h"
+#include "testsupport/processlimits.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
 #include "widgets/radiogroup.h"
@@ -55,26 +56,6 @@ protected:
         written += bytes;
     }
 };
-
-// Kilobytes of a /proc/self/status field: VmRSS now, VmHWM the peak.
-qint64 memoryKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// From here VmHWM counts anew.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -665,11 +646,11 @@ private slots:
     {
         startSimulator({QStringLiteral("--endless")});
         connectAndWaitForFrame();
-        const qint64 before = memoryKb("VmRSS");
+        const qint64 before = statusKb("VmRSS");
         resetPeakMemory();
         QTest::mouseClick(main->downloadButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
-        const qint64 peak = memoryKb("VmHWM");
+        const qint64 peak = statusKb("VmHWM");
         qInfo("peak %lld kB above %lld kB", peak - before, before);
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 1 MB sin la marca de fin")),

@@ -223,7 +223,7 @@ void MainWindow::connectControls()
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
     connect(&m_link, &LoggerLink::modeChanged, this, &MainWindow::updateDownloadActions);
     connect(&m_link, &LoggerLink::downloadStarted, this, [this] {
-        m_downloadBytes = m_downloadLines = 0;
+        m_downloadLines = 0;
         downloadProgress->setToolTip(QString());
     });
     connect(&m_link, &LoggerLink::downloadReceived, this, &MainWindow::countDownloadBytes);
@@ -451,16 +451,16 @@ constexpr double kWireBytesPerSecond = 1920.0; // 19200 baud, ten bits a byte
 
 void MainWindow::countDownloadBytes(const QByteArray &bytes)
 {
-    m_downloadBytes += bytes.size();
+    const qint64 received = m_link.downloadBuffer().size();
     m_downloadLines += bytes.count('\n');
     QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros")
-                      .arg(m_downloadBytes)
+                      .arg(received)
                       .arg(qMax<qint64>(0, m_downloadLines - 1));
     // The logger sends its stored records and one of its current readings.
     const int positions = m_wholeMemoryAsked ? 2000 : m_positionsUsed;
     if (positions >= 0) {
         const qint64 expected = kHeaderBytes + qint64(positions + 1) * kRecordBytes + 1;
-        const int secondsLeft = int(qMax<qint64>(0, expected - m_downloadBytes) / kWireBytesPerSecond + 0.5);
+        const int secondsLeft = int(qMax<qint64>(0, expected - received) / kWireBytesPerSecond + 0.5);
         tip += QStringLiteral(" de unos %1; faltan unos %2 s").arg(positions + 1).arg(secondsLeft);
     }
     downloadProgress->setToolTip(tip);

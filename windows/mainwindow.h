@@ -138,9 +138,8 @@ private:
     bool m_dataDownloaded = false;
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
-    // For the pie's tooltip: what came of the running download, and what the
-    // last whole frame said the memory holds.
-    qint64 m_downloadBytes = 0;
+    // For the pie's tooltip: lines of the running download so far, and what
+    // the last whole frame said the memory holds.
     qint64 m_downloadLines = 0;
     int m_positionsUsed = -1;
     QTimer *m_silence = nullptr;

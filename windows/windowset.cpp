@@ -122,7 +122,7 @@ void WindowSet::wire()
     connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
     // On disk as it arrives: each step reaches the file before the next is handled.
     connect(&m_link, &LoggerLink::downloadStarted, this, [this] { m_journal.begin(QDateTime::currentDateTime()); });
-    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) { m_journal.append(bytes); });
+    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) { m_journal.addStep(bytes); });
     connect(&m_link, &LoggerLink::downloadInterrupted, this, &WindowSet::archiveInterrupted);
     connect(&m_link, &LoggerLink::deviceLost, this, [this](const QString &message) {
         const QString partial = std::exchange(m_partialPath, QString());
@@ -188,6 +188,7 @@ void WindowSet::archiveInterrupted(const Download &partial)
 void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
 {
     const QByteArray bytes = partial.text.toLatin1();
+    const QString name = archiveFileName(partial.finishedAt, true);
     QString message = why;
     for (;;) {
         if (m_unattended) {
@@ -195,7 +196,6 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             return;
         }
         if (askKeepPartial(message) == KeepChoice::Show) {
-            const QString name = archiveFileName(partial.finishedAt, true);
             try {
                 m_data->setSavedFile(parseSavedFile(bytes, name), name);
             } catch (const AppError &e) {
@@ -205,7 +205,7 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             m_data->exec();
             return;
         }
-        const QString path = askPartialFileName(archiveFileName(partial.finishedAt, true));
+        const QString path = askPartialFileName(name);
         if (path.isEmpty())
             continue; // back to the question: the data are still only here
         try {

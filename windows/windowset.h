@@ -41,7 +41,6 @@ public:
     // Where every download is kept, on disk as it arrives.
     QString archiveFolder() const { return m_archiveFolder; }
     void setArchiveFolder(const QString &folder);
-    const DownloadJournal &journal() const { return m_journal; }
 
     // A download left unfinished by a crash or a power cut is kept as
     // partial, and the user told where, once.
