@@ -18,7 +18,7 @@ constexpr int kSamples = 2000;
 
 struct Source {
     CellReader cells;
-    int dumpLines;
+    int rows;
     qsizetype dumpBytes;
 };
 
@@ -28,7 +28,7 @@ Source smoothSource(DataWindow &data)
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), kSamples, 4, 153);
     data.setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
     data.rebuild();
-    return {data.cells(), data.dumpLineCount(), data.download().text.size()};
+    return {data.cells(), data.recording().rowCount, data.download().text.size()};
 }
 
 // 0 and 4095 in turn, each channel in its own phase.
@@ -54,14 +54,14 @@ void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
     const Source smooth = smoothSource(data);
     const Source source = state.range(0) == 0 ? smooth : worstSource(smooth.dumpBytes);
     ChartWindow window;
-    window.setSource(source.cells, source.dumpLines);
+    window.setSource(source.cells, source.rows);
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         window.rebuild();
         window.chart->replot(QCustomPlot::rpImmediateRefresh); // drawn and painted now
     }
-    state.counters["points"] = double(window.chart->linePoints(0).size() * kChartChannels);
+    state.counters["points"] = double(window.chart->linePoints(0).size() * kChannelCount);
     addWireRatio(state, source.dumpBytes);
 }
 BENCHMARK(BM_ChartRebuildAndFirstPaint)->Arg(0)->Arg(1)->ArgName("worst_case")->Unit(benchmark::kMillisecond);
@@ -71,7 +71,7 @@ void BM_ChartScrollRepaint(benchmark::State &state)
     DataWindow data;
     const Source source = smoothSource(data);
     ChartWindow window;
-    window.setSource(source.cells, source.dumpLines);
+    window.setSource(source.cells, source.rows);
     window.show();
     QCoreApplication::processEvents();
     window.rebuild();

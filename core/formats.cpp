@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 FormatSettings &formatSettings()
@@ -120,15 +122,10 @@ QString expand(const QString &format, QChar placeholder, QChar separator, Field 
     return out;
 }
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
 // "h", "m", "d": as few digits as needed; doubled, two.
 QString numberField(int v, int len)
 {
-    return len >= 2 ? twoDigits(v) : QString::number(v);
+    return len >= 2 ? twoDigitText(v) : QString::number(v);
 }
 } // namespace
 
@@ -158,7 +155,110 @@ QString formatDate(const QDate &date)
                           return numberField(date.month(), len);
                       if (f == QLatin1Char('y'))
                           return len >= 4 ? QString::number(date.year()).rightJustified(4, QLatin1Char('0'))
-                                          : twoDigits(date.year() % 100);
+                                          : twoDigitText(date.year() % 100);
                       return QString(len, f);
                   });
+}
+
+QString twoDigitText(int value)
+{
+    return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
+}
+
+QString fourDigitYearText(int year)
+{
+    return (year < 10 ? QStringLiteral("200") : QStringLiteral("20")) + QString::number(year);
+}
+
+int yearOfFourDigitText(QStringView text)
+{
+    if (!text.startsWith(QLatin1String("20")) || text.size() < 4 || text.size() > 12)
+        return -1;
+    bool ok = false;
+    const int year = text.mid(2).toInt(&ok);
+    return ok && year >= 0 && fourDigitYearText(year) == text ? year : -1;
+}
+
+namespace {
+QString joined(std::initializer_list<QStringView> parts)
+{
+    QString out;
+    for (QStringView p : parts)
+        out.append(p);
+    return out;
+}
+} // namespace
+
+QString dateText(QStringView day, QStringView month, QStringView year)
+{
+    return joined({day, u"/", month, u"/", year});
+}
+
+QString timeText(QStringView hour, QStringView minute, QStringView second)
+{
+    return joined({hour, u":", minute, u":", second});
+}
+
+QString isoDateTimeText(QStringView year, QStringView month, QStringView day, QStringView hour, QStringView minute,
+                        QStringView second)
+{
+    return joined({year, u"-", month, u"-", day, u"T", hour, u":", minute, u":", second});
+}
+
+QString readingText(int reading)
+{
+    if (reading < 10000)
+        return QString::number(reading);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3E", double(reading)); // e.g. 6.554E+04
+    QString text = QString::fromLatin1(buf);
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    const int exponent = text.mid(e + 1).toInt();
+    QString mantissa = text.left(e);
+    while (mantissa.endsWith(QLatin1Char('0')))
+        mantissa.chop(1);
+    if (mantissa.endsWith(QLatin1Char('.')))
+        mantissa.chop(1);
+    mantissa.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
+    return mantissa + QLatin1Char('E') + QString::number(exponent);
+}
+
+int readingOfText(QStringView text)
+{
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qint64 value = 0;
+    qsizetype i = 0;
+    for (; i < text.size() && digit(text.at(i)); ++i) {
+        value = 10 * value + text.at(i).digitValue();
+        if (value > std::numeric_limits<int>::max())
+            return -1;
+    }
+    if (i == 0)
+        return -1;
+    if (i == text.size())
+        return int(value);
+    // The exponent form: one digit, up to three decimals, "E", the exponent.
+    if (i != 1)
+        return -1;
+    int decimals = 0;
+    if (text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(',')) {
+        for (++i; i < text.size() && digit(text.at(i)) && decimals < 3; ++i, ++decimals)
+            value = 10 * value + text.at(i).digitValue();
+        if (decimals == 0)
+            return -1;
+    }
+    if (i >= text.size() || text.at(i) != QLatin1Char('E'))
+        return -1;
+    const QStringView exponentText = text.mid(i + 1);
+    if (exponentText.isEmpty() || exponentText.size() > 2 || !std::all_of(exponentText.begin(), exponentText.end(), digit))
+        return -1;
+    int shift = exponentText.toInt() - decimals;
+    if (shift < 0)
+        return -1;
+    for (; shift > 0; --shift) {
+        value *= 10;
+        if (value > std::numeric_limits<int>::max())
+            return -1;
+    }
+    return int(value);
 }

@@ -43,3 +43,25 @@ QString formatGeneral(double value);
 // "yyyy"/"yy" year; ':' and '/' stand for the regional separators.
 QString formatTime(const QTime &time);
 QString formatDate(const QDate &date);
+
+// The logger's own date and time texts, whatever the regional settings: the
+// grid's columns, the start boxes, the live frame's date and time.
+// "05", "12", "100": a "0" in front below 10.
+QString twoDigitText(int value);
+// "2005", "2010": "200" or "20" in front of the two-digit year.
+QString fourDigitYearText(int year);
+// The two-digit year a four-digit year text names, or -1.
+int yearOfFourDigitText(QStringView text);
+// "DD/MM/YYYY" and "HH:MM:SS" from parts already written as text.
+QString dateText(QStringView day, QStringView month, QStringView year);
+QString timeText(QStringView hour, QStringView minute, QStringView second);
+// "YYYY-MM-DDTHH:MM:SS" (ISO 8601) from the same parts.
+QString isoDateTimeText(QStringView year, QStringView month, QStringView day, QStringView hour, QStringView minute,
+                        QStringView second);
+
+// A channel reading as the grid shows it: plain decimal, or exponent form with
+// four significant digits and the settings' decimal separator from 10000 on.
+QString readingText(int reading);
+// The reading such a text stands for (either decimal mark), or -1 when the
+// text is neither form. The exponent form keeps only its four digits.
+int readingOfText(QStringView text);

@@ -2,10 +2,9 @@
 
 #include "core/errors.h"
 
-void refillChannels(ChannelSeries &series, const CellReader &cell, int lineCount)
+void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
 {
-    const int rows = lineCount - 3;
-    for (int k = 1; k <= kChartChannels; ++k) {
+    for (int k = 1; k <= kChannelCount; ++k) {
         QList<double> &points = series[size_t(k - 1)];
         points.clear();
         if (rows <= 0)

@@ -1,23 +1,21 @@
 #pragma once
 // The chart's sixteen channel series, filled from the data grid.
 
+#include "core/channels.h"
 #include "data/cellreader.h"
 
 #include <QList>
 
 #include <array>
 
-constexpr int kChartChannels = 16;
-
 // Channel k's readings in sample order; a point's X is its index.
-using ChannelSeries = std::array<QList<double>, kChartChannels>;
+using ChannelSeries = std::array<QList<double>, kChannelCount>;
 
 // The grid's first data row is 1; channel k (from 1) stands in column k + 2.
 constexpr int chartColumn(int channel) { return channel + 2; }
 
-// Refills every channel, in channel order, from grid rows 1 to lineCount - 3
-// (the dump's line count gives the rows charted; the last filled row is not).
+// Refills every channel, in channel order, from grid rows 1 to `rows`.
 // A cell that is no number throws the conversion error: the channels before
 // it hold their new points, its channel the rows before the bad one, the
 // later channels what they held.
-void refillChannels(ChannelSeries &series, const CellReader &cell, int lineCount);
+void refillChannels(ChannelSeries &series, const CellReader &cell, int rows);

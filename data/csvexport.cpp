@@ -1,64 +1,66 @@
 #include "data/csvexport.h"
 
-#include "core/errors.h"
-
-#include <QStringList>
-
 namespace {
-QByteArray field(const QString &text)
+QByteArray heading()
 {
-    QByteArray f = text.toUtf8();
-    if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n')) {
-        f.replace("\"", "\"\"");
-        f = '"' + f + '"';
-    }
-    return f;
+    QByteArray h = "fecha_hora";
+    for (int k = 1; k <= kChannelCount; ++k)
+        h += ",canal" + QByteArray::number(k);
+    return h;
 }
 
-// Three numbers separated by `separator`, each one or more digits.
-bool threeNumbers(const QString &text, QChar separator, int out[3])
+// A reading as csvText writes it: digits only, no sign, no leading zero.
+int readingOfField(QStringView field)
 {
-    const QStringList parts = text.split(separator);
-    if (parts.size() != 3)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        out[i] = parts[i].toInt(&ok);
-        if (!ok || parts[i].isEmpty() || parts[i].startsWith(QLatin1Char('+')) || parts[i].startsWith(QLatin1Char('-')))
-            return false;
-    }
-    return true;
-}
-
-QString plainNumber(const QString &reading)
-{
-    try {
-        return QString::number(realValue(reading), 'g', 15);
-    } catch (const AppError &) {
-        return reading; // not a number: written as it stands
-    }
+    if (field.isEmpty() || field.size() > 10 || (field.size() > 1 && field.front() == QLatin1Char('0')))
+        return -1;
+    for (QChar c : field)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    bool ok = false;
+    const int value = field.toInt(&ok);
+    return ok ? value : -1;
 }
 } // namespace
 
-QString isoDateTime(const QString &date, const QString &time)
+QByteArray csvText(const Recording &recording)
 {
-    int d[3], t[3];
-    if (!threeNumbers(date, QLatin1Char('/'), d) || !threeNumbers(time, QLatin1Char(':'), t))
-        return QString();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d[2], d[1], d[0], t[0], t[1], t[2]);
-}
-
-QByteArray csvText(const CellReader &cell, int dataRows)
-{
-    QByteArray out = "fecha_hora";
-    for (int k = 1; k <= 16; ++k)
-        out += ",canal" + QByteArray::number(k);
-    out += "\r\n";
-    for (int r = 1; r <= dataRows; ++r) {
-        out += field(isoDateTime(cell(1, r), cell(2, r)));
-        for (int c = 3; c <= 18; ++c)
-            out += ',' + field(plainNumber(cell(c, r)));
+    QByteArray out = heading() + "\r\n";
+    const int samples = recording.sampleCount();
+    out.reserve(out.size() + qsizetype(samples) * 120);
+    for (int i = 0; i < samples; ++i) {
+        // Neither the ISO text nor a number needs quoting.
+        if (recording.hasTimes())
+            out += recording.times.at(i).isoText().toLatin1();
+        for (int reading : recording.readings.at(i))
+            out += ',' + QByteArray::number(reading);
         out += "\r\n";
     }
     return out;
+}
+
+bool isCsvHeading(QByteArrayView line)
+{
+    static const QByteArray ours = heading();
+    return line.startsWith(ours) && (line.size() == ours.size() || line.at(ours.size()) == ',');
+}
+
+bool parseCsvRow(QStringView line, std::optional<SampleTime> &time, ChannelReadings &readings)
+{
+    qsizetype pos = line.indexOf(QLatin1Char(','));
+    if (pos < 0)
+        return false;
+    const QStringView stamp = line.left(pos);
+    time.reset();
+    if (!stamp.isEmpty() && !(time = sampleTimeOfIso(stamp)))
+        return false;
+    for (int k = 0; k < kChannelCount; ++k) {
+        const qsizetype from = pos + 1;
+        pos = line.indexOf(QLatin1Char(','), from);
+        const int reading = readingOfField(line.mid(from, pos < 0 ? -1 : pos - from));
+        if (reading < 0 || (pos < 0 && k < kChannelCount - 1))
+            return false;
+        readings[size_t(k)] = reading;
+    }
+    return true;
 }

@@ -1,16 +1,22 @@
 #pragma once
-// The grid as CSV (RFC 4180, UTF-8): a header row, then one row per sample
-// with its date and time as one ISO 8601 column and each channel's reading
-// as a plain number with "." as the decimal mark.
+// A recording as CSV (RFC 4180, UTF-8): a heading row, then one row per
+// sample with its date and time as one ISO 8601 column (empty when the rate
+// was unknown) and each channel's reading as a whole number.
 
-#include "data/cellreader.h"
+#include "data/recording.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
 
-// Reads cells by the grid's columns as created: 1 date, 2 time, 3 to 18 the
-// channels, whatever order the user dragged them into.
-QByteArray csvText(const CellReader &cellAsCreated, int dataRows);
+#include <optional>
 
-// "05/11/2007" and "14:30:05" as "2007-11-05T14:30:05"; empty when they are not
-// a date and a time.
-QString isoDateTime(const QString &date, const QString &time);
+QByteArray csvText(const Recording &recording);
+
+// Whether a first line is the heading csvText writes; columns added after
+// the sixteen channels are let through.
+bool isCsvHeading(QByteArrayView line);
+
+// One data row as csvText writes it, columns after the channels ignored;
+// false for anything else.
+bool parseCsvRow(QStringView line, std::optional<SampleTime> &time, ChannelReadings &readings);

@@ -1,27 +1,24 @@
 #include "data/dump.h"
 
 #include "core/errors.h"
-#include "core/formats.h"
-
-#include <cstdio>
 
 namespace {
 // The digit at position pos (from 1); a line too short raises the same error.
-int digitAt(const QString &line, int pos)
+int digitAt(QStringView line, int pos)
 {
     if (pos > line.size())
         throw AppError(QStringLiteral("'' is not a valid integer value"));
     return digitValue(line.at(pos - 1));
 }
 
-int twoDigits(const QString &line, int pos)
+int twoDigits(QStringView line, int pos)
 {
     const int tens = digitAt(line, pos);
     return 10 * tens + digitAt(line, pos + 1);
 }
 } // namespace
 
-DumpHeader decodeDumpHeader(const QString &line)
+DumpHeader decodeDumpHeader(QStringView line)
 {
     DumpHeader h;
     h.year = twoDigits(line, 2);
@@ -34,10 +31,10 @@ DumpHeader decodeDumpHeader(const QString &line)
     return h;
 }
 
-std::array<int, 16> decodeDumpRecord(const QString &line)
+ChannelReadings decodeDumpRecord(QStringView line)
 {
-    std::array<int, 16> readings{};
-    for (int k = 1; k <= 16; ++k) {
+    ChannelReadings readings{};
+    for (int k = 1; k <= kChannelCount; ++k) {
         const int p = 6 * k - 5;
         int digits[6];
         for (int i = 0; i < 6; ++i)
@@ -47,22 +44,4 @@ std::array<int, 16> decodeDumpRecord(const QString &line)
         readings[size_t(k - 1)] = high * 256 + low;
     }
     return readings;
-}
-
-QString readingText(int reading)
-{
-    if (reading < 10000)
-        return QString::number(reading);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3E", double(reading)); // e.g. 6.554E+04
-    QString text = QString::fromLatin1(buf);
-    const qsizetype e = text.indexOf(QLatin1Char('E'));
-    const int exponent = text.mid(e + 1).toInt();
-    QString mantissa = text.left(e);
-    while (mantissa.endsWith(QLatin1Char('0')))
-        mantissa.chop(1);
-    if (mantissa.endsWith(QLatin1Char('.')))
-        mantissa.chop(1);
-    mantissa.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
-    return mantissa + QLatin1Char('E') + QString::number(exponent);
 }

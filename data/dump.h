@@ -2,9 +2,9 @@
 // The download dump: header line and record lines, decoded with the strict
 // digit conversion ("'%s' is not a valid integer value").
 
-#include <QString>
+#include "core/channels.h"
 
-#include <array>
+#include <QString>
 
 struct DumpHeader {
     int year = 0; // two-digit field
@@ -18,12 +18,8 @@ struct DumpHeader {
 
 // Positions (from 1) 2-3 year, 5-6 month, 8-9 day, 11-12 second, 14-15 minute,
 // 17-18 hour, 21 rate code; every one is read before anything is returned.
-DumpHeader decodeDumpHeader(const QString &line);
+DumpHeader decodeDumpHeader(QStringView line);
 
 // Sixteen six-digit groups at positions 1-96: high = abc, low = def,
 // reading = 256 * high + low.
-std::array<int, 16> decodeDumpRecord(const QString &line);
-
-// A reading as the grid shows it: plain decimal, or exponent form with four
-// significant digits from 10000 on.
-QString readingText(int reading);
+ChannelReadings decodeDumpRecord(QStringView line);

@@ -2,13 +2,14 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/formats.h"
+#include "data/csvexport.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -85,22 +86,35 @@ bool isDumpHeader(const QString &line)
     }
 }
 
-// The cell texts the data window writes: sixteen readings (digits or the
-// exponent form) and a date and a time, or neither for an unknown rate, in
-// whatever order the grid's columns were dragged into. A row whose readings
-// did not decode has none, and is not data.
-bool isExportRow(const QStringList &cells)
+// The cells of one exported row, in whatever order the grid's columns were
+// dragged into: sixteen readings (digits or the exponent form) and a date and
+// a time, or neither for an unknown rate; `order` gets the column each place
+// held. A row whose readings did not decode has none, and is not data.
+bool exportSample(const QStringList &cells, std::optional<SampleTime> &time, ChannelReadings &readings,
+                  QList<int> &order)
 {
-    static const QRegularExpression stamp(QStringLiteral("^(\\d{1,4}/\\d{1,4}/\\d{1,6}|\\d{1,4}:\\d{1,4}:\\d{1,4})?$"));
-    static const QRegularExpression reading(QStringLiteral("^(\\d{1,9}|\\d([.,]\\d{1,3})?E\\d{1,2})$"));
-    int readings = 0;
+    QStringView date, clock;
+    int k = 0;
+    order.clear();
     for (const QString &cell : cells) {
-        if (reading.match(cell).hasMatch())
-            ++readings;
-        else if (!stamp.match(cell).hasMatch())
+        if ((cell.contains(QLatin1Char('/')) || cell.isEmpty()) && date.isNull()) {
+            date = QStringView(cell).isNull() ? QStringView(u"") : QStringView(cell);
+            order << 1;
+        } else if ((cell.contains(QLatin1Char(':')) || cell.isEmpty()) && clock.isNull()) {
+            clock = QStringView(cell).isNull() ? QStringView(u"") : QStringView(cell);
+            order << 2;
+        } else if (k == kChannelCount || (readings[size_t(k)] = readingOfText(cell)) < 0) {
             return false;
+        } else {
+            order << 3 + k++;
+        }
     }
-    return readings == kExportCells - 2;
+    if (k != kChannelCount)
+        return false;
+    time.reset();
+    if (date.isEmpty() && clock.isEmpty())
+        return true;
+    return bool(time = sampleTimeOfTexts(date, clock));
 }
 
 // Each cell followed by two blanks, eighteen of them, nothing after.
@@ -115,7 +129,20 @@ bool splitExportRow(QStringView line, QStringList &cells)
         cells << line.mid(pos, end - pos).toString();
         pos = end + 2;
     }
-    return pos == line.size() && isExportRow(cells);
+    return pos == line.size();
+}
+
+// Adds one sample; false when its time does not match the samples before
+// (all with a time, or none).
+bool addSample(Recording &r, const std::optional<SampleTime> &time, const ChannelReadings &readings)
+{
+    if (!r.readings.isEmpty() && time.has_value() != r.hasTimes())
+        return false;
+    if (time)
+        r.times << *time;
+    r.readings << readings;
+    r.rowCount = int(r.readings.size());
+    return true;
 }
 
 // Lines split at LF with a CR before it dropped, one at a time.
@@ -147,6 +174,36 @@ private:
     qsizetype m_count = 0;
 };
 
+// The samples of a saved form, one per line from the first line after the
+// heading lines.
+template <typename RowParser>
+SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::Kind kind, int headingLines,
+                       RowParser parseRow)
+{
+    FileLines lines(bytes);
+    QByteArray line;
+    for (int i = 0; i < headingLines; ++i)
+        lines.next(line);
+    SavedFile file;
+    file.kind = kind;
+    file.recording.form = Recording::Form::Saved;
+    std::optional<SampleTime> time;
+    ChannelReadings readings{};
+    while (lines.next(line)) {
+        if (kind == SavedFile::Kind::Csv && line.isEmpty() && !lines.next(line))
+            break; // the last line's end
+        if (!parseRow(line, time, readings) || !addSample(file.recording, time, readings)) {
+            if (file.recording.readings.isEmpty())
+                refuseLine(name, lines.lineNumber());
+            file.damage = damageText(name, lines.lineNumber(), file.recording.readings.size());
+            break;
+        }
+    }
+    if (file.recording.readings.isEmpty())
+        refuse(name, QStringLiteral("no contiene muestras."));
+    return file;
+}
+
 SavedFile parseExport(const QByteArray &bytes, const QString &name)
 {
     FileLines lines(bytes);
@@ -154,21 +211,27 @@ SavedFile parseExport(const QByteArray &bytes, const QString &name)
     lines.next(line); // the heading
     if (!lines.next(line) || !line.isEmpty())
         refuseLine(name, 2);
-    SavedFile file;
-    file.kind = SavedFile::Kind::Export;
     QStringList cells;
-    while (lines.next(line)) {
-        if (!splitExportRow(QString::fromLatin1(line), cells)) {
-            if (file.rows.isEmpty())
-                refuseLine(name, lines.lineNumber());
-            file.damage = damageText(name, lines.lineNumber(), file.rows.size());
-            break;
-        }
-        file.rows << cells;
-    }
-    if (file.rows.isEmpty())
-        refuse(name, QStringLiteral("no contiene muestras."));
+    QList<int> order, firstOrder;
+    SavedFile file = parseSamples(
+        bytes, name, SavedFile::Kind::Export, 2,
+        [&](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+            if (!splitExportRow(QString::fromLatin1(line), cells) || !exportSample(cells, time, readings, order))
+                return false;
+            if (firstOrder.isEmpty())
+                firstOrder = order;
+            return order == firstOrder; // every row in the order of the first
+        });
+    file.recording.savedColumnOrder = firstOrder;
     return file;
+}
+
+SavedFile parseCsv(const QByteArray &bytes, const QString &name)
+{
+    return parseSamples(bytes, name, SavedFile::Kind::Csv, 1,
+                        [](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+                            return parseCsvRow(QString::fromUtf8(line), time, readings);
+                        });
 }
 
 SavedFile parseDownload(const QByteArray &bytes, const QString &name)
@@ -211,11 +274,9 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
     file.kind = SavedFile::Kind::PartialDownload;
     if (records.isEmpty())
         refuse(name, QStringLiteral("no contiene ningún registro completo."));
-    const QString closing = records.constLast(); // the closing row the logger did not get to send
+    file.wholeRecords = int(records.size());
     records.prepend(header);
-    records << closing;
-    file.dump = records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
-    file.wholeRecords = int(records.size()) - 2;
+    file.dump = records.join(QStringLiteral("\r\n"));
     return file;
 }
 
@@ -258,8 +319,11 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
     QByteArray first;
-    if (FileLines(bytes).next(first) && first == exportHeading())
+    FileLines(bytes).next(first);
+    if (first == exportHeading())
         return parseExport(bytes, name);
+    if (isCsvHeading(first))
+        return parseCsv(bytes, name);
     return parseDownload(bytes, name);
 }
 

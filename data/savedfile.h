@@ -1,24 +1,24 @@
 #pragma once
 // Reading back what the application wrote: an archived download (whole or
-// cut short) or a text file written by "GUARDAR". Only regular files are
-// opened, reading is bounded, and decoding stops at the first line that is not
-// what it should be, in time and memory linear in the file's size.
+// cut short), a text file written by "GUARDAR", or its own CSV. Only regular
+// files are opened, reading is bounded, and decoding stops at the first line
+// that is not what it should be, in time and memory linear in the file's size.
+
+#include "data/recording.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 struct SavedFile {
-    enum class Kind { Download, PartialDownload, Export };
+    enum class Kind { Download, PartialDownload, Export, Csv };
     Kind kind = Kind::Download;
-    // A download: the dump as the data window reads it. One cut short, or
-    // damaged, ends after its last whole record, which is repeated as the
-    // closing row the logger would have sent, and the end marker.
+    // A download: the dump, decoded at each opening as the data window
+    // decodes a download. One cut short, or damaged, is its header and its
+    // whole records.
     QString dump;
     int wholeRecords = 0;
-    // An export: its data rows, the 18 cells of each as written.
-    QList<QStringList> rows;
+    // An export or a CSV file: its samples.
+    Recording recording;
     // Empty when the file decoded to its end; else what to tell the user:
     // the file and the first line that failed. What came before it is above.
     QString damage;

@@ -1,5 +1,52 @@
 #include "data/timestamps.h"
 
+#include "core/formats.h"
+
+namespace {
+// A part written by twoDigitText: two or more digits.
+int partOf(QStringView text)
+{
+    if (text.size() < 2 || text.size() > 9)
+        return -1;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    const int value = text.toInt();
+    return twoDigitText(value) == text ? value : -1;
+}
+
+// Parts in the order given, each checked; the year last as four-digit text.
+std::optional<SampleTime> timeOfParts(QStringView year, QStringView month, QStringView day, QStringView hour,
+                                      QStringView minute, QStringView second)
+{
+    const SampleTime t{yearOfFourDigitText(year), partOf(month), partOf(day), partOf(hour), partOf(minute), partOf(second)};
+    if (t.year < 0 || t.month < 0 || t.day < 0 || t.hour < 0 || t.minute < 0 || t.second < 0)
+        return std::nullopt;
+    return t;
+}
+} // namespace
+
+std::optional<SampleTime> sampleTimeOfTexts(QStringView date, QStringView time)
+{
+    const QList<QStringView> d = date.split(QLatin1Char('/'));
+    const QList<QStringView> t = time.split(QLatin1Char(':'));
+    if (d.size() != 3 || t.size() != 3)
+        return std::nullopt;
+    return timeOfParts(d[2], d[1], d[0], t[0], t[1], t[2]);
+}
+
+std::optional<SampleTime> sampleTimeOfIso(QStringView iso)
+{
+    const qsizetype at = iso.indexOf(QLatin1Char('T'));
+    if (at < 0)
+        return std::nullopt;
+    const QList<QStringView> d = iso.left(at).split(QLatin1Char('-'));
+    const QList<QStringView> t = iso.mid(at + 1).split(QLatin1Char(':'));
+    if (d.size() != 3 || t.size() != 3)
+        return std::nullopt;
+    return timeOfParts(d[0], d[1], d[2], t[0], t[1], t[2]);
+}
+
 void MonthLengths::update()
 {
     switch (month) {
@@ -56,27 +103,32 @@ int intervalOfRateText(const QString &text)
     return 0;
 }
 
-QString twoDigitText(int value)
+QString SampleTime::dateText() const
 {
-    return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
+    return ::dateText(twoDigitText(day), twoDigitText(month), fourDigitYearText(year));
 }
 
-QString fourDigitYearText(int year)
+QString SampleTime::timeText() const
 {
-    return (year < 10 ? QStringLiteral("200") : QStringLiteral("20")) + QString::number(year);
+    return ::timeText(twoDigitText(hour), twoDigitText(minute), twoDigitText(second));
 }
 
-QString dateText(int day, int month, int year)
+QString SampleTime::isoText() const
 {
-    return twoDigitText(day) + QLatin1Char('/') + twoDigitText(month) + QLatin1Char('/') + fourDigitYearText(year);
+    return isoDateTimeText(fourDigitYearText(year), twoDigitText(month), twoDigitText(day), twoDigitText(hour),
+                           twoDigitText(minute), twoDigitText(second));
 }
 
-QString timeText(int hour, int minute, int second)
+QDateTime SampleTime::dateTime() const
 {
-    return twoDigitText(hour) + QLatin1Char(':') + twoDigitText(minute) + QLatin1Char(':') + twoDigitText(second);
+    const QDate date(2000 + year, month, day);
+    const QTime time(hour, minute, second);
+    if (year > 99 || !date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
 }
 
-QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int rows, MonthLengths &lengths)
+QList<SampleTime> generateStamps(const SampleTime &start, int intervalMinutes, int rows, MonthLengths &lengths)
 {
     int y = start.year, mo = start.month, d = start.day, h = start.hour, mi = start.minute;
     const int s = start.second;
@@ -99,7 +151,7 @@ QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int r
             ++y;
         }
     };
-    QList<Stamp> stamps;
+    QList<SampleTime> stamps;
     stamps.reserve(qMax(0, rows));
     for (int r = 1; r <= rows; ++r) {
         mi += intervalMinutes;
@@ -115,7 +167,7 @@ QList<Stamp> generateStamps(const StartValues &start, int intervalMinutes, int r
             }
             carry();
         }
-        stamps.append({dateText(d, mo, y), timeText(h, mi, s)});
+        stamps.append({y, mo, d, h, mi, s});
     }
     return stamps;
 }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DataWindow *dataWindow = windows->dataWindow();
         dataWindow->setDownload(Download{QString::fromLatin1(bytes) + QLatin1Char('A'), {}, {}});
         runGuarded([dataWindow] { dataWindow->rebuild(); });
-        (void)exportText(dataWindow->cells(), dataWindow->dumpLineCount() - 3);
+        (void)exportText(dataWindow->cells(), dataWindow->recording().rowCount);
     }
     return 0;
 }

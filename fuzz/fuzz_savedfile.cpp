@@ -1,5 +1,5 @@
 // libFuzzer target: whatever a file holds, reading it back as a saved download
-// or export must either refuse it with a message or give what the data window
+// export or CSV must either refuse it with a message or give what the data window
 // can show; never crash, hang or corrupt memory.
 
 #include "core/errors.h"
@@ -17,14 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     try {
         const SavedFile file = parseSavedFile(bytes, QStringLiteral("fuzz"));
-        if (file.kind == SavedFile::Kind::Export) {
-            for (const QStringList &row : file.rows)
-                if (row.size() != 18)
-                    std::abort();
-        } else if (!file.dump.endsWith(QLatin1Char('A')) || downloadLines(file.dump).size() < 2) {
-            std::abort(); // the data window needs at least a header and the end marker
-        } else if (file.kind == SavedFile::Kind::PartialDownload && file.wholeRecords < 1) {
-            std::abort(); // a partial download opens only with a whole record
+        if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv) {
+            const Recording &r = file.recording;
+            if (r.form != Recording::Form::Saved || r.rowCount < 1 || r.readings.size() != r.rowCount
+                || (r.hasTimes() && r.times.size() != r.rowCount))
+                std::abort(); // every sample whole, with its time or none has one
+        } else if (file.kind == SavedFile::Kind::Download) {
+            if (!file.dump.endsWith(QLatin1Char('A')) || downloadLines(file.dump).size() < 2)
+                std::abort(); // the data window needs at least a header and the end marker
+        } else {
+            // A partial download opens with every whole record as a sample.
+            DumpMemory memory;
+            const Recording r = decodeDump(file.dump, Recording::Form::Partial, memory);
+            if (file.wholeRecords < 1 || !r.error.isEmpty() || r.sampleCount() != file.wholeRecords)
+                std::abort();
         }
     } catch (const AppError &) {
     }

@@ -35,6 +35,6 @@ int main(int argc, char **argv)
     DataWindow data;
     data.setDownload(Download{QString::fromLatin1(dump), {}, {}});
     data.rebuild();
-    writeSeed(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.dumpLineCount() - 3));
+    writeSeed(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.recording().rowCount));
     return 0;
 }

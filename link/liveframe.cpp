@@ -1,5 +1,7 @@
 #include "link/liveframe.h"
 
+#include "core/formats.h"
+
 namespace {
 // Digit run over [first, last]; returns the failing position or -1.
 int convertRun(QStringView frame, int first, int last, int *digits, QChar *bad)
@@ -54,12 +56,12 @@ LiveFrame decodeLiveFrame(QStringView frame)
 
 QString LiveFrame::dateText() const
 {
-    return day + QLatin1Char('/') + month + QStringLiteral("/20") + year;
+    return ::dateText(day, month, QStringLiteral("20") + year);
 }
 
 QString LiveFrame::timeText() const
 {
-    return hours + QLatin1Char(':') + minutes + QLatin1Char(':') + seconds;
+    return ::timeText(hours, minutes, seconds);
 }
 
 int rateGroupItem(int rateCode)

@@ -1,13 +1,12 @@
 #pragma once
 // The logger's 104-character live status frame, decoded without any widget.
 
+#include "core/channels.h"
+
 #include <QString>
 #include <QStringView>
 
-#include <array>
-
 constexpr int kLiveFrameLength = 104;
-constexpr int kChannelCount = 16;
 
 struct LiveFrame {
     // How far decoding got. Positions are converted in two runs (0-96, then
@@ -22,7 +21,7 @@ struct LiveFrame {
     QString minutes, hours, day, month, year, seconds;
     int batteryCode = 0;
     int rateCode = 0;
-    std::array<int, kChannelCount> channels{}; // channel k at index k-1, 256*high + low
+    ChannelReadings channels{}; // channel k at index k-1, 256*high + low
     int memoryHigh = 0;
     int memoryLow = 0;
 

@@ -84,7 +84,7 @@ class TestArchive : public QObject {
     QStringList archived() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
 
     // The data window's export of what it shows now.
-    QByteArray exportShown() const { return exportText(app.data->cells(), app.data->dumpLineCount() - 3); }
+    QByteArray exportShown() const { return exportText(app.data->cells(), app.data->recording().rowCount); }
 
     // Opens `path` as the user would and runs `inside` while the data window shows it.
     void openAndLook(const QString &path, std::function<void()> inside)
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(writeFile(path, cut));
         openAndLook(path, [this] {
             // All three whole records are samples, stamped and exported.
-            QCOMPARE(app.data->dumpLineCount() - 3, 3);
+            QCOMPARE(app.data->recording().rowCount, 3);
             QCOMPARE(app.data->grid->cell(3, 1), QStringLiteral("5"));
             QCOMPARE(app.data->grid->cell(3, 2), QStringLiteral("1000"));
             QCOMPARE(app.data->grid->cell(3, 3), QStringLiteral("7"));
@@ -562,7 +562,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("descarga-vacia.txt"));
         QVERIFY(writeFile(path, dumpOf({})));
         openAndLook(path, [this] {
-            QCOMPARE(app.data->dumpLineCount(), 2);
+            QCOMPARE(app.data->recording().rowCount, 0);
             QCOMPARE(app.data->grid->rowCountShown(), 1);
             QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
         });
@@ -580,15 +580,15 @@ private slots:
         QVERIFY(writeFile(archivedPath, dump));
         const QString exportPath = dir.filePath(QStringLiteral("exportada.txt"));
         openAndLook(archivedPath, [&] {
-            QCOMPARE(app.data->dumpLineCount() - 3, records - 1); // the last is the closing row
+            QCOMPARE(app.data->recording().rowCount, records - 1); // the last is the closing row
             app.data->askSaveFileName = [exportPath] { return exportPath; };
             app.data->onSaveClicked();
         });
         QVERIFY(QFileInfo(exportPath).size() <= kSavedFileLimit);
         QVERIFY(QFileInfo::exists(exportPath));
         const SavedFile exported = readSavedFile(exportPath);
-        QCOMPARE(exported.rows.size(), records - 1);
-        QCOMPARE(exported.rows.last().last(), QStringLiteral("6,554E4"));
+        QCOMPARE(exported.recording.sampleCount(), records - 1);
+        QCOMPARE(exported.recording.readings.last()[15], 65540); // "6,554E4": four digits are all it keeps
         QVERIFY(exported.damage.isEmpty());
         QVERIFY(app.errors.isEmpty());
     }
@@ -623,7 +623,7 @@ private slots:
             again = exportShown();
             if (dragColumns)
                 return; // the date stands among the channels: nothing to chart
-            app.chart->setSource(app.data->cells(), app.data->dumpLineCount());
+            app.chart->setSource(app.data->cells(), app.data->recording().rowCount);
             runGuarded([this] { app.chart->rebuild(); });
             charted = app.chart->chart->linePoints(0);
         });
@@ -695,53 +695,110 @@ private slots:
     }
 
     // --- CSV ----------------------------------------------------------------
-    void csvReadsBackIntoTheSameTimesAndReadings()
+    // Each reading as the six digits the logger sends, the grid's text and
+    // the CSV's number; the grid then opens again from the CSV alone.
+    void csvCarriesExactReadingsAndReopensToTheSameGrid_data()
     {
-        app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70000, 12})), {}, {}});
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("gridText");
+        QTest::addColumn<QString>("csvValue");
+        QTest::newRow("0") << "000000" << "0" << "0";
+        QTest::newRow("4095, the converter's top") << "015255" << "4095" << "4095";
+        QTest::newRow("9999") << "039015" << "9999" << "9999";
+        QTest::newRow("10000, exponent form") << "039016" << "1E4" << "10000";
+        QTest::newRow("65535") << "255255" << "6,554E4" << "65535";
+        QTest::newRow("256743, both parts 999") << "999999" << "2,567E5" << "256743";
+    }
+    void csvCarriesExactReadingsAndReopensToTheSameGrid()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, gridText);
+        QFETCH(QString, csvValue);
+        // Channel k holds the reading in sample k % 3 only: every row differs.
+        QStringList lines{kHeader};
+        for (int sample = 0; sample < 4; ++sample) {
+            QString record;
+            for (int k = 1; k <= kChannelCount; ++k)
+                record += k % 3 == sample % 3 ? group : QStringLiteral("000001");
+            lines << record;
+        }
+        app.data->setDownload(Download{lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA"), {}, {}});
         app.data->rebuild();
+        const Recording &recording = app.data->recording();
+        QCOMPARE(recording.sampleCount(), 3);
         app.data->grid->moveColumn(3, 10); // what the user drags does not move CSV columns
         const QString path = dir.filePath(QStringLiteral("datos.csv"));
         app.data->askCsvFileName = [path] { return path; };
         app.data->csvAction->trigger();
         QVERIFY(app.errors.isEmpty());
+        app.data->grid->moveColumn(10, 3);
+
         const QList<QStringList> rows = csvRows(readFile(path));
-        const int samples = app.data->dumpLineCount() - 3;
-        QCOMPARE(rows.size(), 1 + samples);
+        QCOMPARE(rows.size(), 1 + 3);
         QCOMPARE(rows.first().first(), QStringLiteral("fecha_hora"));
         QCOMPARE(rows.first().last(), QStringLiteral("canal16"));
-        const CellReader cell = app.data->cellsAsCreated();
-        for (int r = 1; r <= samples; ++r) {
+        const QStringList times{"2005-01-01T00:00:07", "2005-01-01T00:05:07", "2005-01-01T00:10:07"};
+        for (int r = 1; r <= 3; ++r) {
             const QStringList &row = rows.at(r);
-            QCOMPARE(row.size(), 17);
-            const QDateTime when = QDateTime::fromString(row.first(), Qt::ISODate);
-            QVERIFY2(when.isValid(), qPrintable(row.first()));
-            QCOMPARE(when.toString(QStringLiteral("dd/MM/yyyy")), cell(1, r));
-            QCOMPARE(when.toString(QStringLiteral("HH:mm:ss")), cell(2, r));
-            for (int k = 1; k <= 16; ++k) {
-                bool ok = false;
-                QCOMPARE(row.at(k).toDouble(&ok), realValue(cell(k + 2, r)));
-                QVERIFY(ok);
+            QCOMPARE(row.size(), 1 + kChannelCount);
+            QCOMPARE(row.first(), times.at(r - 1));
+            for (int k = 1; k <= kChannelCount; ++k) {
+                const bool held = k % 3 == (r - 1) % 3;
+                QCOMPARE(row.at(k), held ? csvValue : QStringLiteral("1"));
+                QCOMPARE(recording.readings.at(r - 1)[size_t(k - 1)], row.at(k).toInt());
+                QCOMPARE(app.data->grid->gridModel().cell(k + 2, r), held ? gridText : QStringLiteral("1"));
             }
         }
-        // The grid shows 70000 as "7,000E4"; CSV has the plain number.
-        QCOMPARE(rows.at(4).at(1), QStringLiteral("70000"));
+
+        // The grid as the download showed it, row 0 and the rows shown.
+        auto gridNow = [this] {
+            QStringList cells;
+            for (int r = 0; r < app.data->grid->rowCountShown(); ++r)
+                for (int c = 0; c < 19; ++c)
+                    cells << app.data->grid->cell(c, r);
+            return cells;
+        };
+        const QStringList fromDump = gridNow();
+        QStringList fromCsv;
+        openAndLook(path, [&] { fromCsv = gridNow(); });
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(fromCsv, fromDump);
     }
 
-    void isoDateTimeOfGridTexts_data()
+    // What a CSV file of ours may hold, and what stops its reading.
+    void csvRowsReadBack_data()
     {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("iso");
-        QTest::newRow("plain") << "05/11/2007" << "14:30:05" << "2007-11-05T14:30:05";
-        QTest::newRow("no stamp") << "" << "" << "";
-        QTest::newRow("not a date") << "1000" << "14:30:05" << "";
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QString>("damage");
+        const QByteArray head = "fecha_hora,canal1,canal2,canal3,canal4,canal5,canal6,canal7,canal8,canal9,canal10,"
+                                "canal11,canal12,canal13,canal14,canal15,canal16";
+        const QByteArray row = ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
+        QTest::newRow("rows with times, LF only")
+            << head + "\n2005-01-01T00:00:07" + row + "\n2005-01-01T00:05:07" + row + "\n" << 2 << "";
+        QTest::newRow("rows without times") << head + "\r\n" + row + "\r\n" + row + "\r\n" << 2 << "";
+        QTest::newRow("columns added after the channels")
+            << head + ",\"sonda, horno (°C)\"\r\n" + row + ",0.1\r\n" << 1 << "";
+        QTest::newRow("a torn last row") << head + "\r\n" + row + "\r\n,1,2,3" << 1 << "3";
+        QTest::newRow("a negative reading") << head + "\r\n" + row + "\r\n" + QByteArray(row).replace(",7,", ",-7,") << 1 << "3";
+        QTest::newRow("a time that is no time")
+            << head + "\r\n2005-01-01T00:00:07" + row + "\r\n2005-13-01T0:05:07" + row << 1 << "3";
+        QTest::newRow("a row with a time after one without") << head + "\r\n" + row + "\r\n2005-01-01T00:00:07" + row
+                                                             << 1 << "3";
     }
-    void isoDateTimeOfGridTexts()
+    void csvRowsReadBack()
     {
-        QFETCH(QString, date);
-        QFETCH(QString, time);
-        QFETCH(QString, iso);
-        QCOMPARE(isoDateTime(date, time), iso);
+        QFETCH(QByteArray, csv);
+        QFETCH(int, samples);
+        QFETCH(QString, damage);
+        const SavedFile file = parseSavedFile(csv, QStringLiteral("f.csv"));
+        QCOMPARE(int(file.kind), int(SavedFile::Kind::Csv));
+        QCOMPARE(file.recording.sampleCount(), samples);
+        QCOMPARE(file.recording.readings.first()[15], 16);
+        if (damage.isEmpty())
+            QCOMPARE(file.damage, QString());
+        else
+            QVERIFY2(file.damage.contains(QStringLiteral("la línea %1 ").arg(damage)), qPrintable(file.damage));
     }
 
     // --- chart pictures -----------------------------------------------------
@@ -749,7 +806,7 @@ private slots:
     {
         app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70, 12})), {}, {}});
         app.data->rebuild();
-        app.chart->setSource(app.data->cells(), app.data->dumpLineCount());
+        app.chart->setSource(app.data->cells(), app.data->recording().rowCount);
         app.chart->rebuild();
         const QString png = dir.filePath(QStringLiteral("grafico.png"));
         const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));

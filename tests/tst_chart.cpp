@@ -22,8 +22,8 @@
 #include <QTest>
 
 namespace {
-// A grid of `rows` data rows whose channel k reads value(k, row); the line
-// count is what a dump with those rows has.
+// A grid of `rows` data rows whose channel k reads value(k, row), and the
+// row after them that a dump fills but nobody shows.
 struct Grid {
     int rows;
     std::function<QString(int channel, int row)> value;
@@ -33,12 +33,11 @@ struct Grid {
         const int n = rows;
         return [v, n](int column, int row) {
             const int channel = column - 2;
-            if (channel < 1 || channel > kChartChannels || row < 1 || row > n + 1)
+            if (channel < 1 || channel > kChannelCount || row < 1 || row > n + 1)
                 return QString();
             return v(channel, row);
         };
     }
-    int lineCount() const { return rows + 3; }
 };
 
 Grid ramp(int rows, int base)
@@ -84,7 +83,7 @@ class TestChart : public QObject {
     // One opening of the chart window on this grid.
     void open(const Grid &grid)
     {
-        chart()->setSource(grid.cells(), grid.lineCount());
+        chart()->setSource(grid.cells(), grid.rows);
         chart()->show();
         plot()->replot();
     }
@@ -105,9 +104,8 @@ private slots:
         QTest::addColumn<int>("badChannel"); // 0: none
         QTest::addColumn<int>("badRow");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no dump: every line empty") << -3 << 0 << 0 << QString();
-        QTest::newRow("three lines: every line empty") << 0 << 0 << 0 << QString();
-        QTest::newRow("four lines: one point each") << 1 << 0 << 0 << QString();
+        QTest::newRow("no rows: every line empty") << 0 << 0 << 0 << QString();
+        QTest::newRow("one row: one point each") << 1 << 0 << 0 << QString();
         QTest::newRow("full memory") << 2000 << 0 << 0 << QString();
         QTest::newRow("row 1 of column 3 not a number") << 5 << 1 << 1 << "'x' is not a valid floating point value";
         QTest::newRow("channel 5, row 3 not a number") << 5 << 5 << 3 << "'x' is not a valid floating point value";
@@ -128,12 +126,12 @@ private slots:
         };
         QString thrown;
         try {
-            refillChannels(series, grid.cells(), grid.lineCount());
+            refillChannels(series, grid.cells(), grid.rows);
         } catch (const AppError &e) {
             thrown = e.message();
         }
         QCOMPARE(thrown, error);
-        for (int k = 1; k <= kChartChannels; ++k) {
+        for (int k = 1; k <= kChannelCount; ++k) {
             const QList<double> &got = series[size_t(k - 1)];
             if (badChannel && k > badChannel)
                 QCOMPARE(got, before);
@@ -171,7 +169,7 @@ private slots:
         QCOMPARE(app.errors, QStringList{"'05/11/2007' is not a valid floating point value"});
         QVERIFY(chart()->isVisible());
         QVERIFY(plot()->linePoints(0).isEmpty());
-        for (int k = 2; k <= kChartChannels; ++k)
+        for (int k = 2; k <= kChannelCount; ++k)
             QCOMPARE(plot()->linePoints(k - 1), rampPoints(3, 0, k));
     }
 
@@ -206,7 +204,7 @@ private slots:
         open(ramp(10, 0));
         QCOMPARE(plot()->valueRange(), QCPRange(101, 1610));
         QCOMPARE(plot()->sampleRange(), QCPRange(0, 9));
-        for (int k = 1; k <= kChartChannels; ++k)
+        for (int k = 1; k <= kChannelCount; ++k)
             if (k != 3 && k != 7)
                 chart()->channelCheck(k)->click();
         QCOMPARE(plot()->valueRange(), QCPRange(301, 710));
@@ -337,7 +335,7 @@ private slots:
         open(ramp(20, 0));
         const QCPRange samples = plot()->sampleRange();
         // The grid changes meanwhile: only the next opening reads it.
-        chart()->setSource(ramp(5, 3000).cells(), 8);
+        chart()->setSource(ramp(5, 3000).cells(), 5);
         QString shownText, title;
         answerNextModal([&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -364,7 +362,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(chart()->channelCheck(firstRowChannels[i])->geometry(), firstRow[i]);
         QCOMPARE(chart()->channelCheck(16)->geometry(), QRect(639, 25, 67, 17));
-        for (int k = 1; k <= kChartChannels; ++k) {
+        for (int k = 1; k <= kChannelCount; ++k) {
             QCheckBox *box = chart()->channelCheck(k);
             QCOMPARE(box->text(), QStringLiteral("CANAL%1").arg(k));
             QVERIFY(box->isChecked());

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(app.errors, QStringList{QStringLiteral("'X' is not a valid integer value")});
         QCOMPARE(app.data->startDateBox->text(), QStringLiteral("05/03/2005"));
         QCOMPARE(app.data->startTimeBox->text(), QStringLiteral("10:15:00"));
-        QCOMPARE(app.data->startValues().minute, 15);
+        QCOMPARE(app.data->recording().hasStart, false);
         QCOMPARE(cell(1, 0), QString());
         QCOMPARE(cell(0, 1), QString());
         QCOMPARE(cell(3, 1), QString());
@@ -281,18 +281,12 @@ private slots:
         QFETCH(QList<int>, start);
         QFETCH(int, interval);
         QFETCH(QStringList, rows);
-        StartValues s;
-        s.year = start[0];
-        s.month = start[1];
-        s.day = start[2];
-        s.hour = start[3];
-        s.minute = start[4];
-        s.second = start[5];
+        const SampleTime s{start[0], start[1], start[2], start[3], start[4], start[5]};
         MonthLengths lengths;
-        const QList<Stamp> stamps = generateStamps(s, interval, int(rows.size()), lengths);
+        const QList<SampleTime> stamps = generateStamps(s, interval, int(rows.size()), lengths);
         QStringList got;
-        for (const Stamp &st : stamps)
-            got << st.date + QLatin1Char(' ') + st.time;
+        for (const SampleTime &st : stamps)
+            got << st.dateText() + QLatin1Char(' ') + st.timeText();
         QCOMPARE(got, rows);
     }
 
@@ -310,10 +304,10 @@ private slots:
 
     void yearAndDayTexts()
     {
-        QCOMPARE(dateText(5, 3, 5), QStringLiteral("05/03/2005"));
-        QCOMPARE(dateText(15, 11, 10), QStringLiteral("15/11/2010"));
+        QCOMPARE((SampleTime{5, 3, 5, 0, 0, 0}.dateText()), QStringLiteral("05/03/2005"));
+        QCOMPARE((SampleTime{10, 11, 15, 0, 0, 0}.dateText()), QStringLiteral("15/11/2010"));
         QCOMPARE(fourDigitYearText(100), QStringLiteral("20100"));
-        QCOMPARE(timeText(100, 5, 0), QStringLiteral("100:05:00"));
+        QCOMPARE((SampleTime{0, 1, 1, 100, 5, 0}.timeText()), QStringLiteral("100:05:00"));
     }
 
     void monthOutsideRangeKeepsDaysOfMonth()

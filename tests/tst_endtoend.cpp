@@ -444,7 +444,7 @@ private slots:
         QStringList firstRow, lastRow;
         QTimer::singleShot(0, this, [&] {
             DataWindow *data = windows->dataWindow();
-            rows = data->dumpLineCount() - 3;
+            rows = data->recording().rowCount;
             for (int c = 1; c <= 18; ++c) {
                 firstRow << data->grid->cell(c, 1);
                 lastRow << data->grid->cell(c, rows);

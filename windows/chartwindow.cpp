@@ -37,7 +37,7 @@ struct ChannelStyle {
 
 // Channel k is row k - 1. Two captions differ from their lines: channel 8's
 // is aqua over a light-aqua line, channel 9's green over a teal one.
-const ChannelStyle kChannels[kChartChannels] = {
+const ChannelStyle kChannels[kChannelCount] = {
     {QColor(255, 0, 0), QColor(255, 0, 0), 11, 5, 67},
     {QColor(0, 0, 255), QColor(0, 0, 255), 100, 5, 70},
     {QColor(0, 128, 0), QColor(0, 128, 0), 190, 5, 70},
@@ -87,7 +87,7 @@ ChartWindow::ChartWindow(QWidget *parent)
     chart->yAxis->setLabelFont(arialFont(19, true));
     chart->yAxis->setLabelColor(palette::teal());
 
-    for (int k = 1; k <= kChartChannels; ++k) {
+    for (int k = 1; k <= kChannelCount; ++k) {
         const ChannelStyle &style = kChannels[k - 1];
         chart->addLine(style.line);
         auto *box = new QCheckBox(QStringLiteral("CANAL%1").arg(k), this);
@@ -135,10 +135,10 @@ ChartWindow::ChartWindow(QWidget *parent)
     centreOnDesktop(this);
 }
 
-void ChartWindow::setSource(CellReader cells, int dumpLines)
+void ChartWindow::setSource(CellReader cells, int rows)
 {
     m_cells = std::move(cells);
-    m_dumpLines = dumpLines;
+    m_rows = rows;
 }
 
 void ChartWindow::showEvent(QShowEvent *e)
@@ -153,7 +153,7 @@ void ChartWindow::rebuild()
 {
     applyNumberSeparators();
     ChannelSeries series;
-    for (int k = 0; k < kChartChannels; ++k)
+    for (int k = 0; k < kChannelCount; ++k)
         series[size_t(k)] = chart->linePoints(k);
     const CellReader noGrid = [](int, int) { return QString(); };
     // However far the refill got is what the lines show.
@@ -162,11 +162,11 @@ void ChartWindow::rebuild()
         ChannelSeries &series;
         ~Show()
         {
-            for (int k = 0; k < kChartChannels; ++k)
+            for (int k = 0; k < kChannelCount; ++k)
                 chart->setLinePoints(k, series[size_t(k)]);
         }
     } show{chart, series};
-    refillChannels(series, m_cells ? m_cells : noGrid, m_dumpLines);
+    refillChannels(series, m_cells ? m_cells : noGrid, m_rows);
 }
 
 void ChartWindow::onChannelToggled(int channel, bool shown)

@@ -22,8 +22,8 @@ class ChartWindow : public QDialog {
 public:
     explicit ChartWindow(QWidget *parent = nullptr);
 
-    // The grid the next opening charts, with the dump's line count.
-    void setSource(CellReader cells, int dumpLines);
+    // The grid the next opening charts, rows 1 to `rows`.
+    void setSource(CellReader cells, int rows);
 
     // Refills the sixteen lines from the grid. Throws the conversion error
     // at a cell that is no number, with the lines as far as it got.
@@ -33,7 +33,7 @@ public:
     QCheckBox *channelCheck(int channel) const { return channelChecks[size_t(channel - 1)]; }
 
     GradientBackground *background;
-    std::array<QCheckBox *, kChartChannels> channelChecks{};
+    std::array<QCheckBox *, kChannelCount> channelChecks{};
     ChannelPlot *chart;
     ColourButton *copyButton;
     ColourButton *zoomHelpButton;
@@ -62,5 +62,5 @@ private:
     void showInstructions(const char *name, const QString &text);
 
     CellReader m_cells;
-    int m_dumpLines = 0;
+    int m_rows = 0;
 };

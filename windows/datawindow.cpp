@@ -2,9 +2,8 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/formats.h"
 #include "core/palette.h"
-#include "data/downloadlines.h"
-#include "data/dump.h"
 #include "data/csvexport.h"
 #include "data/export.h"
 #include "windows/savedialog.h"
@@ -66,7 +65,7 @@ void writeHeadingRow(StringGrid *grid)
 {
     grid->setCell(1, 0, QStringLiteral("FECHA:"));
     grid->setCell(2, 0, QStringLiteral("HORA:"));
-    for (int k = 1; k <= 16; ++k)
+    for (int k = 1; k <= kChannelCount; ++k)
         grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
 }
 
@@ -74,6 +73,14 @@ void writeHeadingRow(StringGrid *grid)
 void writeColumn(StringGrid *grid, int column, int firstRow, const QStringList &texts)
 {
     grid->gridModel().setColumn(grid->logicalColumn(column), firstRow, texts);
+}
+
+// Where a recording's column goes (1 the date, 2 the time, k + 2 channel k):
+// the place a text export had it in, else its own.
+int placeOf(const Recording &r, int column)
+{
+    const qsizetype at = r.savedColumnOrder.indexOf(column);
+    return at < 0 ? column : int(at) + 1;
 }
 } // namespace
 
@@ -146,17 +153,20 @@ DataWindow::DataWindow(QWidget *parent)
 void DataWindow::setDownload(const Download &download)
 {
     m_download = download;
-    m_table.clear();
+    m_dumpForm = Recording::Form::Whole;
+    m_saved.reset();
 }
 
 void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
 {
-    if (file.kind == SavedFile::Kind::Export) {
+    if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv) {
         m_download = Download{};
-        m_table = file.rows;
-    } else {
-        setDownload(Download{file.dump, QFileInfo(path).lastModified(), path});
+        m_saved = file.recording;
+        return;
     }
+    setDownload(Download{file.dump, QFileInfo(path).lastModified(), path});
+    if (file.kind == SavedFile::Kind::PartialDownload)
+        m_dumpForm = Recording::Form::Partial;
 }
 
 CellReader DataWindow::cells() const
@@ -175,94 +185,61 @@ void DataWindow::showEvent(QShowEvent *e)
 
 void DataWindow::rebuild()
 {
-    if (!m_table.isEmpty()) {
-        showTable();
-        return;
-    }
-    m_lines = downloadLines(m_download.text);
-    const int n = int(m_lines.size());
-    for (int c = 0; c <= 11; ++c)
-        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kGridRows);
-    grid->setRowCountShown(n - 2);
+    // A download is decoded anew at every opening: what it shows depends on
+    // what the openings before it left (the rate shown, the month lengths).
+    m_recording = m_saved ? *m_saved : decodeDump(m_download.text, m_dumpForm, m_memory);
+    showRecording();
+    if (!m_recording.error.isEmpty())
+        throw AppError(m_recording.error);
+}
 
-    showStartAndStamps();
+void DataWindow::showRecording()
+{
+    const Recording &r = m_recording;
+    const bool saved = r.form == Recording::Form::Saved;
+    // A dump empties columns 0 to 11; the channels after them are rewritten
+    // row by row, as far as the records decode.
+    const int lastEmptied = saved ? kGridColumns - 1 : 11;
+    for (int c = 0; c <= lastEmptied; ++c)
+        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kGridRows);
+    grid->setRowCountShown(r.rowCount + 1);
+    if (saved) {
+        // Nothing of the start or the rate is in a saved form.
+        for (QLineEdit *box : {startDateBox, startTimeBox, rateBox})
+            box->clear();
+        m_memory.rateText.clear();
+    } else {
+        if (!r.hasStart)
+            return; // the header did not decode: the boxes keep what they showed
+        rateBox->setText(r.rateText);
+        startDateBox->setText(r.start.dateText());
+        startTimeBox->setText(r.start.timeText());
+    }
+    if (r.hasTimes()) {
+        QStringList dates, times;
+        dates.reserve(r.times.size());
+        times.reserve(r.times.size());
+        for (const SampleTime &t : r.times) {
+            dates << t.dateText();
+            times << t.timeText();
+        }
+        writeColumn(grid, placeOf(r, 1), 1, dates);
+        writeColumn(grid, placeOf(r, 2), 1, times);
+    }
     writeHeadingRow(grid);
     QStringList numbers;
-    for (int r = 1; r <= n - 3; ++r)
-        numbers << QString::number(r);
+    numbers.reserve(r.rowCount);
+    for (int row = 1; row <= r.rowCount; ++row)
+        numbers << QString::number(row);
     writeColumn(grid, 0, 1, numbers);
-    showReadings();
-}
-
-void DataWindow::showTable()
-{
-    // An exported file: its rows as they were written, numbered; nothing of
-    // the start values or the logger's closing row is in it.
-    const int rows = int(m_table.size());
-    m_lines = QStringList(rows + 3);
-    for (int c = 0; c < kGridColumns; ++c)
-        grid->gridModel().clearCells(grid->logicalColumn(c), 0, kGridRows);
-    grid->setRowCountShown(rows + 1);
-    for (QLineEdit *box : {startDateBox, startTimeBox, rateBox})
-        box->clear();
-    writeHeadingRow(grid);
-    QList<QStringList> columns(kGridColumns);
-    for (int r = 1; r <= rows; ++r) {
-        columns[0] << QString::number(r);
-        for (int c = 1; c < kGridColumns; ++c)
-            columns[c] << m_table.at(r - 1).value(c - 1);
-    }
-    for (int c = 0; c < kGridColumns; ++c)
-        writeColumn(grid, c, 1, columns[c]);
-}
-
-void DataWindow::showStartAndStamps()
-{
-    const int n = int(m_lines.size());
-    // Every header field is read before anything is written.
-    const DumpHeader h = decodeDumpHeader(m_lines.value(0));
-    m_start = StartValues{h.year, h.month, h.day, h.hour, h.minute, h.second};
-    const QString rate = rateText(h.rateCode);
-    if (!rate.isEmpty())
-        rateBox->setText(rate); // other codes leave the text of an earlier opening
-    startDateBox->setText(dateText(h.day, h.month, h.year));
-    startTimeBox->setText(timeText(h.hour, h.minute, h.second));
-
-    const int interval = intervalOfRateText(rateBox->text());
-    if (interval == 0)
-        return;
-    const QList<Stamp> stamps = generateStamps(m_start, interval, n - 3, m_calendar);
-    QStringList dates, times;
-    dates.reserve(stamps.size());
-    times.reserve(stamps.size());
-    for (const Stamp &s : stamps) {
-        dates << s.date;
-        times << s.time;
-    }
-    writeColumn(grid, 1, 1, dates);
-    writeColumn(grid, 2, 1, times);
-}
-
-void DataWindow::showReadings()
-{
-    const int n = int(m_lines.size());
-    QList<QStringList> columns(16);
-    auto flush = [&] {
-        for (int k = 1; k <= 16; ++k)
-            writeColumn(grid, k + 2, 1, columns[k - 1]);
-    };
-    try {
-        for (int i = 1; i <= n - 2; ++i) {
-            // All sixteen readings first: a bad one leaves the whole row unwritten.
-            const std::array<int, 16> readings = decodeDumpRecord(m_lines.at(i));
-            for (int k = 0; k < 16; ++k)
-                columns[k] << readingText(readings[size_t(k)]);
-        }
-    } catch (...) {
-        flush();
-        throw;
-    }
-    flush();
+    QList<QStringList> columns(kChannelCount);
+    for (QStringList &column : columns)
+        column.reserve(r.readings.size());
+    for (const ChannelReadings &readings : r.readings)
+        for (int k = 0; k < kChannelCount; ++k)
+            columns[k] << readingText(readings[size_t(k)]);
+    for (int k = 1; k <= kChannelCount; ++k)
+        writeColumn(grid, placeOf(r, k + 2), 1, columns[k - 1]);
 }
 
 QString DataWindow::runSaveDialog()
@@ -304,13 +281,7 @@ void DataWindow::onSaveClicked()
     lastSaveName = path;
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
-    writeFileReplacing(path, exportText(cells(), dumpLineCount() - 3));
-}
-
-CellReader DataWindow::cellsAsCreated() const
-{
-    const StringGrid *g = grid;
-    return [g](int column, int row) { return g->gridModel().cell(column, row); };
+    writeFileReplacing(path, exportText(cells(), m_recording.rowCount));
 }
 
 void DataWindow::onCsvClicked()
@@ -319,7 +290,7 @@ void DataWindow::onCsvClicked()
     if (path.isEmpty())
         return;
     try {
-        writeFileReplacing(path, csvText(cellsAsCreated(), dumpLineCount() - 3));
+        writeFileReplacing(path, csvText(m_recording));
     } catch (const FileError &e) {
         // Beside the text export: its messages need not be the platform's.
         throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));

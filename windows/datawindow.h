@@ -5,13 +5,14 @@
 
 #include "data/cellreader.h"
 #include "data/savedfile.h"
-#include "data/timestamps.h"
+#include "data/recording.h"
 #include "link/loggerlink.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class GradientBackground;
 class QAction;
@@ -32,17 +33,13 @@ public:
     const Download &download() const { return m_download; }
     // The grid's text by current column and row, for the chart and the export.
     CellReader cells() const;
-    // The same by the columns as created, whatever order they stand in.
-    CellReader cellsAsCreated() const;
-    // The dump's line count, as the grid's rows are numbered from it.
-    int dumpLineCount() const { return int(m_lines.size()); }
+    // What the grid shows, as values: the download decoded at the last opening.
+    const Recording &recording() const { return m_recording; }
 
-    // The grid anew from the download: emptied, headed, numbered, stamped,
-    // filled. Throws the conversion error where the dump stops making sense;
-    // what was written by then stays.
+    // The grid anew from the download: decoded, then emptied, headed,
+    // numbered, stamped, filled. Throws the conversion error where the dump
+    // stops making sense; what was written by then stays.
     void rebuild();
-    // The start values read from the last header that decoded.
-    const StartValues &startValues() const { return m_start; }
 
     // The save dialog and the overwrite question; tests replace them.
     std::function<QString()> askSaveFileName;
@@ -79,15 +76,13 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void showTable();
-    void showStartAndStamps();
-    void showReadings();
+    void showRecording();
     QString runSaveDialog();
     bool askOverwrite(const QString &path);
 
     Download m_download;
-    QList<QStringList> m_table; // an opened export's rows, else empty
-    QStringList m_lines; // the dump's lines for this opening
-    StartValues m_start;
-    MonthLengths m_calendar;
+    Recording::Form m_dumpForm = Recording::Form::Whole;
+    std::optional<Recording> m_saved; // an opened export or CSV file
+    Recording m_recording;
+    DumpMemory m_memory;
 };

@@ -298,6 +298,6 @@ QString WindowSet::runOpenDialog(const QString &folder)
 
 void WindowSet::openChart()
 {
-    m_chart->setSource(m_data->cells(), m_data->dumpLineCount());
+    m_chart->setSource(m_data->cells(), m_data->recording().rowCount);
     m_chart->exec();
 }

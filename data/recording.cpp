@@ -1,0 +1,34 @@
+#include "data/recording.h"
+
+#include "core/errors.h"
+#include "data/downloadlines.h"
+#include "data/dump.h"
+
+Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory)
+{
+    const QStringList lines = downloadLines(dump.toString());
+    const int n = int(lines.size());
+    Recording r;
+    r.form = form;
+    // A whole dump ends with the closing row and the end marker's line.
+    const int lastRecord = form == Recording::Form::Partial ? n - 1 : n - 2;
+    r.rowCount = qMax(0, form == Recording::Form::Partial ? n - 1 : n - 3);
+    try {
+        const DumpHeader h = decodeDumpHeader(lines.isEmpty() ? QStringView() : QStringView(lines.first()));
+        r.hasStart = true;
+        r.start = SampleTime{h.year, h.month, h.day, h.hour, h.minute, h.second};
+        const QString rate = rateText(h.rateCode);
+        if (!rate.isEmpty())
+            memory.rateText = rate; // other codes keep the rate of an earlier opening
+        r.rateText = memory.rateText;
+        r.intervalMinutes = intervalOfRateText(r.rateText);
+        if (r.intervalMinutes > 0)
+            r.times = generateStamps(r.start, r.intervalMinutes, r.rowCount, memory.calendar);
+        r.readings.reserve(qMax(0, lastRecord));
+        for (int i = 1; i <= lastRecord; ++i)
+            r.readings.append(decodeDumpRecord(lines.at(i)));
+    } catch (const AppError &e) {
+        r.error = e.message();
+    }
+    return r;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One download as values: when it started, at which rate, and per sample its
+// date and time and sixteen readings. Every view (the grid, CSV, the chart's
+// files) is drawn from it; nothing reads a view back.
+
+#include "core/channels.h"
+#include "data/timestamps.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+struct Recording {
+    enum class Form {
+        Whole, // a download that reached its end marker
+        Partial, // a download cut short: every record is a sample
+        Saved // a text export or a CSV file: samples without start or rate
+    };
+    Form form = Form::Whole;
+
+    // From the dump's header; a recording without one (a saved form, or a
+    // header that did not decode) has no start and no rate.
+    bool hasStart = false;
+    SampleTime start;
+    // The rate text the data window shows, and the interval it names (0 when
+    // it names none: the samples then carry no time).
+    QString rateText;
+    int intervalMinutes = 0;
+
+    // The samples shown: rows 1 to rowCount.
+    int rowCount = 0;
+    // The time of each row, when the rate is known.
+    QList<SampleTime> times;
+    // The readings of rows 1 onward as far as they decoded. A whole dump
+    // decodes one row more than it shows: the closing row the logger sends.
+    QList<ChannelReadings> readings;
+
+    // A text export's columns in the order it wrote them, which is the order
+    // the user had dragged the grid's into: for each place from the first,
+    // the column it held (1 the date, 2 the time, k + 2 channel k). Empty for
+    // the order the grid's columns were made in.
+    QList<int> savedColumnOrder;
+
+    // Where decoding stopped short, in the words of the conversion error;
+    // empty when it went through.
+    QString error;
+
+    // Samples with their readings: rows 1 to this.
+    int sampleCount() const { return int(qMin<qsizetype>(rowCount, readings.size())); }
+    bool hasTimes() const { return !times.isEmpty(); }
+};
+
+// What one decoding of a dump leaves for the next, as the data window keeps
+// it from one opening to the next: the rate shown and the month lengths.
+struct DumpMemory {
+    QString rateText;
+    MonthLengths calendar;
+};
+
+// The dump as the data window reads it: line 0 the header, lines 1 to n - 3
+// the samples, line n - 2 the closing row (decoded, never shown), line n - 1
+// the end marker. A partial dump is a header and records only, every record a
+// sample. Decoding stops at the first character that is not a digit where a
+// digit is read; the header is read whole before anything is taken from it.
+Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory);
