@@ -57,9 +57,8 @@ struct DumpMemory {
     MonthLengths calendar;
 };
 
-// The dump as the data window reads it: line 0 the header, lines 1 to n - 3
-// the samples, line n - 2 the closing row (decoded, never shown), line n - 1
-// the end marker. A partial dump is a header and records only, every record a
+// The dump as the data window reads it: line 0 the header, then the samples,
+// then the closing row (decoded, never shown), then the end marker's line. A partial dump is a header and records only, every record a
 // sample. Decoding stops at the first character that is not a digit where a
 // digit is read; the header is read whole before anything is taken from it.
 Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory);

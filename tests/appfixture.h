@@ -15,6 +15,7 @@
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
 #include "windows/windowset.h"
+#include "scripteddialogs.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ struct AppFixture {
     AboutWindow *about = nullptr;
     HelpWindow *help = nullptr;
     QStringList errors;
+    std::shared_ptr<ScriptedDialogs> scripted;
     std::unique_ptr<QTemporaryDir> archive; // where this case's downloads are kept
 
     void setUp(bool portConfigured = true)
@@ -58,8 +60,19 @@ struct AppFixture {
         main->setPortConfigured(portConfigured);
     }
 
+    // The file dialogs and questions, answered by the test from now on.
+    ScriptedDialogs &dialogs()
+    {
+        if (!scripted) {
+            scripted = std::make_shared<ScriptedDialogs>();
+            windows->setDialogs(scripted);
+        }
+        return *scripted;
+    }
+
     void tearDown()
     {
+        scripted.reset();
         windows.reset();
         link.reset();
         archive.reset();

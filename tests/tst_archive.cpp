@@ -346,11 +346,11 @@ private slots:
         app.port->feed(received.mid(80));
         QStringList asked;
         const QString elsewhere = dir.filePath(QStringLiteral("rescate.txt"));
-        app.windows->askKeepPartial = [&](const QString &message) {
+        app.dialogs().keep = [&](const QString &message) {
             asked << message;
-            return saveElsewhere ? WindowSet::KeepChoice::SaveElsewhere : WindowSet::KeepChoice::Show;
+            return saveElsewhere ? Dialogs::KeepChoice::SaveElsewhere : Dialogs::KeepChoice::Show;
         };
-        app.windows->askPartialFileName = [&](const QString &) {
+        app.dialogs().file = [&](const FileQuestion &) {
             limit.lift(); // elsewhere there is room
             return elsewhere;
         };
@@ -540,8 +540,7 @@ private slots:
         QByteArray saved;
         openAndLook(path, [&] {
             const QString out = dir.filePath(QStringLiteral("guardado.txt"));
-            app.data->askSaveFileName = [out] { return out; };
-            app.data->confirmOverwrite = [](const QString &) { return true; };
+            app.dialogs().answerFile(out);
             app.data->onSaveClicked();
             saved = readFile(out);
         });
@@ -573,7 +572,8 @@ private slots:
     // with the widest readings, and its export by "GUARDAR".
     void largestDownloadAndItsExportOpenAgain()
     {
-        const int records = int((kDownloadLimit - kHeader.size() - 3) / 98) - 1;
+        const QString ends = QStringLiteral("\r\nA"); // after the header, and the end marker
+        const int records = int((kDownloadLimit - kHeader.size() - ends.size()) / 98) - 1;
         const QByteArray dump = dumpOf(QList<int>(records, 65535)); // "6,554E4": as wide as a cell gets
         QVERIFY(dump.size() <= kDownloadLimit);
         const QString archivedPath = dir.filePath(QStringLiteral("descarga-maxima.txt"));
@@ -581,7 +581,7 @@ private slots:
         const QString exportPath = dir.filePath(QStringLiteral("exportada.txt"));
         openAndLook(archivedPath, [&] {
             QCOMPARE(app.data->recording().rowCount, records - 1); // the last is the closing row
-            app.data->askSaveFileName = [exportPath] { return exportPath; };
+            app.dialogs().answerFile(exportPath);
             app.data->onSaveClicked();
         });
         QVERIFY(QFileInfo(exportPath).size() <= kSavedFileLimit);
@@ -640,7 +640,7 @@ private slots:
         app.toggleConnection();
         runGuarded([this] { app.main->onDownloadClicked(); });
         bool asked = false;
-        app.windows->askOpenFileName = [&](const QString &) {
+        app.dialogs().file = [&](const FileQuestion &) {
             asked = true;
             return path;
         };
@@ -660,8 +660,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("descarga.txt"));
         QVERIFY(writeFile(path, dumpOf({5, 6, 7})));
         QString startedIn;
-        app.windows->askOpenFileName = [&](const QString &folder) {
-            startedIn = folder;
+        app.dialogs().file = [&](const FileQuestion &question) {
+            startedIn = question.folder;
             return path;
         };
         app.main->show();
@@ -728,7 +728,7 @@ private slots:
         QCOMPARE(recording.sampleCount(), 3);
         app.data->grid->moveColumn(3, 10); // what the user drags does not move CSV columns
         const QString path = dir.filePath(QStringLiteral("datos.csv"));
-        app.data->askCsvFileName = [path] { return path; };
+        app.dialogs().answerFile(path);
         app.data->csvAction->trigger();
         QVERIFY(app.errors.isEmpty());
         app.data->grid->moveColumn(10, 3);
@@ -810,7 +810,7 @@ private slots:
         app.chart->rebuild();
         const QString png = dir.filePath(QStringLiteral("grafico.png"));
         const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
-        app.chart->askPictureFileName = [&](const QString &suffix) { return suffix == QLatin1String("pdf") ? pdf : png; };
+        app.dialogs().file = [&](const FileQuestion &question) { return question.suffix == QLatin1String("pdf") ? pdf : png; };
         app.chart->savePictureAction->trigger();
         app.chart->savePdfAction->trigger();
         QVERIFY(app.errors.isEmpty());

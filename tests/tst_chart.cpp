@@ -2,6 +2,7 @@
 // showing and hiding channels, the mouse zoom and scroll, the copied picture,
 // the instruction messages and printing to a PDF file.
 
+#include "scripteddialogs.h"
 #include "appfixture.h"
 #include "data/chartdata.h"
 #include "widgets/channelplot.h"
@@ -406,9 +407,10 @@ private slots:
         open(ramp(2000, 0));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("grafico.pdf"));
-        PrintPreview preview(plot(), chart());
+        auto dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->answerFile(path);
+        PrintPreview preview(plot(), chart(), dialogs);
         preview.printerChoice->setCurrentText(PrintPreview::pdfEntry());
-        preview.askPdfFileName = [path] { return path; };
         QVERIFY(preview.onPrintClicked());
         const QByteArray bytes = pdfBytes(path);
         QVERIFY(bytes.startsWith("%PDF"));

@@ -375,7 +375,7 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
-        app.data->askSaveFileName = [path] { return path; };
+        app.dialogs().answerFile(path);
         runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(app.errors.isEmpty());
         QCOMPARE(readFile(path), ::exportHeading() + "\r\n\r\n" + dataLines);
@@ -387,20 +387,24 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "first"));
-        QStringList asked;
-        app.data->askSaveFileName = [path] { return path; };
-        app.data->confirmOverwrite = [&asked](const QString &p) {
+        QStringList asked, startedFrom;
+        app.dialogs().file = [&](const FileQuestion &question) {
+            startedFrom << question.suggestedName;
+            return path;
+        };
+        app.dialogs().overwrite = [&asked](const QString &p) {
             asked << p;
             return false;
         };
         runGuarded([this] { app.data->onSaveClicked(); });
         QCOMPARE(asked, QStringList{path});
         QCOMPARE(readFile(path), QByteArray("first"));
-        app.data->confirmOverwrite = [](const QString &) { return true; };
+        app.dialogs().overwrite = [](const QString &) { return true; };
         runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(readFile(path).startsWith("FECHA"));
         QVERIFY(app.errors.isEmpty());
-        QCOMPARE(app.data->lastSaveName, path);
+        // The dialog starts from the name chosen the time before.
+        QCOMPARE(startedFrom, (QStringList{QString(), path}));
     }
 
     void realDialogAddsTxtAndAsksBeforeOverwriting()
@@ -447,7 +451,7 @@ private slots:
     void targetInMissingFolderShowsError()
     {
         open(dump({header(), recordOf(1), recordOf(1)}));
-        app.data->askSaveFileName = [] { return QStringLiteral("/nonexistent-folder/datos.txt"); };
+        app.dialogs().answerFile(QStringLiteral("/nonexistent-folder/datos.txt"));
         runGuarded([this] { app.data->onSaveClicked(); });
         // The message the export has always shown, then the file and the reason.
         QCOMPARE(app.errors, QStringList{QStringLiteral("Invalid filename.\nNo se pudo escribir \"/nonexistent-folder/datos.txt\": "
@@ -463,8 +467,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "old contents"));
-        app.data->askSaveFileName = [path] { return path; };
-        app.data->confirmOverwrite = [](const QString &) { return true; };
+        app.dialogs().answerFile(path);
         // Every write past 4 KiB fails, as on a full disk.
         {
             FileSizeLimit limit(4096);

@@ -1,6 +1,7 @@
 // The real serial path: the simulated logger on a pseudo-terminal, QSerialPort,
 // the logger link and the windows offscreen.
 
+#include "scripteddialogs.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/formats.h"
@@ -289,7 +290,9 @@ private slots:
 
         QTemporaryDir dir;
         const QString exportPath = dir.filePath(QStringLiteral("descarga.txt"));
-        windows->dataWindow()->askSaveFileName = [exportPath] { return exportPath; };
+        auto dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->answerFile(exportPath);
+        windows->setDialogs(dialogs);
         int rowsShown = -1;
         QStringList grid; // "date time r1 ... r16" per data row
         QList<double> chartedFirst, chartedLast; // channels 1 and 16 on the chart
@@ -361,7 +364,9 @@ private slots:
             LoggerLink freshLink(new QtSerialPort);
             WindowSet fresh(freshLink);
             const QString reexportPath = dir.filePath(QStringLiteral("de-nuevo.txt"));
-            fresh.dataWindow()->askSaveFileName = [reexportPath] { return reexportPath; };
+            auto freshDialogs = std::make_shared<ScriptedDialogs>();
+            freshDialogs->answerFile(reexportPath);
+            fresh.setDialogs(freshDialogs);
             QTimer::singleShot(0, this, [&] {
                 fresh.dataWindow()->onSaveClicked();
                 fresh.dataWindow()->close();

@@ -67,7 +67,7 @@ private slots:
         } else if (box == QLatin1String("instructions")) {
             shown = buttonsOf([this] { app.chart->onZoomHelpClicked(); });
         } else {
-            shown = buttonsOf([this] { app.data->confirmOverwrite(QStringLiteral("x")); });
+            shown = buttonsOf([this] { Dialogs().confirmOverwrite(app.data, QStringLiteral("x")); });
         }
         QCOMPARE(shown, buttons);
     }

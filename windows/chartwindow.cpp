@@ -12,7 +12,6 @@
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
 #include "windows/printpreview.h"
-#include "windows/savedialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,11 +126,6 @@ ChartWindow::ChartWindow(QWidget *parent)
     connect(savePictureAction, &QAction::triggered, this, guarded([this] { onSavePictureClicked(); }));
     connect(savePdfAction, &QAction::triggered, this, guarded([this] { onSavePdfClicked(); }));
     connect(chart, &ChannelPlot::menuWanted, this, [this](const QPoint &at) { QMenu::exec(actions(), at, nullptr, this); });
-    askPictureFileName = [this](const QString &suffix) {
-        return suffix == QLatin1String("pdf")
-                   ? askFileToSave(this, "pdfDialog", QStringLiteral("Guardar gráfico en PDF"), QStringLiteral("PDF (*.pdf)"), suffix)
-                   : askFileToSave(this, "pictureDialog", QStringLiteral("Guardar imagen"), QStringLiteral("PNG (*.png)"), suffix);
-    };
     centreOnDesktop(this);
 }
 
@@ -217,7 +211,8 @@ void saveFile(const QString &path, const QByteArray &bytes)
 
 void ChartWindow::onSavePictureClicked()
 {
-    const QString path = askPictureFileName(QStringLiteral("png"));
+    const QString path = m_dialogs->askFile(this, {FileQuestion::Kind::Save, "pictureDialog", QStringLiteral("Guardar imagen"),
+                                                   {QStringLiteral("PNG (*.png)")}, QStringLiteral("png"), {}, {}});
     if (path.isEmpty())
         return;
     QByteArray png;
@@ -230,7 +225,8 @@ void ChartWindow::onSavePictureClicked()
 
 void ChartWindow::onSavePdfClicked()
 {
-    const QString path = askPictureFileName(QStringLiteral("pdf"));
+    const QString path = m_dialogs->askFile(this, {FileQuestion::Kind::Save, "pdfDialog", QStringLiteral("Guardar gráfico en PDF"),
+                                                   {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"), {}, {}});
     if (path.isEmpty())
         return;
     QByteArray pdfBytes;
@@ -253,7 +249,7 @@ void ChartWindow::onSavePdfClicked()
 
 void ChartWindow::onPrintClicked()
 {
-    PrintPreview preview(chart, this);
+    PrintPreview preview(chart, this, m_dialogs);
     preview.exec();
     chart->replot();
 }

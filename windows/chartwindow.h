@@ -5,11 +5,12 @@
 
 #include "data/cellreader.h"
 #include "data/chartdata.h"
+#include "windows/dialogs.h"
 
 #include <QDialog>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class ChannelPlot;
 class ColourButton;
@@ -42,8 +43,8 @@ public:
     QAction *savePictureAction;
     QAction *savePdfAction;
 
-    // Where the picture or the PDF goes; tests replace it.
-    std::function<QString(const QString &suffix)> askPictureFileName;
+    // Where the file dialogs come from; tests replace them.
+    void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
 public slots:
     void onChannelToggled(int channel, bool shown);
@@ -63,4 +64,5 @@ private:
 
     CellReader m_cells;
     int m_rows = 0;
+    std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
 };

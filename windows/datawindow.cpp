@@ -6,21 +6,16 @@
 #include "core/palette.h"
 #include "data/csvexport.h"
 #include "data/export.h"
-#include "windows/savedialog.h"
 #include "windows/stringgrid.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -121,12 +116,6 @@ DataWindow::DataWindow(QWidget *parent)
     for (int c = 0; c < kGridColumns; ++c)
         grid->setColumnWidthAt(c, kColumnWidths[c]);
 
-    askSaveFileName = [this] { return runSaveDialog(); };
-    askCsvFileName = [this] {
-        return askFileToSave(this, "csvDialog", QStringLiteral("Exportar CSV"), QStringLiteral("CSV (*.csv)"),
-                             QStringLiteral("csv"));
-    };
-
     // Beside the buttons: open a saved download or export, and CSV, from a
     // context menu and the keyboard.
     openAction = new QAction(QStringLiteral("Abrir descarga o archivo..."), this);
@@ -144,7 +133,6 @@ DataWindow::DataWindow(QWidget *parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);
     connect(csvAction, &QAction::triggered, this, [this] { runGuarded([this] { onCsvClicked(); }); });
-    confirmOverwrite = [this](const QString &path) { return askOverwrite(path); };
     connect(saveButton, &QToolButton::clicked, this, [this] { runGuarded([this] { onSaveClicked(); }); });
     connect(chartButton, &QToolButton::clicked, this, &DataWindow::chartRequested);
     centreOnDesktop(this);
@@ -242,51 +230,27 @@ void DataWindow::showRecording()
         writeColumn(grid, placeOf(r, k + 2), 1, columns[k - 1]);
 }
 
-QString DataWindow::runSaveDialog()
-{
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("saveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-#ifdef Q_OS_WIN
-    dialog.setDirectory(QStringLiteral("C:\\"));
-#else
-    dialog.setDirectory(QDir::homePath());
-#endif
-    if (!lastSaveName.isEmpty())
-        dialog.selectFile(lastSaveName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-bool DataWindow::askOverwrite(const QString &)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("El archivo existe, sobreescribo?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("overwriteQuestion"));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
-    return box.exec() == QMessageBox::Yes;
-}
-
 void DataWindow::onSaveClicked()
 {
-    const QString path = askSaveFileName();
+    FileQuestion question;
+    question.kind = FileQuestion::Kind::TextExport;
+    question.name = "saveDialog";
+    question.suffix = QStringLiteral("txt");
+    question.suggestedName = m_lastSaveName;
+    const QString path = m_dialogs->askFile(this, question);
     if (path.isEmpty())
         return;
-    lastSaveName = path;
-    if (QFileInfo::exists(path) && !confirmOverwrite(path))
+    m_lastSaveName = path;
+    if (QFileInfo::exists(path) && !m_dialogs->confirmOverwrite(this, path))
         return;
     writeFileReplacing(path, exportText(cells(), m_recording.rowCount));
 }
 
 void DataWindow::onCsvClicked()
 {
-    const QString path = askCsvFileName();
+    const QString path = m_dialogs->askFile(
+        this, {FileQuestion::Kind::Save, "csvDialog", QStringLiteral("Exportar CSV"), {QStringLiteral("CSV (*.csv)")},
+               QStringLiteral("csv"), {}, {}});
     if (path.isEmpty())
         return;
     try {

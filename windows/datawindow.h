@@ -7,11 +7,12 @@
 #include "data/savedfile.h"
 #include "data/recording.h"
 #include "link/loggerlink.h"
+#include "windows/dialogs.h"
 
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class GradientBackground;
@@ -41,11 +42,8 @@ public:
     // stops making sense; what was written by then stays.
     void rebuild();
 
-    // The save dialog and the overwrite question; tests replace them.
-    std::function<QString()> askSaveFileName;
-    std::function<bool(const QString &path)> confirmOverwrite;
-    std::function<QString()> askCsvFileName;
-    QString lastSaveName; // the dialog starts from the name chosen last time
+    // Where the file dialogs and questions come from; tests replace them.
+    void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
     GradientBackground *background;
     QLabel *titleLabel;
@@ -77,12 +75,12 @@ protected:
 
 private:
     void showRecording();
-    QString runSaveDialog();
-    bool askOverwrite(const QString &path);
 
     Download m_download;
     Recording::Form m_dumpForm = Recording::Form::Whole;
     std::optional<Recording> m_saved; // an opened export or CSV file
     Recording m_recording;
     DumpMemory m_memory;
+    std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
+    QString m_lastSaveName; // the dialog starts from the name chosen last time
 };

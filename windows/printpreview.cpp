@@ -1,7 +1,6 @@
 #include "windows/printpreview.h"
 
 #include "widgets/channelplot.h"
-#include "windows/savedialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +61,10 @@ QSize PrintPreview::layoutSize(const QSize &chart, int detail)
     return QSize(qRound(chart.width() * factor), qRound(chart.height() * factor));
 }
 
-PrintPreview::PrintPreview(ChannelPlot *chart, QWidget *parent)
+PrintPreview::PrintPreview(ChannelPlot *chart, QWidget *parent, std::shared_ptr<Dialogs> dialogs)
     : QDialog(parent)
     , m_chart(chart)
+    , m_dialogs(std::move(dialogs))
     , m_printer(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("printPreview"));
@@ -155,10 +155,6 @@ PrintPreview::PrintPreview(ChannelPlot *chart, QWidget *parent)
 
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::renderPages);
     choosePrinter();
-    askPdfFileName = [this] {
-        return askFileToSave(this, "pdfDialog", QStringLiteral("Imprimir en archivo PDF"), QStringLiteral("PDF (*.pdf)"),
-                             QStringLiteral("pdf"));
-    };
 
     connect(printerChoice, &QComboBox::currentIndexChanged, this, &PrintPreview::choosePrinter);
     connect(setupButton, &QPushButton::clicked, this, [this] {
@@ -226,7 +222,9 @@ void PrintPreview::renderPages(QPrinter *printer)
 bool PrintPreview::onPrintClicked()
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString path = askPdfFileName();
+        const QString path = m_dialogs->askFile(this, {FileQuestion::Kind::Save, "pdfDialog",
+                                                       QStringLiteral("Imprimir en archivo PDF"),
+                                                       {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"), {}, {}});
         if (path.isEmpty())
             return false;
         m_printer.setOutputFileName(path);

@@ -7,7 +7,9 @@
 #include <QMarginsF>
 #include <QPrinter>
 
-#include <functional>
+#include "windows/dialogs.h"
+
+#include <memory>
 
 class ChannelPlot;
 class QCheckBox;
@@ -21,7 +23,8 @@ class QSpinBox;
 class PrintPreview : public QDialog {
     Q_OBJECT
 public:
-    PrintPreview(ChannelPlot *chart, QWidget *parent = nullptr);
+    PrintPreview(ChannelPlot *chart, QWidget *parent = nullptr,
+                 std::shared_ptr<Dialogs> dialogs = std::make_shared<Dialogs>());
 
     // The entry that prints to a PDF file rather than to a printer.
     static QString pdfEntry();
@@ -37,9 +40,6 @@ public:
     static QSize layoutSize(const QSize &chart, int detail);
 
     QMarginsF marginsPercent() const;
-
-    // Asks where the PDF goes; tests replace it.
-    std::function<QString()> askPdfFileName;
 
     QComboBox *printerChoice;
     QPushButton *setupButton;
@@ -66,6 +66,7 @@ private:
     void renderPages(QPrinter *printer);
 
     ChannelPlot *m_chart;
+    std::shared_ptr<Dialogs> m_dialogs;
     QPrinter m_printer;
     bool m_printing = false;
 };

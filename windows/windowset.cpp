@@ -13,13 +13,9 @@
 #include "windows/helpwindow.h"
 #include "windows/mainwindow.h"
 #include "windows/ratewindow.h"
-#include "windows/savedialog.h"
 #include "windows/thermometerwindow.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <utility>
 
@@ -60,13 +56,14 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_clock = std::make_unique<ClockWindow>();
     m_thermometers = std::make_unique<ThermometerWindow>();
     setArchiveFolder(defaultArchiveFolder());
-    askOpenFileName = [this](const QString &folder) { return runOpenDialog(folder); };
-    askKeepPartial = [this](const QString &message) { return runKeepQuestion(message); };
-    askPartialFileName = [this](const QString &suggested) {
-        return askFileToSave(m_main.get(), "partialDialog", QStringLiteral("Guardar la descarga interrumpida"),
-                             QStringLiteral("Descargas (*.txt)"), QStringLiteral("txt"), suggested);
-    };
     wire();
+}
+
+void WindowSet::setDialogs(std::shared_ptr<Dialogs> dialogs)
+{
+    m_dialogs = dialogs;
+    m_data->setDialogs(dialogs);
+    m_chart->setDialogs(std::move(dialogs));
 }
 
 void WindowSet::setArchiveFolder(const QString &folder)
@@ -195,7 +192,7 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             reportError(message); // to the log: nobody is there to choose
             return;
         }
-        if (askKeepPartial(message) == KeepChoice::Show) {
+        if (m_dialogs->askKeepPartial(m_main.get(), message) == Dialogs::KeepChoice::Show) {
             try {
                 m_data->setSavedFile(parseSavedFile(bytes, name), name);
             } catch (const AppError &e) {
@@ -205,7 +202,10 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             m_data->exec();
             return;
         }
-        const QString path = askPartialFileName(name);
+        const QString path = m_dialogs->askFile(m_main.get(), {FileQuestion::Kind::Save, "partialDialog",
+                                                               QStringLiteral("Guardar la descarga interrumpida"),
+                                                               {QStringLiteral("Descargas (*.txt)")},
+                                                               QStringLiteral("txt"), {}, name});
         if (path.isEmpty())
             continue; // back to the question: the data are still only here
         try {
@@ -215,20 +215,6 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             message = e.message();
         }
     }
-}
-
-WindowSet::KeepChoice WindowSet::runKeepQuestion(const QString &message)
-{
-    QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                    message + QStringLiteral("\n\n¿Qué hago con los datos recibidos?"), QMessageBox::NoButton,
-                    m_main.get());
-    box.setObjectName(QStringLiteral("keepPartialQuestion"));
-    QPushButton *save = box.addButton(QStringLiteral("Guardar en otro lugar..."), QMessageBox::AcceptRole);
-    QPushButton *show = box.addButton(QStringLiteral("Ver en la ventana de datos"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(show);
-    box.exec();
-    return box.clickedButton() == save ? KeepChoice::SaveElsewhere : KeepChoice::Show;
 }
 
 void WindowSet::recoverDownloads()
@@ -261,7 +247,12 @@ void WindowSet::askAndOpenFile()
 {
     runGuarded([this] {
         refuseWhileDownloading();
-        const QString path = askOpenFileName(m_archiveFolder);
+        QDir().mkpath(m_archiveFolder);
+        const QString path = m_dialogs->askFile(
+            m_main.get(), {FileQuestion::Kind::Open, "openDialog", QStringLiteral("Abrir descarga o archivo"),
+                           {QStringLiteral("Descargas y archivos de datos (*.txt *.csv)"),
+                            QStringLiteral("Todos los archivos (*)")},
+                           {}, m_archiveFolder, {}});
         if (!path.isEmpty())
             openFile(path);
     });
@@ -280,20 +271,6 @@ void WindowSet::openFile(const QString &path)
         else
             m_data->exec();
     });
-}
-
-QString WindowSet::runOpenDialog(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QFileDialog dialog(m_main.get(), QStringLiteral("Abrir descarga o archivo"));
-    dialog.setObjectName(QStringLiteral("openDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("Descargas y archivos de datos (*.txt)"), QStringLiteral("Todos los archivos (*)")});
-    dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
 }
 
 void WindowSet::openChart()

@@ -3,12 +3,11 @@
 // to the logger link and to each other's requests. No window knows another.
 
 #include "data/downloadjournal.h"
+#include "windows/dialogs.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 #include <memory>
 
@@ -49,19 +48,15 @@ public:
     // by the close box, with messages to the log instead of boxes.
     void closeOnSignal();
 
-    // A cut-short download that the archive could not keep: what the user
-    // wants done with it. Tests replace these.
-    enum class KeepChoice { SaveElsewhere, Show };
-    std::function<KeepChoice(const QString &message)> askKeepPartial;
-    std::function<QString(const QString &suggestedName)> askPartialFileName;
+    // Where every window's file dialogs and questions come from; tests
+    // replace them.
+    void setDialogs(std::shared_ptr<Dialogs> dialogs);
 
     // Opens a saved download or export into the data window; refused, with a
     // message, while a download is running or when the file is not one of ours.
     void openFile(const QString &path);
     // The same for a file the user picks, starting in the archive folder.
     void askAndOpenFile();
-    // Picks the file to open; tests replace it.
-    std::function<QString(const QString &folder)> askOpenFileName;
 
 private:
     void wire();
@@ -70,8 +65,6 @@ private:
     void refuseWhileDownloading() const;
     void archiveFinished(const Download &download);
     void archiveInterrupted(const Download &partial);
-    QString runOpenDialog(const QString &folder);
-    KeepChoice runKeepQuestion(const QString &message);
     // Until the user has saved it elsewhere or seen it in the data window.
     void keepPartialByHand(const Download &partial, const QString &why);
 
@@ -79,6 +72,7 @@ private:
     QString m_archiveFolder;
     QString m_partialPath; // the partial download just archived, for the lost-line message
     DownloadJournal m_journal;
+    std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     bool m_unattended = false; // ending on a signal: nobody to answer a box
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<AboutWindow> m_about;

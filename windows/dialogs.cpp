@@ -1,0 +1,68 @@
+#include "windows/dialogs.h"
+
+#include "core/errors.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+Dialogs::~Dialogs() = default;
+
+QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
+{
+    QFileDialog dialog(parent, question.title);
+    dialog.setObjectName(QLatin1String(question.name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (question.kind == FileQuestion::Kind::Open) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(question.suffix);
+    }
+    if (question.kind == FileQuestion::Kind::TextExport)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite); // it asks its own question
+    if (!question.filters.isEmpty())
+        dialog.setNameFilters(question.filters);
+    QString folder = question.folder;
+    if (folder.isEmpty()) {
+#ifdef Q_OS_WIN
+        // The text export has always started at the root of drive C:.
+        folder = question.kind == FileQuestion::Kind::TextExport ? QStringLiteral("C:\\") : QDir::homePath();
+#else
+        folder = QDir::homePath();
+#endif
+    }
+    dialog.setDirectory(folder);
+    if (!question.suggestedName.isEmpty())
+        dialog.selectFile(question.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool Dialogs::confirmOverwrite(QWidget *parent, const QString &)
+{
+    // The question, title and answers as the export has always put them,
+    // whatever Qt's language.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("El archivo existe, sobreescribo?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("overwriteQuestion"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::KeepChoice Dialogs::askKeepPartial(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, applicationTitle(),
+                    message + QStringLiteral("\n\n¿Qué hago con los datos recibidos?"), QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("keepPartialQuestion"));
+    QPushButton *save = box.addButton(QStringLiteral("Guardar en otro lugar..."), QMessageBox::AcceptRole);
+    QPushButton *show = box.addButton(QStringLiteral("Ver en la ventana de datos"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(show);
+    box.exec();
+    return box.clickedButton() == save ? KeepChoice::SaveElsewhere : KeepChoice::Show;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The questions the windows put to the user about files, in one place that
+// tests replace: which file to open or save to, whether "GUARDAR" may
+// overwrite one, and what becomes of a cut-short download that the archive
+// could not keep.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+struct FileQuestion {
+    enum class Kind {
+        Open, // an existing file
+        Save, // a file of the additions (CSV, pictures, PDF): Qt asks before it overwrites
+        TextExport // "GUARDAR": no title or filter, and its own overwrite question
+    };
+    Kind kind = Kind::Save;
+    const char *name = ""; // the dialog's object name
+    QString title;
+    QStringList filters;
+    QString suffix; // added to a name typed without one
+    QString folder; // where the dialog starts; empty: the user's home folder
+    QString suggestedName;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs();
+
+    // The chosen path, or empty when the user cancels.
+    virtual QString askFile(QWidget *parent, const FileQuestion &question);
+    // "El archivo existe, sobreescribo?": true only for Yes.
+    virtual bool confirmOverwrite(QWidget *parent, const QString &path);
+
+    enum class KeepChoice { SaveElsewhere, Show };
+    // `message` says why the download could not be kept; the answer says
+    // whether to save it elsewhere or look at it.
+    virtual KeepChoice askKeepPartial(QWidget *parent, const QString &message);
+};
