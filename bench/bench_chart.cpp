@@ -4,6 +4,7 @@
 // dump's wire time at 19200 baud; and one repaint while scrolling.
 
 #include "data/chartdata.h"
+#include "testsupport/parts.h"
 #include "sim/loggermodel.h"
 #include "widgets/channelplot.h"
 #include "windows/chartwindow.h"
@@ -59,9 +60,9 @@ void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         window.rebuild();
-        window.chart->replot(QCustomPlot::rpImmediateRefresh); // drawn and painted now
+        part<ChannelPlot>(&window, "chart")->replot(QCustomPlot::rpImmediateRefresh); // drawn and painted now
     }
-    state.counters["points"] = double(window.chart->linePoints(0).size() * kChannelCount);
+    state.counters["points"] = double(part<ChannelPlot>(&window, "chart")->linePoints(0).size() * kChannelCount);
     addWireRatio(state, source.dumpBytes);
 }
 BENCHMARK(BM_ChartRebuildAndFirstPaint)->Arg(0)->Arg(1)->ArgName("worst_case")->Unit(benchmark::kMillisecond);
@@ -75,7 +76,7 @@ void BM_ChartScrollRepaint(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
     window.rebuild();
-    ChannelPlot *chart = window.chart;
+    ChannelPlot *chart = part<ChannelPlot>(&window, "chart");
     const QCPRange samples = chart->sampleRange();
     const QCPRange values = chart->valueRange();
     int step = 0;

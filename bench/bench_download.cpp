@@ -5,6 +5,7 @@
 // hostile files, with the peak memory it takes.
 
 #include "core/errors.h"
+#include "testsupport/parts.h"
 #include "core/files.h"
 #include "data/archive.h"
 #include "data/downloadjournal.h"
@@ -46,7 +47,7 @@ void BM_EndMarkerToGridFilled(benchmark::State &state)
     window.setDownload(Download{dumpOf2000Samples(), {}, {}});
     for (auto _ : state) {
         window.rebuild();
-        benchmark::DoNotOptimize(window.grid->rowCountShown());
+        benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
     addWireRatio(state, window.download().text.size());
 }
@@ -63,7 +64,7 @@ void BM_OpenArchiveToGridFilled(benchmark::State &state)
     for (auto _ : state) {
         window.setSavedFile(readSavedFile(path), path);
         window.rebuild();
-        benchmark::DoNotOptimize(window.grid->rowCountShown());
+        benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
     addWireRatio(state, window.download().text.size());
 }

@@ -4,10 +4,9 @@
 
 namespace command {
 
-QByteArray rate(int item)
+QByteArray rate(int rateCode)
 {
-    static const char *const bytes[] = {"5", "6", "7"};
-    return (item >= 0 && item < 3) ? QByteArray(bytes[item]) : QByteArray();
+    return (rateCode >= 4 && rateCode <= 6) ? QByteArray::number(rateCode + 1) : QByteArray();
 }
 
 QByteArray clockDigits(const QString &timeText, const QString &dateText)

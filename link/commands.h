@@ -11,8 +11,9 @@ inline const QByteArray downloadStart = QByteArrayLiteral("X");
 inline const QByteArray downloadAcknowledge = QByteArrayLiteral("x");
 inline const QByteArray clockSetting = QByteArrayLiteral("3");
 
-// "5", "6" or "7" for the rate window's items 0, 1, 2 (15, 30, 60 minutes).
-QByteArray rate(int item);
+// "5", "6" or "7" for the rate codes 4, 5 and 6 (every 15, 30 and 60
+// minutes), the only rates the logger takes from the PC; empty for others.
+QByteArray rate(int rateCode);
 
 // The twelve digits of the clock-setting message, taken from the time in the
 // long time format followed by the date in the short date format (positions

@@ -63,17 +63,3 @@ QString LiveFrame::timeText() const
 {
     return ::timeText(hours, minutes, seconds);
 }
-
-int rateGroupItem(int rateCode)
-{
-    return (rateCode >= 4 && rateCode <= 6) ? rateCode - 4 : -1;
-}
-
-QString batteryCaption(double level, const QString &previous)
-{
-    if (level > 76)
-        return QStringLiteral("Nivel de Batería");
-    if (level < 76)
-        return QStringLiteral("REEMPLAZAR PILAS");
-    return previous;
-}

@@ -37,8 +37,3 @@ struct LiveFrame {
 // Decodes a frame of exactly kLiveFrameLength characters.
 LiveFrame decodeLiveFrame(QStringView frame);
 
-// Rate code of a live frame to the item of the rate group, or -1 for none.
-int rateGroupItem(int rateCode);
-
-// The battery meter's caption after a new level (already limited to 100).
-QString batteryCaption(double level, const QString &previous);

@@ -174,11 +174,11 @@ void LoggerLink::leaveDownloadMode(Download::End end)
         setMode(Mode::Live, end);
 }
 
-void LoggerLink::sendRate(int item)
+void LoggerLink::sendRate(int rateCode)
 {
-    if (putOffDuringGap([this, item] { sendRate(item); }))
+    if (putOffDuringGap([this, rateCode] { sendRate(rateCode); }))
         return;
-    const QByteArray bytes = command::rate(item);
+    const QByteArray bytes = command::rate(rateCode);
     if (bytes.isEmpty() || !m_connected)
         return;
     m_port->writeText(bytes);

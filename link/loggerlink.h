@@ -76,8 +76,8 @@ public:
     void requestDownload(bool wholeMemory);
     // Back to live mode; the download buffer is kept. `end` says why.
     void leaveDownloadMode(Download::End end = Download::End::Abandoned);
-    // "5", "6" or "7" for rate item 0, 1 or 2, when connected.
-    void sendRate(int item);
+    // Sets the logger's rate (codes 4, 5, 6), when connected.
+    void sendRate(int rateCode);
     // When connected, the clock-setting message goes out 100 ms after the
     // next receive event.
     void requestClockSetting();

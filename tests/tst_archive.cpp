@@ -3,6 +3,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "framebuilder.h"
 #include "core/files.h"
@@ -180,34 +181,34 @@ private slots:
     // both are in the archive. The pie's tooltip tells how far it got.
     void newDownloadWithoutRestarting()
     {
-        QVERIFY(!app.main->newDownloadAction->isEnabled()); // not connected
+        QVERIFY(!part<QAction>(app.main, "newDownloadAction")->isEnabled()); // not connected
         app.toggleConnection();
-        QVERIFY(app.main->newDownloadAction->isEnabled());
+        QVERIFY(part<QAction>(app.main, "newDownloadAction")->isEnabled());
         FrameBuilder frame;
         frame.memoryHigh = 0;
         frame.memoryLow = 31 + 32 * 3; // three positions used
         app.port->feed(frame.build());
         for (const QList<int> &values : {QList<int>{5, 6, 7, 8}, QList<int>{900, 901, 902, 903}}) {
             app.port->written.clear();
-            app.main->newDownloadAction->trigger();
-            QVERIFY(!app.main->newDownloadAction->isEnabled()); // one at a time
+            part<QAction>(app.main, "newDownloadAction")->trigger();
+            QVERIFY(!part<QAction>(app.main, "newDownloadAction")->isEnabled()); // one at a time
             QTRY_VERIFY(!app.link->inRequestGap());
             QCOMPARE(app.port->written, QByteArray("8X"));
             const QByteArray dump = dumpOf(values);
             app.port->feed(dump.left(2 * 98));
-            const QString tip = app.main->downloadProgress->toolTip();
+            const QString tip = part<PieGauge>(app.main, "downloadProgress")->toolTip();
             QVERIFY2(tip.startsWith(QStringLiteral("Descarga en curso: 196 bytes, 1 registros de unos 4; faltan unos ")),
                      qPrintable(tip));
             app.port->feed(dump.mid(2 * 98).chopped(1));
             QString shown;
             app.port->feed("A"); // the data window opens once this event is over
             QTimer::singleShot(0, this, [&] {
-                shown = app.data->grid->cell(3, 1);
+                shown = part<StringGrid>(app.data, "grid")->cell(3, 1);
                 app.data->close();
             });
             QTRY_COMPARE(shown, QString::number(values.first()));
-            QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("              VER DATOS"));
-            QTRY_VERIFY(app.main->newDownloadAction->isEnabled());
+            QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("              VER DATOS"));
+            QTRY_VERIFY(part<QAction>(app.main, "newDownloadAction")->isEnabled());
         }
         QCOMPARE(archived().size(), 2);
         QVERIFY(app.errors.isEmpty());
@@ -216,15 +217,15 @@ private slots:
     void escapeAbandonsARunningDownload()
     {
         app.toggleConnection();
-        QVERIFY(!app.main->abandonDownloadAction->isEnabled());
-        app.main->newDownloadAction->trigger();
+        QVERIFY(!part<QAction>(app.main, "abandonDownloadAction")->isEnabled());
+        part<QAction>(app.main, "newDownloadAction")->trigger();
         QTRY_VERIFY(!app.link->inRequestGap());
-        QVERIFY(app.main->abandonDownloadAction->isEnabled());
+        QVERIFY(part<QAction>(app.main, "abandonDownloadAction")->isEnabled());
         const QByteArray received = dumpOf({5, 1000, 7}).left(150);
         app.port->feed(received);
-        app.main->abandonDownloadAction->trigger();
+        part<QAction>(app.main, "abandonDownloadAction")->trigger();
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
-        QVERIFY(!app.main->downloadProgress->isVisible());
+        QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isVisible());
         QCOMPARE(archived().size(), 1);
         QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), received);
         QCOMPARE(app.errors.size(), 1);
@@ -359,7 +360,7 @@ private slots:
             if (!app.data->isVisible())
                 return;
             for (int c = 3; c <= 5; ++c)
-                shownRow << app.data->grid->cell(c, 2);
+                shownRow << part<StringGrid>(app.data, "grid")->cell(c, 2);
             app.data->close();
         });
         app.toggleConnection();
@@ -500,11 +501,11 @@ private slots:
         openAndLook(path, [this] {
             // All three whole records are samples, stamped and exported.
             QCOMPARE(app.data->recording().rowCount, 3);
-            QCOMPARE(app.data->grid->cell(3, 1), QStringLiteral("5"));
-            QCOMPARE(app.data->grid->cell(3, 2), QStringLiteral("1000"));
-            QCOMPARE(app.data->grid->cell(3, 3), QStringLiteral("7"));
-            QCOMPARE(app.data->grid->cell(1, 3), QStringLiteral("01/01/2005"));
-            QCOMPARE(app.data->grid->cell(2, 3), QStringLiteral("00:10:07"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(3, 1), QStringLiteral("5"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(3, 2), QStringLiteral("1000"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(3, 3), QStringLiteral("7"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(1, 3), QStringLiteral("01/01/2005"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(2, 3), QStringLiteral("00:10:07"));
         });
         QVERIFY(app.errors.isEmpty());
     }
@@ -562,8 +563,8 @@ private slots:
         QVERIFY(writeFile(path, dumpOf({})));
         openAndLook(path, [this] {
             QCOMPARE(app.data->recording().rowCount, 0);
-            QCOMPARE(app.data->grid->rowCountShown(), 1);
-            QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
+            QCOMPARE(part<StringGrid>(app.data, "grid")->rowCountShown(), 1);
+            QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 5 MINUTOS"));
         });
         QVERIFY(app.errors.isEmpty());
     }
@@ -608,11 +609,11 @@ private slots:
         QByteArray exported;
         openAndLook(archivedPath, [&] {
             if (dragColumns)
-                app.data->grid->moveColumn(1, 6);
+                part<StringGrid>(app.data, "grid")->moveColumn(1, 6);
             exported = exportShown();
         });
         if (dragColumns)
-            app.data->grid->moveColumn(6, 1);
+            part<StringGrid>(app.data, "grid")->moveColumn(6, 1);
         QCOMPARE(exported.count("\r\n"), 2 + 4);
 
         const QString exportPath = dir.filePath(QStringLiteral("exportado.txt"));
@@ -625,7 +626,7 @@ private slots:
                 return; // the date stands among the channels: nothing to chart
             app.chart->setSource(app.data->cells(), app.data->recording().rowCount);
             runGuarded([this] { app.chart->rebuild(); });
-            charted = app.chart->chart->linePoints(0);
+            charted = part<ChannelPlot>(app.chart, "chart")->linePoints(0);
         });
         QCOMPARE(again, exported);
         QVERIFY(app.errors.isEmpty());
@@ -645,7 +646,7 @@ private slots:
             return path;
         };
         for (int i = 0; i < 2; ++i) { // in the request gap, then receiving
-            app.main->openAction->trigger();
+            part<QAction>(app.main, "openAction")->trigger();
             app.windows->openFile(path);
             QVERIFY(!asked);
             QCOMPARE(app.errors.size(), 2 * (i + 1));
@@ -690,7 +691,7 @@ private slots:
         QVERIFY(app.main->onDropped(&mime));
         QTRY_COMPARE(shown, 2);
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char(10))));
-        QCOMPARE(app.data->grid->cell(3, 2), QStringLiteral("6"));
+        QCOMPARE(part<StringGrid>(app.data, "grid")->cell(3, 2), QStringLiteral("6"));
         app.main->hide();
     }
 
@@ -726,12 +727,12 @@ private slots:
         app.data->rebuild();
         const Recording &recording = app.data->recording();
         QCOMPARE(recording.sampleCount(), 3);
-        app.data->grid->moveColumn(3, 10); // what the user drags does not move CSV columns
+        part<StringGrid>(app.data, "grid")->moveColumn(3, 10); // what the user drags does not move CSV columns
         const QString path = dir.filePath(QStringLiteral("datos.csv"));
         app.dialogs().answerFile(path);
-        app.data->csvAction->trigger();
+        part<QAction>(app.data, "csvAction")->trigger();
         QVERIFY(app.errors.isEmpty());
-        app.data->grid->moveColumn(10, 3);
+        part<StringGrid>(app.data, "grid")->moveColumn(10, 3);
 
         const QList<QStringList> rows = csvRows(readFile(path));
         QCOMPARE(rows.size(), 1 + 3);
@@ -746,16 +747,16 @@ private slots:
                 const bool held = k % 3 == (r - 1) % 3;
                 QCOMPARE(row.at(k), held ? csvValue : QStringLiteral("1"));
                 QCOMPARE(recording.readings.at(r - 1)[size_t(k - 1)], row.at(k).toInt());
-                QCOMPARE(app.data->grid->gridModel().cell(k + 2, r), held ? gridText : QStringLiteral("1"));
+                QCOMPARE(part<StringGrid>(app.data, "grid")->gridModel().cell(k + 2, r), held ? gridText : QStringLiteral("1"));
             }
         }
 
         // The grid as the download showed it, row 0 and the rows shown.
         auto gridNow = [this] {
             QStringList cells;
-            for (int r = 0; r < app.data->grid->rowCountShown(); ++r)
+            for (int r = 0; r < part<StringGrid>(app.data, "grid")->rowCountShown(); ++r)
                 for (int c = 0; c < 19; ++c)
-                    cells << app.data->grid->cell(c, r);
+                    cells << part<StringGrid>(app.data, "grid")->cell(c, r);
             return cells;
         };
         const QStringList fromDump = gridNow();
@@ -811,12 +812,12 @@ private slots:
         const QString png = dir.filePath(QStringLiteral("grafico.png"));
         const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
         app.dialogs().file = [&](const FileQuestion &question) { return question.suffix == QLatin1String("pdf") ? pdf : png; };
-        app.chart->savePictureAction->trigger();
-        app.chart->savePdfAction->trigger();
+        part<QAction>(app.chart, "savePictureAction")->trigger();
+        part<QAction>(app.chart, "savePdfAction")->trigger();
         QVERIFY(app.errors.isEmpty());
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(714, 441));
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), app.chart->chart->picture().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), part<ChannelPlot>(app.chart, "chart")->picture().convertToFormat(QImage::Format_RGB32));
         const QByteArray bytes = pdfBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(pdfPageObjects(bytes), 1);

@@ -3,6 +3,7 @@
 // the instruction messages and printing to a PDF file.
 
 #include "scripteddialogs.h"
+#include "testsupport/parts.h"
 #include "appfixture.h"
 #include "data/chartdata.h"
 #include "widgets/channelplot.h"
@@ -79,7 +80,7 @@ class TestChart : public QObject {
     AppFixture app;
 
     ChartWindow *chart() const { return app.chart; }
-    ChannelPlot *plot() const { return app.chart->chart; }
+    ChannelPlot *plot() const { return part<ChannelPlot>(app.chart, "chart"); }
 
     // One opening of the chart window on this grid.
     void open(const Grid &grid)
@@ -190,7 +191,7 @@ private slots:
                 charted = plot()->linePoints(2);
                 chartWindow->close();
             });
-            app.data->chartButton->click();
+            part<QToolButton>(app.data, "chartButton")->click();
             data->close();
         });
         app.data->exec();
@@ -301,20 +302,20 @@ private slots:
     {
         open(ramp(200, 0));
         const QColor fuchsia(255, 0, 255); // channel 7's line, nothing else's
-        chart()->copyButton->click();
+        part<ColourButton>(chart(), "copyButton")->click();
         QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(copied.size(), QSize(714, 441));
         QVERIFY(pixelsOf(copied, fuchsia) > 50);
 
         // Where the buttons lie, the copy shows the chart beneath them.
-        for (ColourButton *b : {chart()->copyButton, chart()->zoomHelpButton, chart()->scrollHelpButton, chart()->printButton})
+        for (ColourButton *b : {part<ColourButton>(chart(), "copyButton"), part<ColourButton>(chart(), "zoomHelpButton"), part<ColourButton>(chart(), "scrollHelpButton"), part<ColourButton>(chart(), "printButton")})
             b->hide();
         const QImage beneath = plot()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (ColourButton *b : {chart()->copyButton, chart()->zoomHelpButton, chart()->scrollHelpButton, chart()->printButton})
+        for (ColourButton *b : {part<ColourButton>(chart(), "copyButton"), part<ColourButton>(chart(), "zoomHelpButton"), part<ColourButton>(chart(), "scrollHelpButton"), part<ColourButton>(chart(), "printButton")})
             QCOMPARE(copied.copy(b->geometry()), beneath.copy(b->geometry()));
 
         chart()->channelCheck(7)->click();
-        chart()->copyButton->click();
+        part<ColourButton>(chart(), "copyButton")->click();
         copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(pixelsOf(copied, fuchsia), 0);
         QVERIFY(pixelsOf(copied, QColor(255, 0, 0)) > 50);
@@ -375,9 +376,9 @@ private slots:
         }
         QCOMPARE(chart()->channelCheck(8)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
         QCOMPARE(chart()->channelCheck(9)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QCOMPARE(chart()->copyButton->geometry(), QRect(64, 8, 60, 23));
-        QCOMPARE(chart()->printButton->geometry(), QRect(632, 8, 60, 23));
-        QCOMPARE(chart()->printButton->captionOff(), QStringLiteral("Imprimir"));
+        QCOMPARE(part<ColourButton>(chart(), "copyButton")->geometry(), QRect(64, 8, 60, 23));
+        QCOMPARE(part<ColourButton>(chart(), "printButton")->geometry(), QRect(632, 8, 60, 23));
+        QCOMPARE(part<ColourButton>(chart(), "printButton")->captionOff(), QStringLiteral("Imprimir"));
         QVERIFY(!plot()->legend->visible());
     }
 
@@ -410,7 +411,7 @@ private slots:
         auto dialogs = std::make_shared<ScriptedDialogs>();
         dialogs->answerFile(path);
         PrintPreview preview(plot(), chart(), dialogs);
-        preview.printerChoice->setCurrentText(PrintPreview::pdfEntry());
+        part<QComboBox>(&preview, "printerChoice")->setCurrentText(PrintPreview::pdfEntry());
         QVERIFY(preview.onPrintClicked());
         const QByteArray bytes = pdfBytes(path);
         QVERIFY(bytes.startsWith("%PDF"));

@@ -3,6 +3,7 @@
 // the export file byte for byte.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "data/downloadlines.h"
 #include "data/dump.h"
@@ -72,7 +73,7 @@ class TestDataWindow : public QObject {
         app.errors.clear();
         runGuarded([this] { app.data->rebuild(); });
     }
-    QString cell(int c, int r) const { return app.data->grid->cell(c, r); }
+    QString cell(int c, int r) const { return part<StringGrid>(app.data, "grid")->cell(c, r); }
 
 private slots:
     void init() { app.setUp(); }
@@ -127,8 +128,8 @@ private slots:
         QFETCH(int, rowCount);
         QFETCH(int, decodedRows);
         open(buffer);
-        QCOMPARE(app.data->grid->rowCountShown(), rowCount);
-        QCOMPARE(app.data->grid->model()->rowCount(), rowCount - 1);
+        QCOMPARE(part<StringGrid>(app.data, "grid")->rowCountShown(), rowCount);
+        QCOMPARE(part<StringGrid>(app.data, "grid")->model()->rowCount(), rowCount - 1);
         for (int row = 1; row <= decodedRows; ++row)
             QCOMPARE(cell(3, row), QStringLiteral("7"));
         QCOMPARE(cell(3, decodedRows + 1), QString());
@@ -147,9 +148,9 @@ private slots:
             QCOMPARE(cell(0, row), QString::number(row));
         QCOMPARE(cell(0, rowCount), QString());
         QCOMPARE(cell(1, rowCount), QString());
-        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
-        QCOMPARE(app.data->startTimeBox->text(), QStringLiteral("23:55:07"));
-        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
+        QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(part<QLineEdit>(app.data, "startTimeBox")->text(), QStringLiteral("23:55:07"));
+        QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 5 MINUTOS"));
     }
 
     void channelGroups_data()
@@ -202,35 +203,35 @@ private slots:
         // grid is emptied up to column 11 and nothing new is written.
         open(dump({header(QStringLiteral(" 05/03/05 00:1X:10  4")), recordOf(9), recordOf(9), recordOf(9)}));
         QCOMPARE(app.errors, QStringList{QStringLiteral("'X' is not a valid integer value")});
-        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("05/03/2005"));
-        QCOMPARE(app.data->startTimeBox->text(), QStringLiteral("10:15:00"));
+        QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("05/03/2005"));
+        QCOMPARE(part<QLineEdit>(app.data, "startTimeBox")->text(), QStringLiteral("10:15:00"));
         QCOMPARE(app.data->recording().hasStart, false);
         QCOMPARE(cell(1, 0), QString());
         QCOMPARE(cell(0, 1), QString());
         QCOMPARE(cell(3, 1), QString());
         QCOMPARE(cell(12, 1), QStringLiteral("3")); // columns 12 on are not emptied
-        QCOMPARE(app.data->grid->rowCountShown(), 3);
+        QCOMPARE(part<StringGrid>(app.data, "grid")->rowCountShown(), 3);
     }
 
     void unreadHeaderPositionsMayHoldAnything()
     {
         open(dump({QStringLiteral("Z04Z12Z31Z07Z55Z23ZZ2trailing"), recordOf(1), recordOf(1)}));
         QVERIFY(app.errors.isEmpty());
-        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("31/12/2004"));
         QCOMPARE(cell(1, 1), QStringLiteral("01/01/2005"));
     }
 
     void rateOutsideOneToSixLeavesStampsEmpty()
     {
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  0")), recordOf(1), recordOf(1)}));
-        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("05/03/2005"));
-        QCOMPARE(app.data->rateBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("05/03/2005"));
+        QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QString());
         QCOMPARE(cell(1, 1), QString());
         QCOMPARE(cell(2, 1), QString());
         // A later opening with code 9 keeps the rate text of the one before.
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  6")), recordOf(1), recordOf(1)}));
         open(dump({header(QStringLiteral(" 05/03/05 00:15:10  9")), recordOf(1), recordOf(1)}));
-        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 60 MINUTOS"));
+        QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 60 MINUTOS"));
         QCOMPARE(cell(2, 1), QStringLiteral("11:15:00"));
     }
 
@@ -328,8 +329,8 @@ private slots:
     void fewLinesStampNothingButFillTheBoxes()
     {
         open(dump({header()}));
-        QCOMPARE(app.data->startDateBox->text(), QStringLiteral("31/12/2004"));
-        QCOMPARE(app.data->rateBox->text(), QStringLiteral("CADA 5 MINUTOS"));
+        QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("31/12/2004"));
+        QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 5 MINUTOS"));
         QCOMPARE(cell(1, 1), QString());
     }
 
@@ -370,8 +371,8 @@ private slots:
         QFETCH(QByteArray, dataLines);
         open(buffer);
         if (moveColumns) {
-            app.data->grid->moveColumn(2, 1); // drag "HORA:" before "FECHA:"
-            QCOMPARE(app.data->grid->cell(1, 0), QStringLiteral("HORA:"));
+            part<StringGrid>(app.data, "grid")->moveColumn(2, 1); // drag "HORA:" before "FECHA:"
+            QCOMPARE(part<StringGrid>(app.data, "grid")->cell(1, 0), QStringLiteral("HORA:"));
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));

@@ -4,6 +4,7 @@
 // button that only reopens the data afterwards.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "framebuilder.h"
 #include "widgets/colourbutton.h"
 #include "widgets/piegauge.h"
@@ -23,7 +24,7 @@ class TestDownload : public QObject {
     // Requests a download and lets the gap and the restart pass.
     void request(bool wholeMemory = false)
     {
-        app.main->wholeMemoryCheck->setChecked(wholeMemory);
+        part<QCheckBox>(app.main, "wholeMemoryCheck")->setChecked(wholeMemory);
         clickDownload();
         QTRY_VERIFY(!app.link->inRequestGap());
     }
@@ -60,12 +61,12 @@ private slots:
         QFETCH(bool, wholeMemory);
         QFETCH(QByteArray, command);
         app.toggleConnection();
-        app.main->downloadProgress->hide();
-        app.main->wholeMemoryCheck->setChecked(wholeMemory);
+        part<PieGauge>(app.main, "downloadProgress")->hide();
+        part<QCheckBox>(app.main, "wholeMemoryCheck")->setChecked(wholeMemory);
         clickDownload();
         QCOMPARE(app.port->written, command);
         QCOMPARE(app.main->cursor().shape(), Qt::WaitCursor);
-        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
         // The windows keep painting during the gap.
         QTest::qWait(100);
         QVERIFY(app.link->inRequestGap());
@@ -74,10 +75,10 @@ private slots:
 
     void requestWhileDisconnectedSendsNothing()
     {
-        app.main->downloadProgress->hide();
+        part<PieGauge>(app.main, "downloadProgress")->hide();
         clickDownload();
         QVERIFY(app.port->log.isEmpty());
-        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
         QVERIFY(app.main->cursor().shape() != Qt::WaitCursor);
         QVERIFY(app.errors.isEmpty());
     }
@@ -99,22 +100,22 @@ private slots:
         request();
         app.port->feed("12");
         app.port->feed("34");
-        QCOMPARE(app.main->downloadProgress->progress(), 2);
+        QCOMPARE(part<PieGauge>(app.main, "downloadProgress")->progress(), 2);
         finish([this] {
             // Bytes arriving now wait: no receive event while the data window is open.
             app.port->feed(FrameBuilder().build());
             QCoreApplication::processEvents();
-            QCOMPARE(app.main->loggerTimeBox->text(), QString());
+            QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
             QCOMPARE(app.data->download().text, QStringLiteral("1234A"));
         });
         QCOMPARE(app.port->written, QByteArray("8Xx"));
         QVERIFY(app.main->dataDownloaded());
-        QVERIFY(app.main->downloadProgress->isHidden());
+        QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
         QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("              VER DATOS"));
-        QCOMPARE(app.main->downloadButton->captionOn(), QStringLiteral("                VER DATOS"));
+        QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("              VER DATOS"));
+        QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOn(), QStringLiteral("                VER DATOS"));
         // The frame that waited comes after the window closed, in live mode.
-        QTRY_COMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
+        QTRY_COMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
         QCOMPARE(app.link->downloadBuffer(), QStringLiteral("1234A"));
     }
 
@@ -124,9 +125,9 @@ private slots:
         request();
         for (int i = 0; i < 49; ++i)
             app.port->feed("1");
-        QCOMPARE(app.main->downloadProgress->progress(), 49);
+        QCOMPARE(part<PieGauge>(app.main, "downloadProgress")->progress(), 49);
         app.port->feed("1");
-        QCOMPARE(app.main->downloadProgress->progress(), 0);
+        QCOMPARE(part<PieGauge>(app.main, "downloadProgress")->progress(), 0);
     }
 
     void afterCompletionTheButtonOnlyReopens()
@@ -136,7 +137,7 @@ private slots:
         finish();
         app.toggleConnection(); // disconnect
         app.port->log.clear();
-        app.main->downloadProgress->hide();
+        part<PieGauge>(app.main, "downloadProgress")->hide();
         bool reopened = false;
         QTimer::singleShot(0, this, [&] {
             reopened = app.data->isVisible();
@@ -145,7 +146,7 @@ private slots:
         clickDownload();
         QVERIFY(reopened);
         QVERIFY(app.port->log.isEmpty());
-        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
         QCOMPARE(app.link->downloadBuffer(), QStringLiteral("A"));
     }
 
@@ -154,23 +155,23 @@ private slots:
         app.toggleConnection();
         request();
         app.port->feed("123");
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton); // disconnect
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton); // disconnect
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(app.link->downloadBuffer(), QStringLiteral("123"));
-        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton); // connect
+        QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton); // connect
         app.port->feed(FrameBuilder().build());
-        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
     }
 
     void switchDuringTheGapActsAfterStart()
     {
         app.toggleConnection();
         clickDownload();
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         // Still connected, and shown so, until "X" has gone out.
-        QVERIFY(app.main->connectSwitch->isOn());
-        QTRY_VERIFY(!app.main->connectSwitch->isOn());
+        QVERIFY(part<RockerSwitch>(app.main, "connectSwitch")->isOn());
+        QTRY_VERIFY(!part<RockerSwitch>(app.main, "connectSwitch")->isOn());
         QCOMPARE(app.port->written, QByteArray("8X"));
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(';')));
     }
@@ -180,12 +181,12 @@ private slots:
         app.toggleConnection();
         request();
         app.port->feed("12");
-        app.main->downloadProgress->show();
+        part<PieGauge>(app.main, "downloadProgress")->show();
         app.main->onActivated();
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
-        QVERIFY(app.main->downloadProgress->isHidden());
+        QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
         QCOMPARE(app.link->downloadBuffer(), QStringLiteral("12"));
-        QCOMPARE(app.main->downloadButton->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
+        QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
     }
 };
 

@@ -2,6 +2,7 @@
 // the logger link and the windows offscreen.
 
 #include "scripteddialogs.h"
+#include "testsupport/parts.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/formats.h"
@@ -109,13 +110,13 @@ class TestEndToEnd : public QObject {
 
     bool connectedShown() const
     {
-        return main->connectSwitch->isOn() && main->connectSwitch->caption() == QLatin1String("DESCONECTAR")
-               && main->channelsOnlineIndicator->isOn() && main->loggerClockIndicator->isOn();
+        return part<RockerSwitch>(main, "connectSwitch")->isOn() && part<RockerSwitch>(main, "connectSwitch")->caption() == QLatin1String("DESCONECTAR")
+               && part<ColourButton>(main, "channelsOnlineIndicator")->isOn() && part<ColourButton>(main, "loggerClockIndicator")->isOn();
     }
     bool disconnectedShown() const
     {
-        return !main->connectSwitch->isOn() && main->connectSwitch->caption() == QLatin1String("CONECTAR")
-               && !main->channelsOnlineIndicator->isOn() && !main->loggerClockIndicator->isOn();
+        return !part<RockerSwitch>(main, "connectSwitch")->isOn() && part<RockerSwitch>(main, "connectSwitch")->caption() == QLatin1String("CONECTAR")
+               && !part<ColourButton>(main, "channelsOnlineIndicator")->isOn() && !part<ColourButton>(main, "loggerClockIndicator")->isOn();
     }
 
     // (Re)starts the simulator with these options added and preselects its port.
@@ -142,9 +143,9 @@ class TestEndToEnd : public QObject {
 
     void connectAndWaitForFrame()
     {
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(connectedShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
     }
 
 private slots:
@@ -179,7 +180,7 @@ private slots:
             if (!d)
                 return;
             poll.stop();
-            d->port->setCurrentText(device);
+            part<QComboBox>(d, "port")->setCurrentText(device);
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         poll.start();
@@ -190,7 +191,7 @@ private slots:
         QTRY_COMPARE(link->portSettings().portName, device);
 
         QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QVERIFY(connectedShown());
         QVERIFY(link->port().rts());
@@ -198,24 +199,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 2, 10000);
 
         // What the controls show is what the logger model says for that moment.
-        const QDate date = QDate::fromString(main->loggerDateBox->text(), QStringLiteral("dd/MM/yyyy"));
-        const QTime time = QTime::fromString(main->loggerTimeBox->text(), QStringLiteral("HH:mm:ss"));
+        const QDate date = QDate::fromString(part<QLineEdit>(main, "loggerDateBox")->text(), QStringLiteral("dd/MM/yyyy"));
+        const QTime time = QTime::fromString(part<QLineEdit>(main, "loggerTimeBox")->text(), QStringLiteral("HH:mm:ss"));
         QVERIFY(date.isValid() && time.isValid());
         QVERIFY(qAbs(QDateTime(date, time).secsTo(QDateTime::currentDateTime())) < 5);
-        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
-        QCOMPARE(main->batteryMeter->value(), 76.5);
-        QCOMPARE(main->batteryMeter->caption(), QStringLiteral("Nivel de Batería"));
-        QCOMPARE(main->loggerRateGroup->itemIndex(), 0);
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
+        QCOMPARE(part<DialMeter>(main, "batteryMeter")->value(), 76.5);
+        QCOMPARE(part<DialMeter>(main, "batteryMeter")->caption(), QStringLiteral("Nivel de Batería"));
+        QCOMPARE(part<RadioGroup>(main, "loggerRateGroup")->itemIndex(), 0);
         const int shownReading = int(main->channelReadout(5)->value());
         QVERIFY(shownReading != 50);
         QVERIFY(shownReading >= 0 && shownReading <= 4095);
 
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(!link->port().isOpen());
         QVERIFY(!link->port().rts());
         QVERIFY(disconnectedShown());
-        QCOMPARE(main->loggerTimeBox->text(), QString());
-        QCOMPARE(main->loggerDateBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(main, "loggerTimeBox")->text(), QString());
+        QCOMPARE(part<QLineEdit>(main, "loggerDateBox")->text(), QString());
         QVERIFY(errors.isEmpty());
         main->hide();
     }
@@ -225,13 +226,13 @@ private slots:
         PortSettings s = link->portSettings();
         s.portName = QStringLiteral("/dev/quirante-no-such-port");
         link->setPortSettings(s);
-        const QString memory = main->memoryUsedBox->text();
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        const QString memory = part<QLineEdit>(main, "memoryUsedBox")->text();
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QCOMPARE(errors, QStringList{QStringLiteral(
                              "Unable to open com port (error code: 2): No such file or directory")});
         QVERIFY(disconnectedShown());
         QVERIFY(!link->port().isOpen());
-        QCOMPARE(main->memoryUsedBox->text(), memory);
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), memory);
         QCOMPARE(main->channelReadout(1)->value(), 50.0);
     }
 
@@ -253,23 +254,23 @@ private slots:
         startSimulator({QStringLiteral("--clock-offset"), QStringLiteral("-40000000")});
         connectAndWaitForFrame();
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        QVERIFY(main->loggerDateBox->text() != today);
-        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
+        QVERIFY(part<QLineEdit>(main, "loggerDateBox")->text() != today);
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
 
-        main->clockSettingButton->click();
-        QTest::mouseClick(windows->clockWindow()->setClockButton, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(main->memoryUsedBox->text(), QStringLiteral("0"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(main->loggerDateBox->text(), today, 10000);
-        const QTime shown = QTime::fromString(main->loggerTimeBox->text(), QStringLiteral("HH:mm:ss"));
+        part<ColourButton>(main, "clockSettingButton")->click();
+        QTest::mouseClick(part<QPushButton>(windows->clockWindow(), "setClockButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("0"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(part<QLineEdit>(main, "loggerDateBox")->text(), today, 10000);
+        const QTime shown = QTime::fromString(part<QLineEdit>(main, "loggerTimeBox")->text(), QStringLiteral("HH:mm:ss"));
         QVERIFY(qAbs(shown.secsTo(QTime::currentTime())) <= 3);
 
-        QCOMPARE(main->loggerRateGroup->itemIndex(), 0);
+        QCOMPARE(part<RadioGroup>(main, "loggerRateGroup")->itemIndex(), 0);
         QTimer::singleShot(0, this, [this] {
-            QTest::mouseClick(windows->rateWindow()->rateGroup->item(2), Qt::LeftButton);
-            QTest::mouseClick(windows->rateWindow()->okButton, Qt::LeftButton);
+            QTest::mouseClick(part<RadioGroup>(windows->rateWindow(), "rateGroup")->item(2), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(windows->rateWindow(), "okButton"), Qt::LeftButton);
         });
-        main->rateChangeButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(main->loggerRateGroup->itemIndex(), 2, 10000);
+        part<ColourButton>(main, "rateChangeButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(part<RadioGroup>(main, "loggerRateGroup")->itemIndex(), 2, 10000);
         QVERIFY(errors.isEmpty());
     }
 
@@ -286,7 +287,7 @@ private slots:
         QFETCH(QByteArray, command);
         startSimulator({QStringLiteral("--samples"), QStringLiteral("2000")});
         connectAndWaitForFrame();
-        main->wholeMemoryCheck->setChecked(forced);
+        part<QCheckBox>(main, "wholeMemoryCheck")->setChecked(forced);
 
         QTemporaryDir dir;
         const QString exportPath = dir.filePath(QStringLiteral("descarga.txt"));
@@ -304,26 +305,26 @@ private slots:
                 return;
             poll.stop();
             archivedWhenShown = QDir(windows->archiveFolder()).entryList(QDir::Files);
-            rowsShown = windows->dataWindow()->grid->rowCountShown();
+            rowsShown = part<StringGrid>(windows->dataWindow(), "grid")->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
                 QStringList row;
                 for (int c = 1; c <= 18; ++c)
-                    row << windows->dataWindow()->grid->cell(c, r);
+                    row << part<StringGrid>(windows->dataWindow(), "grid")->cell(c, r);
                 grid << row.join(QLatin1Char(' '));
             }
             windows->dataWindow()->onSaveClicked();
             QTimer::singleShot(0, this, [&] {
                 ChartWindow *chart = windows->chartWindow();
-                chartedFirst = chart->chart->linePoints(0);
-                chartedLast = chart->chart->linePoints(15);
+                chartedFirst = part<ChannelPlot>(chart, "chart")->linePoints(0);
+                chartedLast = part<ChannelPlot>(chart, "chart")->linePoints(15);
                 chart->close();
             });
-            windows->dataWindow()->chartButton->click();
+            part<QToolButton>(windows->dataWindow(), "chartButton")->click();
             windows->dataWindow()->close();
         });
         poll.start();
         port->written.clear();
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rowsShown >= 0, 30000);
         QCOMPARE(port->written, command + "Xx");
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
@@ -378,14 +379,14 @@ private slots:
         }
 
         // Live frames again after "x"; a second click only reopens the data window.
-        main->loggerTimeBox->clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
+        part<QLineEdit>(main, "loggerTimeBox")->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
         bool reopened = false;
         QTimer::singleShot(0, this, [&] {
             reopened = windows->dataWindow()->isVisible();
             windows->dataWindow()->close();
         });
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QVERIFY(reopened);
         QCOMPARE(port->written, command + "Xx");
     }
@@ -401,16 +402,16 @@ private slots:
         QFETCH(QStringList, faults);
         startSimulator(faults);
         QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 3, 15000);
-        QCOMPARE(main->memoryUsedBox->text(), QStringLiteral("120"));
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
         QVERIFY(errors.isEmpty());
     }
 
     void hangUpMidFrameGivesOneError()
     {
         startSimulator({QStringLiteral("--hangup-after"), QStringLiteral("250")});
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
         QVERIFY(disconnectedShown());
         QTest::qWait(300);
@@ -425,7 +426,7 @@ private slots:
         QString received;
         connect(link.get(), &LoggerLink::downloadInterrupted, this,
                 [&](const Download &partial) { received = partial.text; });
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
         QVERIFY(disconnectedShown());
         QVERIFY(!windows->dataWindow()->isVisible());
@@ -451,8 +452,8 @@ private slots:
             DataWindow *data = windows->dataWindow();
             rows = data->recording().rowCount;
             for (int c = 1; c <= 18; ++c) {
-                firstRow << data->grid->cell(c, 1);
-                lastRow << data->grid->cell(c, rows);
+                firstRow << part<StringGrid>(data, "grid")->cell(c, 1);
+                lastRow << part<StringGrid>(data, "grid")->cell(c, rows);
             }
             data->close();
         });
@@ -531,7 +532,7 @@ private slots:
         settings.portName = device;
         link->setPortSettings(settings);
         connectAndWaitForFrame();
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(killed.inProgressSize() >= kHalfway, 150000);
         ::kill(pid_t(killed.app.processId()), SIGKILL);
@@ -585,12 +586,12 @@ private slots:
         main->show();
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
-        for (int i = 0; i < 40 && QApplication::focusWidget() != main->connectSwitch; ++i)
+        for (int i = 0; i < 40 && QApplication::focusWidget() != part<RockerSwitch>(main, "connectSwitch"); ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), main->connectSwitch);
-        QTest::keyClick(main->connectSwitch, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), part<RockerSwitch>(main, "connectSwitch"));
+        QTest::keyClick(part<RockerSwitch>(main, "connectSwitch"), Qt::Key_Space);
         QVERIFY(connectedShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!main->loggerTimeBox->text().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
         DataWindow *data = windows->dataWindow();
         bool escaped = false;
         QTimer poll;
@@ -627,9 +628,9 @@ private slots:
             data->close();
         });
         poll.start(20);
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 20000);
-        QTRY_VERIFY(main->newDownloadAction->isEnabled());
+        QTRY_VERIFY(part<QAction>(main, "newDownloadAction")->isEnabled());
         main->activateWindow(); // back from the data window
         QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
@@ -653,7 +654,7 @@ private slots:
         connectAndWaitForFrame();
         const qint64 before = statusKb("VmRSS");
         resetPeakMemory();
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
         const qint64 peak = statusKb("VmHWM");
         qInfo("peak %lld kB above %lld kB", peak - before, before);
@@ -672,20 +673,20 @@ private slots:
         QTimer::singleShot(0, this, [this] { windows->dataWindow()->close(); });
         windows->openFile(path);
         QCOMPARE(errors.size(), 1);
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
     }
 
     void missingEndMarkerKeepsTheTransferOpenUntilTheSwitch()
     {
         startSimulator({QStringLiteral("--no-end-marker")});
         connectAndWaitForFrame();
-        QTest::mouseClick(main->downloadButton, Qt::LeftButton);
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().contains(QLatin1Char('\n')), 10000);
         QTest::qWait(800);
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(!windows->dataWindow()->isVisible());
         QVERIFY(!main->dataDownloaded());
-        QTest::mouseClick(main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(port->written, QByteArray("8X"));
         // What came is kept, and the user is told where.

@@ -1,6 +1,7 @@
 // Help and about windows.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "widgets/colourbutton.h"
 
 #include <QFrame>
@@ -32,19 +33,19 @@ private slots:
         QCOMPARE(lines.at(24), QStringLiteral("Ingresando a \"Cambio de tasa\" podrá cambiar la misma."));
         for (int blank : {1, 6, 14, 22})
             QCOMPARE(lines.at(blank), QString());
-        QCOMPARE(app.help->guideText->toPlainText(), HelpWindow::helpText());
+        QCOMPARE(part<QPlainTextEdit>(app.help, "guideText")->toPlainText(), HelpWindow::helpText());
     }
 
     void helpEditsLastUntilExit()
     {
         QTimer::singleShot(0, this, [this] {
-            app.help->guideText->appendPlainText(QStringLiteral("nota"));
+            part<QPlainTextEdit>(app.help, "guideText")->appendPlainText(QStringLiteral("nota"));
             app.help->close();
         });
-        app.main->helpButton->click();
+        part<ColourButton>(app.main, "helpButton")->click();
         QTimer::singleShot(0, app.help, &QDialog::close);
-        app.main->helpButton->click();
-        QVERIFY(app.help->guideText->toPlainText().endsWith(QLatin1String("\nnota")));
+        part<ColourButton>(app.main, "helpButton")->click();
+        QVERIFY(part<QPlainTextEdit>(app.help, "guideText")->toPlainText().endsWith(QLatin1String("\nnota")));
     }
 
     void aboutLabelsStandAsWritten_data()
@@ -56,7 +57,6 @@ private slots:
         QTest::newRow("product, second line") << "productLine2Label" << QStringLiteral("línea solvarina.") << QPoint(83, 28);
         QTest::newRow("version") << "versionLabel" << QStringLiteral("Version 1.1") << QPoint(83, 44);
         QTest::newRow("developed by") << "developedByLabel" << QStringLiteral("Desarrollado por ") << QPoint(112, 64);
-        QTest::newRow("comments") << "commentsLabel" << QString() << QPoint(8, 104);
     }
 
     void aboutLabelsStandAsWritten()
@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QPoint, place);
-        const auto *label = app.about->panel->findChild<QLabel *>(name);
+        const auto *label = part<QFrame>(app.about, "panel")->findChild<QLabel *>(name);
         QVERIFY(label);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->pos(), place);
@@ -72,13 +72,13 @@ private slots:
 
     void enterClosesTheAboutWindow()
     {
-        QVERIFY(app.about->okButton->isDefault());
+        QVERIFY(part<QPushButton>(app.about, "okButton")->isDefault());
         bool shown = false;
         QTimer::singleShot(0, this, [&] {
             shown = app.about->isVisible();
             QTest::keyClick(app.about, Qt::Key_Return);
         });
-        app.main->aboutButton->click();
+        part<ColourButton>(app.main, "aboutButton")->click();
         QVERIFY(shown);
         QVERIFY(!app.about->isVisible());
         QCOMPARE(app.about->windowTitle(), QStringLiteral("ACERCA DE NORVALIX"));

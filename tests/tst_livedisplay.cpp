@@ -2,6 +2,7 @@
 // from the frames the link decodes, and what a non-digit leaves behind.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "framebuilder.h"
 #include "widgets/barthermometer.h"
 #include "widgets/dialmeter.h"
@@ -17,7 +18,7 @@ class TestLiveDisplay : public QObject {
     Q_OBJECT
     AppFixture app;
 
-    bool decoded() const { return app.main->loggerTimeBox->text() == QLatin1String("14:30:05"); }
+    bool decoded() const { return part<QLineEdit>(app.main, "loggerTimeBox")->text() == QLatin1String("14:30:05"); }
 
 private slots:
     void init()
@@ -32,10 +33,10 @@ private slots:
         const QByteArray f = FrameBuilder().build();
         app.port->feed(f.left(103));
         QVERIFY(!decoded());
-        QVERIFY(app.main->receiveLamp->isLit());
+        QVERIFY(part<Lamp>(app.main, "receiveLamp")->isLit());
         app.port->feed(f.mid(103));
         QVERIFY(decoded());
-        QVERIFY(!app.main->receiveLamp->isLit());
+        QVERIFY(!part<Lamp>(app.main, "receiveLamp")->isLit());
     }
 
     void decodedFrameReachesEveryControl()
@@ -43,11 +44,11 @@ private slots:
         FrameBuilder b;
         b.channel(3, 5).channel(13, 4095);
         app.port->feed(b.build());
-        QCOMPARE(app.main->loggerDateBox->text(), QStringLiteral("05/11/2007"));
-        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("14:30:05"));
-        QCOMPARE(app.main->memoryUsedBox->text(), QStringLiteral("7,03125"));
-        QCOMPARE(app.main->batteryMeter->value(), 76.5);
-        QCOMPARE(app.main->loggerRateGroup->itemIndex(), 1);
+        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), QStringLiteral("05/11/2007"));
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), QStringLiteral("7,03125"));
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->value(), 76.5);
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), 1);
         for (int k = 1; k <= 16; ++k) {
             // Channel k lands on the readout captioned "CANAL k" and the thermometer "Canal k".
             const auto *v = app.main->findChild<ValueIndicator *>(QStringLiteral("channelReadout%1").arg(k));
@@ -90,14 +91,14 @@ private slots:
         bad[position] = 'Z';
         app.port->feed(bad);
 
-        QVERIFY(!app.main->receiveLamp->isLit());
+        QVERIFY(!part<Lamp>(app.main, "receiveLamp")->isLit());
         QCOMPARE(app.main->channelReadout(16)->value(), channelsShown ? 42.0 : 1600.0);
         QCOMPARE(app.thermometers->channelThermometer(16)->value(), channelsShown ? 42.0 : 1600.0);
-        QCOMPARE(app.main->memoryUsedBox->text(), restShown ? QStringLiteral("1") : QStringLiteral("7,03125"));
-        QCOMPARE(app.main->batteryMeter->value(), restShown ? 75.5 : 76.5);
-        QCOMPARE(app.main->loggerRateGroup->itemIndex(), restShown ? 2 : 1);
-        QCOMPARE(app.main->loggerTimeBox->text(), restShown ? QStringLiteral("14:45:05") : QString());
-        QCOMPARE(app.main->loggerDateBox->text(), restShown ? QStringLiteral("05/11/2007") : QString());
+        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), restShown ? QStringLiteral("1") : QStringLiteral("7,03125"));
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->value(), restShown ? 75.5 : 76.5);
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), restShown ? 2 : 1);
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), restShown ? QStringLiteral("14:45:05") : QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), restShown ? QStringLiteral("05/11/2007") : QString());
         if (restShown)
             return;
         // Two events later the display follows again.
@@ -126,8 +127,8 @@ private slots:
         FrameBuilder b;
         b.battery = code;
         app.port->feed(b.build());
-        QCOMPARE(app.main->batteryMeter->value(), shown);
-        QCOMPARE(app.main->batteryMeter->caption(), caption);
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->value(), shown);
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->caption(), caption);
     }
 
     void rateCodeSelectsItem_data()
@@ -149,7 +150,7 @@ private slots:
         app.port->feed(b.build());
         b.rate = code;
         app.port->feed(b.build());
-        QCOMPARE(app.main->loggerRateGroup->itemIndex(), item);
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), item);
     }
 
     void rateGroupStartsWithNoItem()
@@ -157,7 +158,7 @@ private slots:
         FrameBuilder b;
         b.rate = 7;
         app.port->feed(b.build());
-        QCOMPARE(app.main->loggerRateGroup->itemIndex(), -1);
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), -1);
     }
 
     void memoryCounterText_data()
@@ -180,19 +181,19 @@ private slots:
         b.memoryHigh = high;
         b.memoryLow = low;
         app.port->feed(b.build());
-        QCOMPARE(app.main->memoryUsedBox->text(), text);
+        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), text);
     }
 
     void receiveEventsShowThePieOnlyWhileDownloading()
     {
-        app.main->downloadProgress->show();
+        part<PieGauge>(app.main, "downloadProgress")->show();
         app.port->feed("1");
-        QVERIFY(app.main->downloadProgress->isHidden());
+        QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
         app.link->requestDownload(false);
         QTRY_VERIFY(!app.link->inRequestGap());
-        app.main->downloadProgress->hide();
+        part<PieGauge>(app.main, "downloadProgress")->hide();
         app.port->feed(FrameBuilder().build());
-        QVERIFY(!app.main->downloadProgress->isHidden());
+        QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
         QVERIFY(!decoded());
     }
 

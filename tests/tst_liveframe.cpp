@@ -1,3 +1,4 @@
+#include "windows/livetexts.h"
 #include "link/liveframe.h"
 
 #include <QTest>

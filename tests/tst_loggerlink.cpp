@@ -232,7 +232,7 @@ private slots:
         link->requestDownload(false);
         // Bytes and clicks in that second wait until "X" has gone out.
         port->feed("A");
-        link->sendRate(2);
+        link->sendRate(6);
         QCOMPARE(port->written, QByteArray("8"));
         QCOMPARE(link->downloadBuffer(), QString());
         QTRY_VERIFY(!link->inRequestGap());
@@ -512,21 +512,21 @@ private slots:
     void rateCommands_data()
     {
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<QList<int>>("items");
+        QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("15, 30, 60") << true << QList<int>{0, 1, 2} << QByteArray("567");
-        QTest::newRow("no item") << true << QList<int>{-1, 3} << QByteArray();
-        QTest::newRow("disconnected") << false << QList<int>{2} << QByteArray();
+        QTest::newRow("15, 30, 60") << true << QList<int>{4, 5, 6} << QByteArray("567");
+        QTest::newRow("codes the PC does not set") << true << QList<int>{-1, 0, 1, 3, 7} << QByteArray();
+        QTest::newRow("disconnected") << false << QList<int>{6} << QByteArray();
     }
     void rateCommands()
     {
         QFETCH(bool, connected);
-        QFETCH(QList<int>, items);
+        QFETCH(QList<int>, codes);
         QFETCH(QByteArray, written);
         if (connected)
             connectLink();
-        for (int item : items)
-            link->sendRate(item);
+        for (int code : codes)
+            link->sendRate(code);
         QCOMPARE(port->written, written);
         QCOMPARE(port->writes.size(), written.size());
     }
@@ -536,7 +536,7 @@ private slots:
         connectLink();
         port->closeSilently();
         try {
-            link->sendRate(0);
+            link->sendRate(4);
             QFAIL("no error");
         } catch (const AppError &e) {
             QVERIFY(e.message().startsWith(QLatin1String("WriteFile function failed")));

@@ -2,6 +2,7 @@
 // through the fake port, failed open, a vanished device, closing.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "windows/portsetupdialog.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
@@ -34,14 +35,14 @@ void answerNextModal(std::function<void(QWidget *)> answer)
 
 bool connectedShown(const MainWindow *w)
 {
-    return w->connectSwitch->isOn() && w->connectSwitch->caption() == QLatin1String("DESCONECTAR")
-           && w->channelsOnlineIndicator->isOn() && w->loggerClockIndicator->isOn();
+    return part<RockerSwitch>(w, "connectSwitch")->isOn() && part<RockerSwitch>(w, "connectSwitch")->caption() == QLatin1String("DESCONECTAR")
+           && part<ColourButton>(w, "channelsOnlineIndicator")->isOn() && part<ColourButton>(w, "loggerClockIndicator")->isOn();
 }
 
 bool disconnectedShown(const MainWindow *w)
 {
-    return !w->connectSwitch->isOn() && w->connectSwitch->caption() == QLatin1String("CONECTAR")
-           && !w->channelsOnlineIndicator->isOn() && !w->loggerClockIndicator->isOn();
+    return !part<RockerSwitch>(w, "connectSwitch")->isOn() && part<RockerSwitch>(w, "connectSwitch")->caption() == QLatin1String("CONECTAR")
+           && !part<ColourButton>(w, "channelsOnlineIndicator")->isOn() && !part<ColourButton>(w, "loggerClockIndicator")->isOn();
 }
 } // namespace
 
@@ -69,16 +70,16 @@ private slots:
             QTest::qWait(60);
             app.port->feed("7");
         }
-        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
-        QTRY_VERIFY(app.main->silenceLabel->isVisibleTo(app.main));
-        QVERIFY2(app.main->silenceLabel->text().contains(
+        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QTRY_VERIFY(part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QVERIFY2(part<QLabel>(app.main, "silenceLabel")->text().contains(
                      QRegularExpression(QStringLiteral("^Sin datos del registrador desde \\d\\d:\\d\\d:\\d\\d$"))),
-                 qPrintable(app.main->silenceLabel->text()));
+                 qPrintable(part<QLabel>(app.main, "silenceLabel")->text()));
         app.port->feed(QByteArray(99, '7') + '\r'); // completes a frame with what came before
-        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
-        QTRY_VERIFY(app.main->silenceLabel->isVisibleTo(app.main));
+        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QTRY_VERIFY(part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
         app.toggleConnection();
-        QVERIFY(!app.main->silenceLabel->isVisibleTo(app.main));
+        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
         QVERIFY(!silence->isActive());
     }
 
@@ -93,13 +94,13 @@ private slots:
             QCOMPARE(v->valueText(), QStringLiteral("50"));
             QCOMPARE(v->unit(), QStringLiteral("mV"));
         }
-        QCOMPARE(app.main->batteryMeter->valueText(), QStringLiteral("50,0"));
-        QCOMPARE(app.main->batteryMeter->caption(), QStringLiteral("Nivel de batería"));
-        QCOMPARE(app.main->loggerRateGroup->itemIndex(), -1);
-        QCOMPARE(app.main->memoryUsedBox->text(), QStringLiteral("0000"));
-        QCOMPARE(app.main->loggerDateBox->text(), QStringLiteral("DD/MM/AAAA"));
-        QCOMPARE(app.main->loggerTimeBox->text(), QStringLiteral("HH:MM:SS"));
-        QVERIFY(!app.main->receiveLamp->isLit());
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->valueText(), QStringLiteral("50,0"));
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->caption(), QStringLiteral("Nivel de batería"));
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), -1);
+        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), QStringLiteral("0000"));
+        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), QStringLiteral("DD/MM/AAAA"));
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("HH:MM:SS"));
+        QVERIFY(!part<Lamp>(app.main, "receiveLamp")->isLit());
         QVERIFY(!app.link->isConnected());
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(app.port->settings().portName, PortSettings::defaultPortName());
@@ -154,13 +155,13 @@ private slots:
 
     void connectRaisesRtsOpensAndShowsConnected()
     {
-        app.main->loggerTimeBox->setText(QStringLiteral("x"));
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        part<QLineEdit>(app.main, "loggerTimeBox")->setText(QStringLiteral("x"));
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(app.port->isOpen());
         QCOMPARE(app.port->log, QStringList({"open", "rts 1"}));
         QVERIFY(connectedShown(app.main));
-        QCOMPARE(app.main->loggerTimeBox->text(), QString());
-        QCOMPARE(app.main->loggerDateBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), QString());
         QVERIFY(app.port->written.isEmpty());
     }
 
@@ -168,26 +169,26 @@ private slots:
     {
         app.toggleConnection();
         app.port->log.clear();
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QCOMPARE(app.port->log, QStringList({"rts 0", "close"}));
         QVERIFY(disconnectedShown(app.main));
-        QCOMPARE(app.main->loggerTimeBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
         QVERIFY(app.port->written.isEmpty());
     }
 
     void failedOpenShowsErrorAndLeavesSwitchOff()
     {
         app.port->setOpenError(QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QCOMPARE(app.errors,
                  QStringList{QStringLiteral("Unable to open com port (error code: 2): No such file or directory")});
         QVERIFY(!app.port->isOpen());
         QVERIFY(disconnectedShown(app.main));
-        QCOMPARE(app.main->loggerTimeBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
         // RTS stays asked for and applies at the next open.
         QVERIFY(app.port->rts());
         app.port->setOpenError(QString());
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(connectedShown(app.main));
     }
 
@@ -199,16 +200,16 @@ private slots:
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().startsWith(QStringLiteral("Se perdió la conexión")));
         QVERIFY(disconnectedShown(app.main));
-        QCOMPARE(app.main->loggerTimeBox->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
         // A click connects again.
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(connectedShown(app.main));
     }
 
     void switchReleaseRestoresArrowPointer()
     {
         app.main->setCursor(Qt::WaitCursor);
-        QTest::mouseClick(app.main->connectSwitch, Qt::LeftButton);
+        QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton);
         QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -218,14 +219,14 @@ private slots:
         app.toggleConnection();
         app.link->requestDownload(false);
         QTRY_VERIFY(!app.link->inRequestGap());
-        app.main->downloadProgress->show();
+        part<PieGauge>(app.main, "downloadProgress")->show();
         app.main->onActivated();
         QCOMPARE(formatSettings().decimalSeparator, QLatin1Char(','));
         QCOMPARE(formatSettings().thousandSeparator, QLatin1Char('.'));
         QCOMPARE(formatSettings().longTimeFormat, QStringLiteral("hh:mm:ss"));
         QCOMPARE(formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
-        QVERIFY(app.main->downloadProgress->isHidden());
+        QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
     }
 
     void setupDialogOkAppliesCancelKeeps()
@@ -242,8 +243,8 @@ private slots:
         answerNextModal([](QWidget *w) {
             auto *d = qobject_cast<PortSetupDialog *>(w);
             QVERIFY(d);
-            d->port->setCurrentText(QStringLiteral("/dev/ttyUSB7"));
-            d->speed->setCurrentIndex(d->speed->findData(9600));
+            part<QComboBox>(d, "port")->setCurrentText(QStringLiteral("/dev/ttyUSB7"));
+            part<QComboBox>(d, "speed")->setCurrentIndex(part<QComboBox>(d, "speed")->findData(9600));
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         app.main->onActivated();
@@ -271,19 +272,19 @@ private slots:
         int runs = 0;
         // Each run of the activation hides the pie.
         auto activate = [&](QWidget *w) {
-            app.main->downloadProgress->show();
+            part<PieGauge>(app.main, "downloadProgress")->show();
             QApplication::setActiveWindow(w);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            if (app.main->downloadProgress->isHidden())
+            if (part<PieGauge>(app.main, "downloadProgress")->isHidden())
                 ++runs;
         };
         // The first showing counts as the first activation.
-        app.main->downloadProgress->show();
+        part<PieGauge>(app.main, "downloadProgress")->show();
         app.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.main));
         QCoreApplication::processEvents();
-        QVERIFY(app.main->downloadProgress->isHidden());
+        QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
         runs = 1;
         // Back from another program: the same window was the last active one.
         activate(app.main);

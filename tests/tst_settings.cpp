@@ -1,7 +1,9 @@
 // The clock and rate windows: what their buttons ask of the link and of the
 // main window, and the bytes that reach the wire.
 
+#include "windows/livetexts.h"
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "framebuilder.h"
 #include "link/commands.h"
 #include "widgets/colourbutton.h"
@@ -16,12 +18,12 @@ class TestSettings : public QObject {
     AppFixture app;
 
     // "PONER EN HORA" as the user presses it.
-    void pressSetClock() { QTest::mouseClick(app.clock->setClockButton, Qt::LeftButton); }
+    void pressSetClock() { QTest::mouseClick(part<QPushButton>(app.clock, "setClockButton"), Qt::LeftButton); }
     // "CAMBIO DE TASA": the rate window opens modally; `inside` runs in it.
     void openRateWindow(std::function<void()> inside)
     {
         QTimer::singleShot(0, this, inside);
-        app.main->rateChangeButton->click();
+        part<ColourButton>(app.main, "rateChangeButton")->click();
     }
 
 private slots:
@@ -59,12 +61,12 @@ private slots:
         app.main->setPortConfigured(false);
         app.clock->show();
         // "REGRESAR" is first in the tab order and has the focus.
-        QCOMPARE(app.clock->focusWidget(), app.clock->returnButton);
-        QWidget *next = app.clock->returnButton->nextInFocusChain();
+        QCOMPARE(app.clock->focusWidget(), part<QPushButton>(app.clock, "returnButton"));
+        QWidget *next = part<QPushButton>(app.clock, "returnButton")->nextInFocusChain();
         while (!(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
-        QCOMPARE(next, app.clock->setClockButton);
-        QTest::mouseClick(app.clock->returnButton, Qt::LeftButton);
+        QCOMPARE(next, part<QPushButton>(app.clock, "setClockButton"));
+        QTest::mouseClick(part<QPushButton>(app.clock, "returnButton"), Qt::LeftButton);
         QVERIFY(app.clock->isHidden());
         QVERIFY(!app.main->portConfigured());
         QVERIFY(!app.link->clockSettingPending());
@@ -102,8 +104,8 @@ private slots:
             app.toggleConnection();
         openRateWindow([this, choices] {
             for (int item : choices)
-                QTest::mouseClick(app.rate->rateGroup->item(item), Qt::LeftButton);
-            QTest::mouseClick(app.rate->okButton, Qt::LeftButton);
+                QTest::mouseClick(part<RadioGroup>(app.rate, "rateGroup")->item(item), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(app.rate, "okButton"), Qt::LeftButton);
         });
         QCOMPARE(app.port->written, written);
         QCOMPARE(app.port->writes.size(), written.size());
@@ -114,11 +116,11 @@ private slots:
     {
         app.toggleConnection();
         openRateWindow([this] {
-            QTest::mouseClick(app.rate->rateGroup->item(1), Qt::LeftButton);
+            QTest::mouseClick(part<RadioGroup>(app.rate, "rateGroup")->item(1), Qt::LeftButton);
             app.rate->close();
         });
         openRateWindow([this] {
-            QCOMPARE(app.rate->rateGroup->itemIndex(), -1);
+            QCOMPARE(part<RadioGroup>(app.rate, "rateGroup")->itemIndex(), -1);
             app.rate->close();
         });
         QCOMPARE(app.port->written, QByteArray("6"));
@@ -129,21 +131,26 @@ private slots:
         app.toggleConnection();
         app.port->closeSilently(); // the switch on, the port closed
         openRateWindow([this] {
-            QTest::mouseClick(app.rate->rateGroup->item(0), Qt::LeftButton);
+            QTest::mouseClick(part<RadioGroup>(app.rate, "rateGroup")->item(0), Qt::LeftButton);
             QCOMPARE(app.errors.size(), 1);
             QVERIFY(app.errors.first().startsWith(QLatin1String("WriteFile function failed")));
             QVERIFY(app.rate->isVisible());
-            QCOMPARE(app.rate->rateGroup->itemIndex(), 0);
+            QCOMPARE(part<RadioGroup>(app.rate, "rateGroup")->itemIndex(), 0);
             app.rate->close();
         });
     }
 
     void commandTable()
     {
-        QCOMPARE(command::rate(0), QByteArray("5"));
-        QCOMPARE(command::rate(1), QByteArray("6"));
-        QCOMPARE(command::rate(2), QByteArray("7"));
+        // The rate window's items, their codes, and what goes on the wire.
+        QCOMPARE(command::rate(rateCodeOfItem(0)), QByteArray("5"));
+        QCOMPARE(command::rate(rateCodeOfItem(1)), QByteArray("6"));
+        QCOMPARE(command::rate(rateCodeOfItem(2)), QByteArray("7"));
+        QCOMPARE(command::rate(rateCodeOfItem(3)), QByteArray());
         QCOMPARE(command::rate(3), QByteArray());
+        for (int item = 0; item < 3; ++item)
+            QCOMPARE(rateItemOfCode(rateCodeOfItem(item)), item);
+        QCOMPARE(rateItemOfCode(3), -1);
     }
 };
 

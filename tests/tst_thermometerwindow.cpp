@@ -2,6 +2,7 @@
 // activation, and what closing it restores.
 
 #include "appfixture.h"
+#include "testsupport/parts.h"
 #include "widgets/barthermometer.h"
 #include "widgets/colourbutton.h"
 
@@ -31,7 +32,7 @@ private slots:
         ThermometerWindow *w = app.thermometers;
         QCOMPARE(w->size(), QSize(296, 535));
         QCOMPARE(w->windowTitle(), QString());
-        QCOMPARE(w->titleLabel->text(), QStringLiteral("VALORES PUNTUALES ON-LINE"));
+        QCOMPARE(part<QLabel>(w, "titleLabel")->text(), QStringLiteral("VALORES PUNTUALES ON-LINE"));
         // The bottom row, left to right, is channels 13 to 16.
         QCOMPARE(w->channelThermometer(13)->geometry(), QRect(4, 408, 65, 125));
         QCOMPARE(w->channelThermometer(13)->caption(), QStringLiteral("Canal 13"));
@@ -61,7 +62,7 @@ private slots:
             QCOMPARE(app.thermometers->y(), 5);
             QCOMPARE(app.thermometers->x(), app.main->x() - app.thermometers->frameGeometry().width());
         }
-        QVERIFY(app.main->thermometersButton->isHidden());
+        QVERIFY(part<ColourButton>(app.main, "thermometersButton")->isHidden());
         QVERIFY(app.main->portConfigured());
     }
 
@@ -70,7 +71,7 @@ private slots:
         app.main->move(900, 700);
         activateThermometers();
         app.thermometers->close();
-        QVERIFY(!app.main->thermometersButton->isHidden());
+        QVERIFY(!part<ColourButton>(app.main, "thermometersButton")->isHidden());
         QRect expected = app.main->frameGeometry();
         expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
         QCOMPARE(app.main->pos(), expected.topLeft());
@@ -78,12 +79,12 @@ private slots:
 
     void buttonShowsTheWindowWithLatestValues()
     {
-        app.main->thermometersButton->click();
+        part<ColourButton>(app.main, "thermometersButton")->click();
         QVERIFY(app.thermometers->isVisible());
-        QTRY_VERIFY(app.main->thermometersButton->isHidden());
+        QTRY_VERIFY(part<ColourButton>(app.main, "thermometersButton")->isHidden());
         app.thermometers->close();
         QVERIFY(!app.thermometers->isVisible());
-        QVERIFY(!app.main->thermometersButton->isHidden());
+        QVERIFY(!part<ColourButton>(app.main, "thermometersButton")->isHidden());
     }
 };
 

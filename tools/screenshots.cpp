@@ -6,6 +6,7 @@
 // FRAME is the live status frame's 103 digits (position 103, the CR, is added).
 
 #include "core/formats.h"
+#include "testsupport/parts.h"
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
 #include "testsupport/fakeserialport.h"
@@ -70,9 +71,9 @@ int main(int argc, char *argv[])
     windows.mainWindow()->show();
     windows.mainWindow()->activateWindow();
     QCoreApplication::processEvents();
-    windows.mainWindow()->connectSwitch->setFocus(Qt::TabFocusReason);
+    part<RockerSwitch>(windows.mainWindow(), "connectSwitch")->setFocus(Qt::TabFocusReason);
     save(windows.mainWindow(), dir, QStringLiteral("main-keyboard-focus"));
-    windows.mainWindow()->downloadButton->setFocus(Qt::TabFocusReason);
+    part<ColourButton>(windows.mainWindow(), "downloadButton")->setFocus(Qt::TabFocusReason);
     save(windows.mainWindow(), dir, QStringLiteral("main-keyboard-focus-button"));
     windows.mainWindow()->hide();
     // The logger goes quiet: the main window says since when.
@@ -106,12 +107,12 @@ int main(int argc, char *argv[])
     for (int k : {2, 5, 9, 12, 13, 16})
         chart->channelCheck(k)->setChecked(false);
     save(chart, dir, QStringLiteral("chart-channels-hidden"));
-    chart->chart->zoomTo(QCPRange(400, 700), QCPRange(1200, 2600));
+    part<ChannelPlot>(chart, "chart")->zoomTo(QCPRange(400, 700), QCPRange(1200, 2600));
     save(chart, dir, QStringLiteral("chart-zoomed"));
-    chart->chart->undoZoom();
+    part<ChannelPlot>(chart, "chart")->undoZoom();
     for (int k = 1; k <= 16; ++k)
         chart->channelCheck(k)->setChecked(true);
-    PrintPreview preview(chart->chart, chart);
+    PrintPreview preview(part<ChannelPlot>(chart, "chart"), chart);
     preview.resize(900, 620);
     preview.show(); // the page is drawn once the preview is on screen
     QCoreApplication::processEvents();

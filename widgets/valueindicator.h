@@ -16,8 +16,6 @@ class ValueIndicator : public QWidget {
     Q_PROPERTY(QString pattern READ pattern WRITE setPattern)
     Q_PROPERTY(QFont valueFont READ valueFont WRITE setValueFont)
     Q_PROPERTY(QColor valueColor READ valueColor WRITE setValueColor)
-    Q_PROPERTY(double scaleMin READ scaleMin WRITE setScaleMin)
-    Q_PROPERTY(double scaleMax READ scaleMax WRITE setScaleMax)
 public:
     explicit ValueIndicator(QWidget *parent = nullptr);
 
@@ -32,11 +30,6 @@ public:
     void setValueFont(const QFont &f);
     QColor valueColor() const { return m_valueColor; }
     void setValueColor(const QColor &c);
-    // The scale neither limits nor scales the number shown.
-    double scaleMin() const { return m_min; }
-    void setScaleMin(double v) { m_min = v; }
-    double scaleMax() const { return m_max; }
-    void setScaleMax(double v) { m_max = v; }
 
     QString valueText() const;
     QSize sizeHint() const override;
@@ -67,5 +60,4 @@ private:
     QFont m_valueFont;
     NumberText m_valueText;
     QColor m_valueColor = QColor(0, 255, 0);
-    double m_min = 0, m_max = 100;
 };

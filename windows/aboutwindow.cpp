@@ -87,8 +87,6 @@ AboutWindow::AboutWindow(QWidget *parent)
     big.setUnderline(true);
     makerLabel = place(styledLabel(panel, spacedCapitals(makerWebAddress()), big, QColor(255, 0, 0)), "makerLabel", 44, 84);
 
-    commentsLabel = placedLabel(panel, "commentsLabel", QString(), 8, 104);
-    commentsLabel->setWordWrap(true);
     rightsLabel = placedLabel(panel, "rightsLabel", makerRightsNotice(), 48, 112);
 
     webLabel = place(styledLabel(panel, makerWebAddress().toLower(), arialFont(11, true, true), QColor(128, 0, 128)),

@@ -15,14 +15,14 @@ public:
     // The 32 x 32, 16-colour picture: a flaming torch before a domed building.
     static QImage programIcon();
 
+    QLabel *productLine2Label;
+private:
     QFrame *panel;
     QLabel *iconLabel;
     QLabel *productLabel;
-    QLabel *productLine2Label;
     QLabel *versionLabel;
     QLabel *developedByLabel;
     QLabel *makerLabel;
-    QLabel *commentsLabel;
     QLabel *rightsLabel;
     QLabel *webLabel;
     QPushButton *okButton;

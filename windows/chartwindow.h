@@ -33,16 +33,6 @@ public:
     // Check box of channel k, from 1.
     QCheckBox *channelCheck(int channel) const { return channelChecks[size_t(channel - 1)]; }
 
-    GradientBackground *background;
-    std::array<QCheckBox *, kChannelCount> channelChecks{};
-    ChannelPlot *chart;
-    ColourButton *copyButton;
-    ColourButton *zoomHelpButton;
-    ColourButton *scrollHelpButton;
-    ColourButton *printButton;
-    QAction *savePictureAction;
-    QAction *savePdfAction;
-
     // Where the file dialogs come from; tests replace them.
     void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
@@ -60,6 +50,16 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    GradientBackground *background;
+    std::array<QCheckBox *, kChannelCount> channelChecks{};
+    ChannelPlot *chart;
+    ColourButton *copyButton;
+    ColourButton *zoomHelpButton;
+    ColourButton *scrollHelpButton;
+    ColourButton *printButton;
+    QAction *savePictureAction;
+    QAction *savePdfAction;
+
     void showInstructions(const char *name, const QString &text);
 
     CellReader m_cells;

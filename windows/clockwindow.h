@@ -14,10 +14,6 @@ class ClockWindow : public QWidget {
 public:
     explicit ClockWindow(QWidget *parent = nullptr);
 
-    std::array<QLabel *, 3> noticeLines{};
-    QPushButton *setClockButton;
-    QPushButton *returnButton;
-
 signals:
     // "PONER EN HORA" was pressed; the window has closed.
     void clockSettingRequested();
@@ -25,4 +21,8 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+private:
+    std::array<QLabel *, 3> noticeLines{};
+    QPushButton *setClockButton;
+    QPushButton *returnButton;
 };

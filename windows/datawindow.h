@@ -45,20 +45,6 @@ public:
     // Where the file dialogs and questions come from; tests replace them.
     void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
-    GradientBackground *background;
-    QLabel *titleLabel;
-    QLabel *startDateLabel;
-    QLabel *startTimeLabel;
-    QLabel *rateLabel;
-    QLineEdit *startDateBox;
-    QLineEdit *startTimeBox;
-    QLineEdit *rateBox;
-    QToolButton *chartButton;
-    QToolButton *saveButton;
-    StringGrid *grid;
-    QAction *openAction;
-    QAction *csvAction;
-
 signals:
     // "GRAFICAR": the chart of this grid is wanted.
     void chartRequested();
@@ -74,6 +60,20 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    GradientBackground *background;
+    QLabel *titleLabel;
+    QLabel *startDateLabel;
+    QLabel *startTimeLabel;
+    QLabel *rateLabel;
+    QLineEdit *startDateBox;
+    QLineEdit *startTimeBox;
+    QLineEdit *rateBox;
+    QToolButton *chartButton;
+    QToolButton *saveButton;
+    StringGrid *grid;
+    QAction *openAction;
+    QAction *csvAction;
+
     void showRecording();
 
     Download m_download;

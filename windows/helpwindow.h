@@ -14,6 +14,7 @@ public:
     // The guide as the program starts with it, 25 lines.
     static QString helpText();
 
+private:
     GradientBackground *background;
     QPlainTextEdit *guideText;
 };

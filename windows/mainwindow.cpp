@@ -1,5 +1,7 @@
 #include "windows/mainwindow.h"
 
+#include "windows/livetexts.h"
+
 #include "core/errors.h"
 #include "core/formats.h"
 #include "core/palette.h"
@@ -57,15 +59,10 @@ ColourButton *colourButton(QWidget *parent, const QString &off, const QString &o
     return b;
 }
 
-// Readouts of the channels whose value shows in bold, and of those on the
-// 0..100 scale (the rest run to 2000).
+// Readouts of the channels whose value shows in bold.
 constexpr bool boldReading(int channel)
 {
     return channel == 2 || channel == 5 || channel == 6;
-}
-constexpr bool smallScale(int channel)
-{
-    return channel <= 2 || channel == 5 || channel == 6 || channel == 9 || channel == 10 || channel == 13;
 }
 
 } // namespace
@@ -83,8 +80,9 @@ MainWindow::MainWindow(LoggerLink &link, QWidget *parent)
 
     background = new GradientBackground(palette::teal(), palette::silver(), this);
     background->setObjectName(QStringLiteral("background"));
-    splitter = place(new QFrame(this), "splitter", 284, 3, 7, 450);
-    splitter->setCursor(Qt::SplitHCursor);
+    // The strip between the two halves resizes nothing; its pointer shape is
+    // all it has.
+    place(new QFrame(this), "splitter", 284, 3, 7, 450)->setCursor(Qt::SplitHCursor);
 
     buildLeftHalf();
     buildRightHalf();
@@ -122,7 +120,6 @@ void MainWindow::buildLeftHalf()
             auto *v = new ValueIndicator(this);
             v->setCaption(QStringLiteral("CANAL %1").arg(channel));
             v->setValueFont(systemFont(13, boldReading(channel)));
-            v->setScaleMax(smallScale(channel) ? 100 : 2000);
             place(v, QStringLiteral("channelReadout%1").arg(channel), lefts[col], tops[row], 72, 34);
             channelReadouts[size_t(channel - 1)] = v;
         }
@@ -497,7 +494,7 @@ void MainWindow::showFrame(const LiveFrame &frame)
     m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000);
     batteryMeter->setValue(qMin(frame.batteryLevel(), 100.0));
     batteryMeter->setCaption(batteryCaption(batteryMeter->value(), batteryMeter->caption()));
-    const int item = rateGroupItem(frame.rateCode);
+    const int item = rateItemOfCode(frame.rateCode);
     if (item >= 0)
         loggerRateGroup->setItemIndex(item);
 }

@@ -19,7 +19,6 @@ class GradientBackground;
 class Lamp;
 class PieGauge;
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -49,41 +48,6 @@ public:
     // Readout captioned "CANAL k", k from 1.
     ValueIndicator *channelReadout(int channel) const { return channelReadouts[size_t(channel - 1)]; }
 
-    // Left half.
-    GradientBackground *background;
-    QFrame *splitter;
-    ColourButton *loggerClockIndicator;
-    QLineEdit *loggerDateBox;
-    Lamp *receiveLamp;
-    QLineEdit *loggerTimeBox;
-    ColourButton *channelsOnlineIndicator;
-    std::array<ValueIndicator *, kChannelCount> channelReadouts{};
-    ColourButton *thermometersButton;
-    RadioGroup *loggerRateGroup;
-    DialMeter *batteryMeter;
-    ColourButton *rateChangeButton;
-    QLabel *memoryLabel;
-    QLineEdit *memoryUsedBox;
-    QLabel *memoryMaxLabel;
-    // Right half.
-    ColourButton *downloadButton;
-    PieGauge *downloadProgress;
-    QCheckBox *wholeMemoryCheck;
-    ColourButton *clockSettingButton;
-    QLabel *pcDateLabel;
-    ClockDisplay *pcDateClock;
-    QLabel *pcTimeLabel;
-    ClockDisplay *pcTimeClock;
-    RockerSwitch *connectSwitch;
-    ColourButton *helpButton;
-    ColourButton *aboutButton;
-    QAction *openAction;
-    // Beside the specified controls: a download whenever connected and none
-    // runs (Ctrl+D), and Escape to abandon a running one.
-    QAction *newDownloadAction;
-    QAction *abandonDownloadAction;
-    // Shown while connected when nothing has come from the logger for a while.
-    QLabel *silenceLabel;
     static constexpr int kSilenceMs = 5000;
 
 signals:
@@ -124,6 +88,41 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
+    // Left half.
+    GradientBackground *background;
+    ColourButton *loggerClockIndicator;
+    QLineEdit *loggerDateBox;
+    Lamp *receiveLamp;
+    QLineEdit *loggerTimeBox;
+    ColourButton *channelsOnlineIndicator;
+    std::array<ValueIndicator *, kChannelCount> channelReadouts{};
+    ColourButton *thermometersButton;
+    RadioGroup *loggerRateGroup;
+    DialMeter *batteryMeter;
+    ColourButton *rateChangeButton;
+    QLabel *memoryLabel;
+    QLineEdit *memoryUsedBox;
+    QLabel *memoryMaxLabel;
+    // Right half.
+    ColourButton *downloadButton;
+    PieGauge *downloadProgress;
+    QCheckBox *wholeMemoryCheck;
+    ColourButton *clockSettingButton;
+    QLabel *pcDateLabel;
+    ClockDisplay *pcDateClock;
+    QLabel *pcTimeLabel;
+    ClockDisplay *pcTimeClock;
+    RockerSwitch *connectSwitch;
+    ColourButton *helpButton;
+    ColourButton *aboutButton;
+    QAction *openAction;
+    // runs (Ctrl+D), and Escape to abandon a running one.
+    QAction *newDownloadAction;
+    // Beside the specified controls: a download whenever connected and none
+    QAction *abandonDownloadAction;
+    // Shown while connected when nothing has come from the logger for a while.
+    QLabel *silenceLabel;
+
     void buildLeftHalf();
     void buildRightHalf();
     void connectControls();

@@ -18,6 +18,7 @@ public:
     // `settings` on OK.
     static bool edit(PortSettings &settings, QWidget *parent);
 
+private:
     QComboBox *port;
     QComboBox *speed;
     QComboBox *dataBits;

@@ -41,6 +41,11 @@ public:
 
     QMarginsF marginsPercent() const;
 
+public slots:
+    // Prints on the chosen printer, or into a PDF file; true when it printed.
+    bool onPrintClicked();
+
+private:
     QComboBox *printerChoice;
     QPushButton *setupButton;
     QRadioButton *portraitButton;
@@ -57,11 +62,6 @@ public:
     QPushButton *closeButton;
     QPrintPreviewWidget *preview;
 
-public slots:
-    // Prints on the chosen printer, or into a PDF file; true when it printed.
-    bool onPrintClicked();
-
-private:
     void choosePrinter();
     void renderPages(QPrinter *printer);
 

@@ -1,5 +1,7 @@
 #include "windows/ratewindow.h"
 
+#include "windows/livetexts.h"
+
 #include "core/errors.h"
 #include "core/palette.h"
 #include "link/loggerlink.h"
@@ -54,7 +56,7 @@ void RateWindow::showEvent(QShowEvent *e)
 
 void RateWindow::onRateChosen()
 {
-    const int item = rateGroup->itemIndex();
-    if (item >= 0)
-        m_link.sendRate(item);
+    const int code = rateCodeOfItem(rateGroup->itemIndex());
+    if (code >= 0)
+        m_link.sendRate(code);
 }

@@ -13,14 +13,14 @@ class RateWindow : public QDialog {
 public:
     explicit RateWindow(LoggerLink &link, QWidget *parent = nullptr);
 
-    QLabel *promptLabel;
-    RadioGroup *rateGroup;
-    QPushButton *okButton;
-
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    QLabel *promptLabel;
+    RadioGroup *rateGroup;
+    QPushButton *okButton;
+
     void onRateChosen();
 
     LoggerLink &m_link;

@@ -22,10 +22,6 @@ public:
     // Right edge against `x`, top at 5, even off the screen.
     void placeLeftOf(int x);
 
-    GradientBackground *background;
-    QLabel *titleLabel;
-    std::array<BarThermometer *, kChannelCount> channelThermometers{};
-
 signals:
     // The window became active (every time, not only when it opens).
     void activated();
@@ -38,4 +34,8 @@ public slots:
 protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+private:
+    GradientBackground *background;
+    QLabel *titleLabel;
+    std::array<BarThermometer *, kChannelCount> channelThermometers{};
 };

@@ -1,0 +1,20 @@
+#pragma once
+// A window's part found by its object name, for tests and tools: windows
+// keep their widgets to themselves.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+template <typename T>
+T *part(const QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no part \"%s\" in %s\n", name, qPrintable(window->objectName()));
+        std::abort();
+    }
+    return found;
+}
