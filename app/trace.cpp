@@ -20,8 +20,6 @@ void traceLink(const LoggerLink &link)
     QObject::connect(&link, &LoggerLink::downloadReceived, &link, [](const QByteArray &bytes) {
         qCInfo(lcVirdelo, "descarga: %lld bytes", qint64(bytes.size()));
     });
-    QObject::connect(&link, &LoggerLink::deviceLost, &link,
-                     [](const QString &message) { qCInfo(lcVirdelo, "%s", qPrintable(message)); });
     QObject::connect(&link, &LoggerLink::failed, &link,
                      [](const QString &message) { qCInfo(lcVirdelo, "%s", qPrintable(message)); });
 }

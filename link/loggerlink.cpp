@@ -23,7 +23,14 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
     m_clockTransfer.setInterval(kClockTransferMs);
 
-    m_port->setReceiveHandler([this](int count) { handleReceiveEvent(count); });
+    m_port->setReceiveHandler([this](int count) {
+        try {
+            handleReceiveEvent(count);
+        } catch (const AppError &) {
+            // A receive event comes many times a second: its errors are not
+            // told, and the next event starts afresh.
+        }
+    });
     connect(m_port, &SerialPort::deviceLost, this, &LoggerLink::handleDeviceLost);
     connect(&m_requestGap, &QTimer::timeout, this, &LoggerLink::finishRequestGap);
     connect(&m_restart, &QTimer::timeout, this, [this] {
@@ -103,9 +110,11 @@ void LoggerLink::toggleConnection()
         return;
     }
     m_port->setRts(true);
-    m_port->open(); // a failure leaves the link disconnected
-    setConnected(true);
-    m_frameBuffer.clear();
+    guarded([this] {
+        m_port->open(); // a failure leaves the link disconnected
+        setConnected(true);
+        m_frameBuffer.clear();
+    });
 }
 
 void LoggerLink::closePort()
@@ -130,8 +139,13 @@ void LoggerLink::requestDownload(bool wholeMemory)
     if (!m_connected)
         return;
     m_restart.start();
-    m_port->discardInput();
-    m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
+    try {
+        m_port->discardInput();
+        m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
+    } catch (const AppError &e) {
+        emit failed(e.message()); // the request ends here
+        return;
+    }
     setMode(Mode::Download, Download::End::Finished);
     // The logger needs this second before the start command; the receive
     // events wait for it as well.
@@ -181,7 +195,7 @@ void LoggerLink::sendRate(int rateCode)
     const QByteArray bytes = command::rate(rateCode);
     if (bytes.isEmpty() || !m_connected)
         return;
-    m_port->writeText(bytes);
+    guarded([this, &bytes] { m_port->writeText(bytes); });
 }
 
 void LoggerLink::requestClockSetting()
@@ -269,5 +283,5 @@ void LoggerLink::handleDeviceLost(const QString &message)
     setMode(Mode::Live, Download::End::LineLost);
     m_port->setRts(false);
     setConnected(false);
-    emit deviceLost(message);
+    emit failed(message);
 }

@@ -66,13 +66,14 @@ public:
     bool inRequestGap() const { return m_requestGap.isActive(); }
 
     // The connect switch: closes an open port (RTS first), else raises RTS and
-    // opens; throws AppError when the port cannot be opened.
+    // opens. A port that cannot be opened is told by `failed`.
     void toggleConnection();
     // Drops RTS and closes, as the application ends: a running download is
     // cut short and kept.
     void closePort();
     // "8" (or "E" for the whole memory), the gap, then "X". Does nothing
-    // while disconnected except empty the download buffer.
+    // while disconnected except empty the download buffer. A command that
+    // cannot be written ends the request there and is told by `failed`.
     void requestDownload(bool wholeMemory);
     // Back to live mode; the download buffer is kept. `end` says why.
     void leaveDownloadMode(Download::End end = Download::End::Abandoned);
@@ -106,9 +107,10 @@ signals:
     // The link left a download before its end marker with bytes gathered:
     // these are they, and `partial.end` says why.
     void downloadInterrupted(const Download &partial);
-    // The device went away; the link is already disconnected.
-    void deviceLost(const QString &message);
-    // An error of the link's own timers (the restart, "X", the clock transfer).
+    // Every failure of the link, whatever raised it: a port that would not
+    // open, a command that could not be written (by a call or by the link's
+    // own timers), the device gone (the link is disconnected by then).
+    // Errors inside a receive event are not told.
     void failed(const QString &message);
 
 private:

@@ -110,11 +110,7 @@ void SerialPort::deliver()
     }
     const qsizetype waiting = m_queue.size();
     m_delivering = true;
-    try {
-        m_handler(int(waiting));
-    } catch (...) {
-        // Errors inside the receive event are not shown.
-    }
+    m_handler(int(waiting));
     m_delivering = false;
     // Bytes that came while the handler ran get an event of their own. A
     // handler that consumed nothing is not called again until more arrive.

@@ -64,11 +64,12 @@ private slots:
         QCOMPARE(link->frameBuffer(), QStringLiteral("123"));
     }
 
-    void failedOpenThrowsAndStaysDisconnected()
+    void failedOpenIsToldAndStaysDisconnected()
     {
         port->setOpenError(QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
         QSignalSpy changes(link.get(), &LoggerLink::connectionChanged);
-        QVERIFY_THROWS_EXCEPTION(AppError, link->toggleConnection());
+        link->toggleConnection();
+        QCOMPARE(failures, QStringList{QStringLiteral("Unable to open com port (error code: 2): No such file or directory")});
         QVERIFY(!link->isConnected());
         QVERIFY(changes.isEmpty());
         // RTS stays asked for and applies at the next open.
@@ -82,16 +83,15 @@ private slots:
     {
         connectLink();
         link->requestDownload(false);
-        QSignalSpy lost(link.get(), &LoggerLink::deviceLost);
         port->loseDevice();
-        QCOMPARE(lost.size(), 1);
+        QCOMPARE(failures.size(), 1);
         QVERIFY(!link->isConnected());
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QVERIFY(!port->rts());
         // Nothing more tries the closed port: no "X", no restart.
         QVERIFY(!link->inRequestGap());
         QTest::qWait(LoggerLink::kRequestGapMs + 100);
-        QVERIFY(failures.isEmpty());
+        QCOMPARE(failures.size(), 1);
         QCOMPARE(port->written, QByteArray("8"));
     }
 
@@ -268,13 +268,15 @@ private slots:
     {
         connectLink();
         port->closeSilently();
-        QVERIFY_THROWS_EXCEPTION(AppError, link->requestDownload(false));
+        link->requestDownload(false);
+        QCOMPARE(failures.size(), 1);
         QVERIFY(port->written.isEmpty());
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         // The restart stops before it touches the port: one more error, not one per tick.
         QTest::qWait(1200);
-        QCOMPARE(failures.size(), 1);
-        QVERIFY(failures.first().startsWith(QLatin1String("PurgeComm function failed")));
+        QCOMPARE(failures.size(), 2);
+        for (const QString &failure : std::as_const(failures))
+            QVERIFY(failure.startsWith(QLatin1String("PurgeComm function failed")));
     }
 
     void loneEndMarkerEndsTransfer()
@@ -531,16 +533,13 @@ private slots:
         QCOMPARE(port->writes.size(), written.size());
     }
 
-    void rateCommandOnPortClosedUnnoticedThrows()
+    void rateCommandOnPortClosedUnnoticedIsTold()
     {
         connectLink();
         port->closeSilently();
-        try {
-            link->sendRate(4);
-            QFAIL("no error");
-        } catch (const AppError &e) {
-            QVERIFY(e.message().startsWith(QLatin1String("WriteFile function failed")));
-        }
+        link->sendRate(4);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().startsWith(QLatin1String("WriteFile function failed")));
     }
 };
 

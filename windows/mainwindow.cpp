@@ -240,6 +240,11 @@ void MainWindow::connectControls()
     m_silence->setInterval(kSilenceMs);
     connect(m_silence, &QTimer::timeout, this, &MainWindow::showSilence);
     connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+        if (!connected) {
+            // The logger's clock is no longer known.
+            loggerDateBox->clear();
+            loggerTimeBox->clear();
+        }
         silenceLabel->hide();
         m_lastByte = QTime::currentTime();
         if (connected)
@@ -270,7 +275,6 @@ void MainWindow::connectControls()
     connect(&m_link, &LoggerLink::frameDecoded, this, &MainWindow::showFrame);
     connect(&m_link, &LoggerLink::downloadProgress, downloadProgress, &PieGauge::step);
     connect(&m_link, &LoggerLink::downloadFinished, this, &MainWindow::onDownloadFinished);
-    connect(&m_link, &LoggerLink::deviceLost, this, &MainWindow::onDeviceLost);
 }
 
 bool MainWindow::event(QEvent *e)
@@ -381,12 +385,6 @@ void MainWindow::showConnection(bool connected)
     connectSwitch->setOn(connected);
     channelsOnlineIndicator->setOn(connected);
     loggerClockIndicator->setOn(connected);
-}
-
-void MainWindow::onDeviceLost()
-{
-    loggerDateBox->clear();
-    loggerTimeBox->clear();
 }
 
 void MainWindow::onDownloadClicked()

@@ -78,7 +78,6 @@ public slots:
     void onReceiveEvent(LoggerLink::Mode mode);
     void showFrame(const LiveFrame &frame);
     void onDownloadFinished();
-    void onDeviceLost();
 
 protected:
     bool event(QEvent *e) override;

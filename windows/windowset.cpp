@@ -121,14 +121,14 @@ void WindowSet::wire()
     connect(&m_link, &LoggerLink::downloadStarted, this, [this] { m_journal.begin(QDateTime::currentDateTime()); });
     connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) { m_journal.addStep(bytes); });
     connect(&m_link, &LoggerLink::downloadInterrupted, this, &WindowSet::archiveInterrupted);
-    connect(&m_link, &LoggerLink::deviceLost, this, [this](const QString &message) {
+    connect(&m_link, &LoggerLink::failed, this, [this](const QString &message) {
+        // A lost line that cut a download short names the partial file kept.
         const QString partial = std::exchange(m_partialPath, QString());
         if (partial.isEmpty())
             reportError(message);
         else
             reportError(message + QStringLiteral("\nLos datos recibidos hasta el corte se guardaron en \"%1\".").arg(partial));
     });
-    connect(&m_link, &LoggerLink::failed, this, [](const QString &message) { reportError(message); });
 
     // The data window opens once the receive event that finished the download
     // is over; receive events wait while it is open.
