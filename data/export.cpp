@@ -30,7 +30,7 @@ QByteArray exportText(const CellReader &cell, int dataRows)
 }
 
 namespace {
-// The platform's message the text export has always shown for `file`.
+// The platform's input/output message for `file`, in the words its users know.
 QString ioMessage(const QSaveFile &file, const QString &path, bool opening, int code)
 {
     switch (file.error()) {

@@ -14,6 +14,6 @@ QByteArray exportText(const CellReader &cell, int dataRows);
 
 // Writes through a temporary file that replaces `path` only once all was
 // written: the old file survives any failure. Throws FileError: the
-// input/output message the export has always shown, then the file and the
-// reason in plain words.
+// platform's input/output message ("Disk full", "File access denied"), then
+// the file and the reason in plain words.
 void writeFileReplacing(const QString &path, const QByteArray &bytes);

@@ -133,7 +133,8 @@ QList<SampleTime> generateStamps(const SampleTime &start, int intervalMinutes, i
     int y = start.year, mo = start.month, d = start.day, h = start.hour, mi = start.minute;
     const int s = start.second;
     const bool foldsPast60 = intervalMinutes != 1;
-    // Every carry tests for one exact value, as the logger software did.
+    // Every carry tests for one exact value: the times every saved file
+    // already holds were counted this way.
     auto carry = [&] {
         if (h == 24) {
             h = 0;

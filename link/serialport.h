@@ -1,6 +1,6 @@
 #pragma once
 // The operations the logger link needs from a serial port. Received bytes are
-// queued here (NUL bytes dropped, as the logger's original driver did) and
+// queued here (NUL bytes dropped: no frame or dump holds one) and
 // handed to one receive handler at a time, always from the event loop.
 
 #include <QByteArray>

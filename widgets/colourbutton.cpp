@@ -111,7 +111,7 @@ void ColourButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(on ? m_colorOn : m_colorOff);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | (m_centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    // Captions may run up to the outer edge, as the original's did.
+    // Captions may run up to the outer edge: the long ones need the room.
     const QRect textRect = m_centred ? rect() : QRect(2 + (pressed ? 1 : 0), inner.top() + (pressed ? 1 : 0),
                                                       width() - 2, inner.height());
     p.drawText(textRect, flags, currentCaption());

@@ -5,7 +5,7 @@
 
 // Arial (Liberation Sans where Arial is missing) at a pixel height.
 QFont arialFont(int pixels, bool bold = false, bool italic = false);
-// The original's "System" face: a bold sans serif of the same height.
+// The Windows "System" face: a bold sans serif of the same height.
 QFont systemFont(int pixels, bool bold = true);
 // MS Sans Serif: a plain sans serif of the same height.
 QFont sansSerifFont(int pixels, bool bold = false);

@@ -27,7 +27,8 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
     QString folder = question.folder;
     if (folder.isEmpty()) {
 #ifdef Q_OS_WIN
-        // The text export has always started at the root of drive C:.
+        // The text export starts at the root of drive C:, where its users
+        // look for it.
         folder = question.kind == FileQuestion::Kind::TextExport ? QStringLiteral("C:\\") : QDir::homePath();
 #else
         folder = QDir::homePath();
@@ -43,8 +44,8 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
 
 bool Dialogs::confirmOverwrite(QWidget *parent, const QString &)
 {
-    // The question, title and answers as the export has always put them,
-    // whatever Qt's language.
+    // The question, title and answers exactly as users know them, whatever
+    // Qt's language.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("El archivo existe, sobreescribo?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("overwriteQuestion"));
