@@ -19,7 +19,7 @@ constexpr int kSamples = 2000;
 
 struct Source {
     CellReader cells;
-    int rows;
+    Recording recording;
     qsizetype dumpBytes;
 };
 
@@ -29,7 +29,7 @@ Source smoothSource(DataWindow &data)
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), kSamples, 4, 153);
     data.setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
     data.rebuild();
-    return {data.cells(), data.recording().rowCount, data.download().text.size()};
+    return {data.cells(), data.recording(), data.download().text.size()};
 }
 
 // 0 and 4095 in turn, each channel in its own phase.
@@ -39,7 +39,9 @@ Source worstSource(qsizetype dumpBytes)
         const int channel = column - 2;
         return QString::number(((row + channel) % 2) ? 4095 : 0);
     };
-    return {cells, kSamples + 3, dumpBytes};
+    Recording recording;
+    recording.rowCount = kSamples;
+    return {cells, recording, dumpBytes};
 }
 
 void addWireRatio(benchmark::State &state, qsizetype dumpBytes)
@@ -55,7 +57,7 @@ void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
     const Source smooth = smoothSource(data);
     const Source source = state.range(0) == 0 ? smooth : worstSource(smooth.dumpBytes);
     ChartWindow window;
-    window.setSource(source.cells, source.rows);
+    window.setSource(source.cells, source.recording);
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -72,7 +74,7 @@ void BM_ChartScrollRepaint(benchmark::State &state)
     DataWindow data;
     const Source source = smoothSource(data);
     ChartWindow window;
-    window.setSource(source.cells, source.rows);
+    window.setSource(source.cells, source.recording);
     window.show();
     QCoreApplication::processEvents();
     window.rebuild();

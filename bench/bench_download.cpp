@@ -75,7 +75,7 @@ void BM_ExportOfTheGrid(benchmark::State &state)
     DataWindow window;
     window.setDownload(Download{dumpOf2000Samples(), {}, {}});
     window.rebuild();
-    const int rows = int(downloadLines(window.download().text).size()) - 3;
+    const int rows = window.recording().rowCount;
     const CellReader cells = window.cells();
     for (auto _ : state) {
         const QByteArray text = exportText(cells, rows);

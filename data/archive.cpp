@@ -12,10 +12,14 @@ QString defaultArchiveFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/descargas");
 }
 
+QString archiveStamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+}
+
 QString archiveFileName(const QDateTime &when, bool partial)
 {
-    return QStringLiteral("descarga-%1%2.txt")
-        .arg(partial ? QStringLiteral("parcial-") : QString(), when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    return QStringLiteral("descarga-%1%2.txt").arg(partial ? QStringLiteral("parcial-") : QString(), archiveStamp(when));
 }
 
 QString freePath(const QString &folder, const QString &fileName)

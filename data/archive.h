@@ -11,6 +11,8 @@ QString defaultArchiveFolder();
 
 // "descarga-2026-12-12-103512.txt", or "descarga-parcial-..." for one cut short.
 QString archiveFileName(const QDateTime &when, bool partial);
+// "2026-12-12-103512": when, as every archive file's name carries it.
+QString archiveStamp(const QDateTime &when);
 // `fileName` in `folder`, numbered ("name-2.txt", ...) when taken: never over
 // an earlier file.
 QString freePath(const QString &folder, const QString &fileName);

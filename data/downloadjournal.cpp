@@ -65,7 +65,7 @@ const QRegularExpression &inProgressPattern()
 
 QString inProgressFileName(const QDateTime &started)
 {
-    return QStringLiteral("descarga-en-curso-%1.txt").arg(started.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    return QStringLiteral("descarga-en-curso-%1.txt").arg(archiveStamp(started));
 }
 
 bool isInProgressFileName(const QString &fileName)

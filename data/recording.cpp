@@ -32,3 +32,14 @@ Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory)
     }
     return r;
 }
+
+QString timeSpanText(const Recording &recording)
+{
+    const int samples = recording.sampleCount();
+    if (!recording.hasTimes() || samples == 0)
+        return QString();
+    const SampleTime &first = recording.times.constFirst();
+    const SampleTime &last = recording.times.at(samples - 1);
+    return first.dateText() + QLatin1Char(' ') + first.timeText() + QStringLiteral(" - ") + last.dateText()
+        + QLatin1Char(' ') + last.timeText();
+}

@@ -624,7 +624,7 @@ private slots:
             again = exportShown();
             if (dragColumns)
                 return; // the date stands among the channels: nothing to chart
-            app.chart->setSource(app.data->cells(), app.data->recording().rowCount);
+            app.chart->setSource(app.data->cells(), app.data->recording());
             runGuarded([this] { app.chart->rebuild(); });
             charted = part<ChannelPlot>(app.chart, "chart")->linePoints(0);
         });
@@ -807,7 +807,7 @@ private slots:
     {
         app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70, 12})), {}, {}});
         app.data->rebuild();
-        app.chart->setSource(app.data->cells(), app.data->recording().rowCount);
+        app.chart->setSource(app.data->cells(), app.data->recording());
         app.chart->rebuild();
         const QString png = dir.filePath(QStringLiteral("grafico.png"));
         const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
@@ -818,6 +818,9 @@ private slots:
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(714, 441));
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), part<ChannelPlot>(app.chart, "chart")->picture().convertToFormat(QImage::Format_RGB32));
+        // Both files say what they show: the samples' first and last time.
+        const QString title = QStringLiteral("VIRDELO: 01/01/2005 00:00:07 - 01/01/2005 00:15:07");
+        QCOMPARE(picture.text(QStringLiteral("Title")), title);
         const QByteArray bytes = pdfBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(pdfPageObjects(bytes), 1);
@@ -826,6 +829,8 @@ private slots:
             QSKIP("pdfinfo is not installed");
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Page size: +714 x 441 pts"))), qPrintable(out));
         QVERIFY(out.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Title: +") + QRegularExpression::escape(title) + QLatin1Char('\n'))),
+                 qPrintable(out));
     }
 };
 

@@ -42,6 +42,14 @@ struct Grid {
     }
 };
 
+// A recording of `rows` samples that carry no time: the chart reads the grid.
+Recording rowsOnly(int rows)
+{
+    Recording r;
+    r.rowCount = rows;
+    return r;
+}
+
 Grid ramp(int rows, int base)
 {
     return {rows, [base](int k, int r) { return QString::number(base + k * 100 + r); }};
@@ -85,7 +93,7 @@ class TestChart : public QObject {
     // One opening of the chart window on this grid.
     void open(const Grid &grid)
     {
-        chart()->setSource(grid.cells(), grid.rows);
+        chart()->setSource(grid.cells(), rowsOnly(grid.rows));
         chart()->show();
         plot()->replot();
     }
@@ -337,7 +345,7 @@ private slots:
         open(ramp(20, 0));
         const QCPRange samples = plot()->sampleRange();
         // The grid changes meanwhile: only the next opening reads it.
-        chart()->setSource(ramp(5, 3000).cells(), 5);
+        chart()->setSource(ramp(5, 3000).cells(), rowsOnly(5));
         QString shownText, title;
         answerNextModal([&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     data->setDownload(Download{QString::fromLatin1(fullMemory.dump(false)) + QLatin1Char('A'), {}, {}});
     data->rebuild();
     ChartWindow *chart = windows.chartWindow();
-    chart->setSource(data->cells(), data->recording().rowCount);
+    chart->setSource(data->cells(), data->recording());
     chart->rebuild();
     save(chart, dir, QStringLiteral("chart"));
     for (int k : {2, 5, 9, 12, 13, 16})

@@ -129,10 +129,10 @@ ChartWindow::ChartWindow(QWidget *parent)
     centreOnDesktop(this);
 }
 
-void ChartWindow::setSource(CellReader cells, int rows)
+void ChartWindow::setSource(CellReader cells, const Recording &recording)
 {
     m_cells = std::move(cells);
-    m_rows = rows;
+    m_recording = recording;
 }
 
 void ChartWindow::showEvent(QShowEvent *e)
@@ -160,7 +160,7 @@ void ChartWindow::rebuild()
                 chart->setLinePoints(k, series[size_t(k)]);
         }
     } show{chart, series};
-    refillChannels(series, m_cells ? m_cells : noGrid, m_rows);
+    refillChannels(series, m_cells ? m_cells : noGrid, m_recording.rowCount);
 }
 
 void ChartWindow::onChannelToggled(int channel, bool shown)
@@ -193,6 +193,13 @@ void ChartWindow::onScrollHelpClicked()
 }
 
 namespace {
+// The title a saved chart carries: what it shows, and when.
+QString fileTitle(const Recording &recording)
+{
+    const QString span = timeSpanText(recording);
+    return span.isEmpty() ? applicationTitle() : applicationTitle() + QStringLiteral(": ") + span;
+}
+
 [[noreturn]] void refuseSave(const QString &path, const QString &why)
 {
     throw AppError(QStringLiteral("No se pudo guardar \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
@@ -218,7 +225,9 @@ void ChartWindow::onSavePictureClicked()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!chart->picture().save(&buffer, "PNG"))
+    QImage picture = chart->picture();
+    picture.setText(QStringLiteral("Title"), fileTitle(m_recording));
+    if (!picture.save(&buffer, "PNG"))
         refuseSave(path, QStringLiteral("PNG"));
     saveFile(path, png);
 }
@@ -239,6 +248,7 @@ void ChartWindow::onSavePdfClicked()
         pdf.setPageSize(QPageSize(QSizeF(chart->size()), QPageSize::Point));
         pdf.setPageMargins(QMarginsF());
         pdf.setCreator(applicationTitle());
+        pdf.setTitle(fileTitle(m_recording));
         QCPPainter painter(&pdf);
         if (!painter.isActive())
             refuseSave(path, QStringLiteral("PDF"));

@@ -5,6 +5,7 @@
 
 #include "data/cellreader.h"
 #include "data/chartdata.h"
+#include "data/recording.h"
 #include "windows/dialogs.h"
 
 #include <QDialog>
@@ -23,8 +24,9 @@ class ChartWindow : public QDialog {
 public:
     explicit ChartWindow(QWidget *parent = nullptr);
 
-    // The grid the next opening charts, rows 1 to `rows`.
-    void setSource(CellReader cells, int rows);
+    // The grid the next opening charts, and the recording it shows: its
+    // rows are charted, and its times name the chart's files.
+    void setSource(CellReader cells, const Recording &recording);
 
     // Refills the sixteen lines from the grid. Throws the conversion error
     // at a cell that is no number, with the lines as far as it got.
@@ -63,6 +65,6 @@ private:
     void showInstructions(const char *name, const QString &text);
 
     CellReader m_cells;
-    int m_rows = 0;
+    Recording m_recording;
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
 };

@@ -426,7 +426,9 @@ void MainWindow::showSilence()
 {
     if (!m_link.isConnected())
         return;
-    silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1").arg(m_lastByte.toString(QStringLiteral("HH:mm:ss"))));
+    const QTime &t = m_lastByte;
+    silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1")
+                              .arg(timeText(twoDigitText(t.hour()), twoDigitText(t.minute()), twoDigitText(t.second()))));
     silenceLabel->show();
     silenceLabel->raise();
 }

@@ -275,6 +275,6 @@ void WindowSet::openFile(const QString &path)
 
 void WindowSet::openChart()
 {
-    m_chart->setSource(m_data->cells(), m_data->recording().rowCount);
+    m_chart->setSource(m_data->cells(), m_data->recording());
     m_chart->exec();
 }
