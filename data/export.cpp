@@ -1,5 +1,6 @@
 #include "data/export.h"
 
+#include "core/channels.h"
 #include "core/errors.h"
 #include "core/files.h"
 
@@ -11,7 +12,7 @@
 QByteArray exportHeading()
 {
     QByteArray h = "FECHA       " " HORA     ";
-    for (int k = 1; k <= 16; ++k)
+    for (int k = 1; k <= kChannelCount; ++k)
         h += "CH" + QByteArray::number(k) + (k == 10 ? "   " : k < 10 ? "   " : "  ");
     return h;
 }

@@ -14,6 +14,7 @@
 
 QString openErrorText(int errorNumber, const QString &reason)
 {
+    // The code is the system's own: a Windows error number there, errno here.
 #ifdef Q_OS_WIN
     QString text = QStringLiteral("Unable to open com port (win error code: %1)").arg(errorNumber);
 #else
@@ -21,6 +22,7 @@ QString openErrorText(int errorNumber, const QString &reason)
 #endif
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason;
+    // Only on Unix is a port's access a matter of group membership.
 #ifdef Q_OS_UNIX
     if (errorNumber == EACCES || errorNumber == EPERM)
         text += QStringLiteral(" (su usuario no tiene permiso sobre el puerto: agréguelo al grupo "

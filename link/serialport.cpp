@@ -8,6 +8,7 @@
 
 QString PortSettings::defaultPortName()
 {
+    // The first serial port's name is the one thing Qt leaves to the system.
 #ifdef Q_OS_WIN
     return QStringLiteral("COM1");
 #else
