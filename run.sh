@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs the application. Without --port it
 # starts the simulated logger on a pseudo-terminal and preselects that port;
 # the simulator stops when the application closes.

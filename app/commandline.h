@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line: what the user asked for, read before any window system is
 // touched, so that --help, --version and a mistake answer on a terminal alone.

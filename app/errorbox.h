@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error box, where errors escaping a handler are shown, and the language
 // of Qt's own dialogs.

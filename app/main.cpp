@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 #include "errorbox.h"
 #include "trace.h"
@@ -85,6 +87,7 @@ int main(int argc, char *argv[])
     installQtSpanish();
     LoggerLink link(new QtSerialPort);
     traceLink(link);
+    traceDialogs();
     // --port, else the port last connected to, else the platform's first.
     PortSettings port = link.portSettings();
     port.portName = line.port.isEmpty() ? openUserSettings()->value(kLastPortKey, port.portName).toString() : line.port;

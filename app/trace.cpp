@@ -1,6 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "trace.h"
 
 #include "link/loggerlink.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPushButton>
+#include <QStringList>
 
 Q_LOGGING_CATEGORY(lcVirdelo, "virdelo", QtWarningMsg)
 
@@ -22,4 +30,32 @@ void traceLink(const LoggerLink &link)
     });
     QObject::connect(&link, &LoggerLink::failed, &link,
                      [](const QString &message) { qCInfo(lcVirdelo, "%s", qPrintable(message)); });
+}
+
+namespace {
+class DialogTracer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            if (auto *dialog = qobject_cast<QDialog *>(watched)) {
+                QStringList buttons;
+                for (const QPushButton *b : dialog->findChildren<QPushButton *>())
+                    if (b->isVisible() || b->isVisibleTo(dialog))
+                        buttons << b->text();
+                qCInfo(lcVirdelo, "diálogo %s: %s", qPrintable(dialog->objectName()), qPrintable(buttons.join(QStringLiteral(" | "))));
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+void traceDialogs()
+{
+    if (lcVirdelo().isInfoEnabled())
+        qApp->installEventFilter(new DialogTracer(qApp));
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's rebuild from a 2000-sample grid plus its first paint,
 // for smooth curves and for the worst case (every channel jumping across the
 // whole scale at every sample, as an open thermocouple does), against the

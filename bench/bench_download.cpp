@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data window's rebuild after a 2000-sample download (line division,
 // dump decoding, time stamps, grid model), the same from the archived file,
 // and the export of that grid, each against the dump's wire time at 19200 baud;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live frames through the link's receive dispatch into the windows (fake
 // port, offscreen), against the 19200-baud wire rate of about 18.5 frames/s.
 // With the main window shown, the events after each frame run too, so the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logger's channels: sixteen thermocouple inputs, each read as one
 // whole number (256 * high byte + low byte).

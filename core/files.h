@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the application reads and writes on disk shares these: the largest
 // download or saved file it takes, and the plain Spanish reason of a failed

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Process-wide number and date format settings, and the small formatters the
 // application uses instead of QLocale (whose grouping and patterns differ).

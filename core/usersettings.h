@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's settings: one INI file, $XDG_CONFIG_HOME/VIRDELO/VIRDELO.conf
 // (~/.config/VIRDELO/VIRDELO.conf by default), with Spanish key names, that a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download archive: every download, whole or cut short, kept as the bytes
 // the logger sent, in a file whose name says when it ended.

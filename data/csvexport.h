@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording as CSV (RFC 4180, UTF-8): a heading row, then one row per
 // sample with its date and time as one ISO 8601 column (empty when the rate

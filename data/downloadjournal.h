@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running download on disk as it arrives: every receive step is appended to
 // an in-progress file in the archive folder and flushed before the next one

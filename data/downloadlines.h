@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download buffer read as lines, the way its text control counted them:
 // a line ends at CR LF, LF or CR, and a line that would run past 97 characters

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download dump: header line and record lines, decoded with the strict
 // digit conversion ("'%s' is not a valid integer value").

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export file: heading line, empty line, one line per data row with the
 // cells of columns 1 to 18 (current order) each followed by two blanks; CR LF

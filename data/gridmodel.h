@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of text cells by (column as created, row): cells are kept whatever
 // their row, the row count only decides what is shown; row 0 and column 0

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One download as values: when it started, at which rate, and per sample its
 // date and time and sixteen readings. Every view (the grid, CSV, the chart's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back what the application wrote: an archived download (whole or
 // cut short), a text file written by "GUARDAR", or its own CSV. Only regular

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sample time stamps: the logger's start time stepped forward by the sampling
 // interval once per row, with the logger software's own calendar carries.

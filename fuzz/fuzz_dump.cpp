@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: whatever bytes a download brings, decoding them gives a
 // recording whose samples are consistent, and the CSV written from it reads
 // back to the same samples. Needs no application object and no window.

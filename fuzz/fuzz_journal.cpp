@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a download written step by step to its in-progress file,
 // the program killed before its end, the file recovered at the next start.
 // The recovered partial must hold exactly the bytes of the steps, and reading

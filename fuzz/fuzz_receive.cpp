@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: whatever the logger sends, through the link's receive
 // dispatch (live frames or a download) and the data window's rebuild of the
 // grid, must neither crash nor corrupt memory.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: whatever a file holds, reading it back as a saved download
 // export or CSV must either refuse it with a message or give what the data window
 // can show; never crash, hang or corrupt memory.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes seed files for fuzz_savedfile: real archives (whole and cut short)
 // and a real export, as the application writes them.
 //   fuzz_seeds DIR

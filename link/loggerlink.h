@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logger at the other end of the serial line. Owns the port, the frame
 // buffer and the download buffer; runs every receive event; carries the

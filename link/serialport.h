@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operations the logger link needs from a serial port. Received bytes are
 // queued here (NUL bytes dropped: no frame or dump holds one) and

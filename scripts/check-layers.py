@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the include graph of the application's own files.
 
 Every quoted include is an arrow from the including unit to the included

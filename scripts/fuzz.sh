@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
 # runs each for SECONDS (the first argument, else FUZZ_SECONDS, else 60): the
 # dump decoder and the CSV written from it; the receive dispatch; the reader

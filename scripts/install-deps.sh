@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the application and the tests need.
 # Quiet and quick when everything is already there.
 set -euo pipefail
@@ -18,7 +20,7 @@ for extra in "$@"; do
     # Building the Debian package: shlibdeps and the icon's PNG sizes.
     --packaging) packages+=(dpkg-dev file librsvg2-bin) ;;
     # Checking it: the linters of the package, the launcher and the metainfo.
-    --package-checks) packages+=(lintian desktop-file-utils appstream) ;;
+    --package-checks) packages+=(lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     *) echo "install-deps.sh: unknown option $extra" >&2; exit 2 ;;
   esac
 done

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, lints it, installs it with apt, runs the
 # installed programs from /usr/bin (the application offscreen against the
-# installed simulator, until one live frame arrives), then removes it.
+# installed simulator, until one live frame arrives; then under Xvfb, to see
+# Qt's own file dialog speak Spanish), then removes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --packaging --package-checks
@@ -12,15 +15,15 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "== lintian"
 status=0
-lint=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+lint=$(lintian --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1) || status=$?
 grep -v '^running with root privileges' <<<"$lint" || true
-[ "$status" -eq 0 ] || { echo "lintian found errors or warnings"; exit 1; }
+[ "$status" -eq 0 ] || { echo "lintian found something to mend"; exit 1; }
 
 echo "== install"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq virdelo >/dev/null || true' EXIT
 desktop-file-validate /usr/share/applications/virdelo.desktop
-appstreamcli validate --no-net /usr/share/metainfo/com.example.virdelo.metainfo.xml
+appstreamcli validate --pedantic --no-net /usr/share/metainfo/com.example.virdelo.metainfo.xml
 
 # Everything below runs from elsewhere, with a bare environment: nothing of
 # the build tree is reachable.
@@ -79,6 +82,26 @@ if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
 fi
 kill "$sim" 2>/dev/null || true
 wait 2>/dev/null || true
+
+echo "== Qt's file dialog in the installed program speaks Spanish"
+cat >dialog.sh <<'SCRIPT'
+# Under Xvfb: the port dialog opens at start; Escape closes it, Ctrl+O in the
+# main window opens the file dialog, whose buttons the trace lists.
+QT_LOGGING_RULES="virdelo.info=true" /usr/bin/virdelo --port /dev/null >dialog.out 2>&1 &
+app=$!
+seen() { for _ in $(seq 100); do grep -q "$1" dialog.out && return 0; sleep 0.1; done; return 1; }
+seen 'diálogo ' && xdotool key Escape
+sleep 1
+window=$(xdotool search --name 'QUIRANTE' | head -n 1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" ctrl+o
+seen 'diálogo openDialog' || true
+kill "$app" 2>/dev/null || true
+wait
+SCRIPT
+run timeout 60 xvfb-run -a bash dialog.sh || true
+grep 'diálogo' dialog.out || cat dialog.out
+grep -q 'diálogo openDialog: &Abrir | Cancelar' dialog.out || { echo "the file dialog is not in Spanish"; ok=0; }
 if pgrep -f "^/usr/bin/(virdelo|quirante-sim) " >/dev/null; then
   echo "a program of the package outlived the check"; pgrep -af "^/usr/bin/(virdelo|quirante-sim) "; ok=0
 fi

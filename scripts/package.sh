@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into build-package/ and prints its path.
 set -euo pipefail
 cd "$(dirname "$0")/.."

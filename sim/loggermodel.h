@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device model of the logger for the simulator: its clock, memory, readings,
 // live frame and download dump. Deterministic: readings are a function of the

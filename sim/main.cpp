@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quirante-sim: plays the logger on a pseudo-terminal. Prints the device path
 // on its first line, then serves until stopped.
 

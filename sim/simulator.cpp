@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulator.h"
 
 Simulator::Simulator(const SimOptions &options, LoggerModel model)

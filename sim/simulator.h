@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logger's side of the line, without the pseudo-terminal: takes the bytes
 // the application sends and schedules what the logger answers, with optional

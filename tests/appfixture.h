@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link on a fake port and the eight windows around it for one test case,
 // with the errors that would have gone to the error box recorded.

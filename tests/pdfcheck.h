@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks into a PDF the application wrote: its page objects, and what the
 // poppler tools (installed with the build's packages) read from it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing downloaded is lost: the archive of every download (whole or cut
 // short), reading saved downloads and exports back, what a file that is not
 // ours gets, CSV, and the chart's picture and PDF in files.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart: its refill from the grid and how far a bad cell lets it get,
 // showing and hiding channels, the mouse zoom and scroll, the copied picture,
 // the instruction messages and printing to a PDF file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each one asks for, and that the program answers
 // --help, --version and a mistake on its own, without a window system.
 

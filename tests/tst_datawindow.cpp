@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data window: line division of the download buffer, dump decoding into
 // the grid and how far a bad character lets it get, sample time stamps, and
 // the export file byte for byte.

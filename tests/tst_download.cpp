@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download as the windows show it: the wait cursor and the pie, the
 // button's new caption, the data window opened once the end marker's
 // receive event is over with receive events held while it is open, and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real serial path: the simulated logger on a pseudo-terminal, QSerialPort,
 // the logger link and the windows offscreen.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own dialogs speak Spanish once its translations are loaded, while the
 // texts the program quotes in English ("OK", "Confirm", "&Yes", ...) stay.
 

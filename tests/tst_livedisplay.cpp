@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live display: what the main window and the thermometer window render
 // from the frames the link decodes, and what a non-digit leaves behind.
 

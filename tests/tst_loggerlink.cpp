@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger link on a fake port, with no window: the receive dispatch and
 // its frame-buffer rules, the download transfer, the commands on the wire,
 // connection changes and a lost device.

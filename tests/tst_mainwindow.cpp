@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shell: start-up state, activation, connect and disconnect
 // through the fake port, failed open, a vanished device, closing.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock and rate windows: what their buttons ask of the link and of the
 // main window, and the bytes that reach the wire.
 

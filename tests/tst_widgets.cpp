@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument widgets: scale arithmetic, value texts, and how the buttons
 // and the switch react to the mouse.
 

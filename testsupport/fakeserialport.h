@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // In-memory SerialPort for tests: bytes are fed in chosen chunks, every write
 // and RTS change is recorded, and opening or writing can be made to fail.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests and benchmarks measure or impose on their own process:
 // resident memory from /proc, and a file size limit that makes writes fail

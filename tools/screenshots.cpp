@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a PNG of every window, offscreen: before any frame and after one
 // live frame (the one given, or one from the simulated logger's model), and
 // the chart and its print preview after a 2000-sample download; the question a

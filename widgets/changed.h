@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compare, then update: a setter changes its member and schedules a repaint
 // only when the value differs, so an unchanged reading costs no painting.

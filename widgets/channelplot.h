@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart of numbered samples: coloured lines against the sample number, with
 // a left-button rectangle zoom and a right-button scroll, a picture of itself

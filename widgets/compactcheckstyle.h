@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Check boxes as narrow as the classic desktop drew them: a 13-pixel box and
 // 3 pixels before the caption, so that captions fit the widths given them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 120-degree dial meter with a coloured three-part scale arc and a value that
 // can be read back. The static face (bevels, arc, ticks, labels, caption) is

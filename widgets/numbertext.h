@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws short numbers (digits, separators, sign, blank) right-aligned and
 // vertically centred in a box, as QPainter::drawText would, but from glyphs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two-position rocker switch with a lamp and a caption. A press flips it; the
 // program may set it to either position afterwards.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the bar thermometer and the dial share: a value on a scale from
 // scaleMin to scaleMax with major steps and sub-steps, a caption, a unit and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart window: the downloaded channels plotted against the sample
 // number, each shown or hidden by its check box, with four buttons on the

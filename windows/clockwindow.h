@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock window: "PONER EN HORA" asks for the logger's clock to be set
 // from the PC clock at the next receive event.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data window: rebuilds its grid from the download it was given each
 // time it opens, stamps every row with its date and time, and saves the grid

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the windows put to the user about files, in one place that
 // tests replace: which file to open or save to, whether "GUARDAR" may

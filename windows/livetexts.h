@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows show for the logger's rate and battery: the rate groups'
 // items and the battery meter's caption.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the logger's live readings on the left, commands on the
 // right. It renders what the link reports and forwards clicks to it; the

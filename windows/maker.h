@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maker's web address and rights notice, shown on the main window, in the
 // help text and in the about window. Neutral placeholders.
@@ -11,5 +13,5 @@ inline QString makerWebAddress()
 
 inline QString makerRightsNotice()
 {
-    return QStringLiteral("Todos los derechos reservados");
+    return QStringLiteral("Software libre: licencia GPL 3 o posterior");
 }

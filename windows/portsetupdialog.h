@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial port's setup dialog: port, speed, data bits, parity, stop bits,
 // flow control. OK applies, Cancel keeps; it neither opens nor closes the port.

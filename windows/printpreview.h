@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's print preview: the page as it will print, with the printer,
 // its set-up, the paper's orientation, the four margins in per cent of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data window's grid: cells addressed by (current column index, row) as
 // the user sees them; columns move by dragging their heading cell; cells are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thermometer window: the sixteen live channel values as bar
 // thermometers. Where it stands is decided by whoever shows it.

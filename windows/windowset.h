@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's eight windows, created once in start-up order and wired
 // to the logger link and to each other's requests. No window knows another.
