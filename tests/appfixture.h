@@ -40,10 +40,14 @@ struct AppFixture {
     QStringList errors;
     std::shared_ptr<ScriptedDialogs> scripted;
     std::unique_ptr<QTemporaryDir> archive; // where this case's downloads are kept
+    std::unique_ptr<QTemporaryDir> config; // this case's user settings
 
     void setUp(bool portConfigured = true)
     {
         applyApplicationFormats();
+        // Nothing a case remembers reaches the user's settings, or the next case.
+        config = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new FakeSerialPort;

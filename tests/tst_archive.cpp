@@ -20,7 +20,10 @@
 #include "widgets/colourbutton.h"
 #include "widgets/piegauge.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -656,6 +659,38 @@ private slots:
             QTRY_VERIFY(!app.link->inRequestGap());
         }
         QVERIFY(!app.data->isVisible());
+    }
+
+    // The open dialog starts in the archive folder, then wherever a file was
+    // last opened from: in this run and, through the user's settings, the next.
+    void openDialogStartsWhereItWasLeft()
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("otra"));
+        const QString path = dir.filePath(QStringLiteral("otra/descarga.txt"));
+        QVERIFY(writeFile(path, dumpOf({5, 6, 7})));
+        QStringList startedIn;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                startedIn << QDir(d->directory()).absolutePath();
+                if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(path);
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            } else if (w && w->objectName() == QLatin1String("dataWindow")) {
+                w->close(); // this run's data window, or the next run's
+            }
+        });
+        poll.start();
+        app.windows->askAndOpenFile();
+        app.windows->askAndOpenFile();
+        WindowSet nextRun(*app.link);
+        nextRun.askAndOpenFile();
+        poll.stop();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        const QString other = QDir(dir.filePath(QStringLiteral("otra"))).absolutePath();
+        QCOMPARE(startedIn, (QStringList{QDir(folder()).absolutePath(), other, other}));
     }
 
     void keyboardAndDropOpenFromTheArchiveFolder()

@@ -3,9 +3,11 @@
 #include "windows/dialogs.h"
 
 #include "core/errors.h"
+#include "core/usersettings.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,7 +28,13 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // it asks its own question
     if (!question.filters.isEmpty())
         dialog.setNameFilters(question.filters);
-    QString folder = question.folder;
+    // Each dialog starts where it was last left, in any run; else where its
+    // question says, else in the user's home folder.
+    const auto settings = openUserSettings();
+    const QString folderKey = QStringLiteral("carpetas/") + QLatin1String(question.name);
+    QString folder = settings->value(folderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = question.folder;
     if (folder.isEmpty()) {
 #ifdef Q_OS_WIN
         // The text export starts at the root of drive C:, where its users
@@ -41,7 +49,9 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
         dialog.selectFile(question.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings->setValue(folderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 bool Dialogs::confirmOverwrite(QWidget *parent, const QString &)

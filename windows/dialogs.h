@@ -30,7 +30,8 @@ class Dialogs {
 public:
     virtual ~Dialogs();
 
-    // The chosen path, or empty when the user cancels.
+    // The chosen path, or empty when the user cancels. The folder it was
+    // chosen in is remembered in the user's settings, per dialog.
     virtual QString askFile(QWidget *parent, const FileQuestion &question);
     // "El archivo existe, sobreescribo?": true only for Yes.
     virtual bool confirmOverwrite(QWidget *parent, const QString &path);
