@@ -81,6 +81,21 @@ private slots:
     void init() { app.setUp(); }
     void cleanup() { app.tearDown(); }
 
+    // The widest texts each column holds in ordinary use are wholly shown,
+    // at any scale: the font's advance, with the cell's margins, fits.
+    void widestTextsFitTheirColumns()
+    {
+        auto *grid = part<StringGrid>(app.data, "grid");
+        const QFontMetrics metrics(grid->font());
+        const QStringList widest{QString(), QStringLiteral("28/12/2026"), QStringLiteral("23:58:08")};
+        for (int column = 1; column <= 2; ++column) {
+            const QString &text = widest.at(column);
+            QVERIFY2(metrics.horizontalAdvance(text) + 6 <= grid->columnWidth(column - 1), qPrintable(text));
+        }
+        for (int column = 3; column <= 18; ++column)
+            QVERIFY(metrics.horizontalAdvance(QStringLiteral("4095")) + 4 <= grid->columnWidth(column - 1));
+    }
+
     // --- line division -------------------------------------------------
     void lineDivision_data()
     {

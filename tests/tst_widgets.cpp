@@ -25,6 +25,32 @@
 class TestWidgets : public QObject {
     Q_OBJECT
 private slots:
+    // A caption keeps its font where it fits, and is narrowed just enough
+    // where it does not.
+    void captionsAreNarrowedOnlyToFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("spare"); // width given beyond the caption's own
+        QTest::addColumn<int>("stretch"); // 0: narrowed, whatever the amount
+        QTest::newRow("fits") << " REPORTADO POR EL LOGGER" << 0 << 100;
+        QTest::newRow("a few pixels too wide") << " REPORTADO POR EL LOGGER" << -8 << 0;
+        QTest::newRow("far too wide: three quarters at most") << " REPORTADO POR EL LOGGER" << -100 << 75;
+    }
+    void captionsAreNarrowedOnlyToFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, spare);
+        QFETCH(int, stretch);
+        const QFont font = arialFont(11, true);
+        const int width = QFontMetrics(font).horizontalAdvance(text) + spare;
+        const QFont fitted = fittedFont(font, text, width);
+        QCOMPARE(fitted.pixelSize(), font.pixelSize());
+        if (stretch)
+            QCOMPARE(fitted.stretch(), stretch);
+        else
+            QVERIFY(fitted.stretch() < 100 && QFontMetrics(fitted).horizontalAdvance(text) <= width);
+    }
+
     void initTestCase() { applyApplicationFormats(); }
 
     void dialAngle_data()

@@ -5,6 +5,7 @@
 #include "widgets/changed.h"
 
 #include "widgets/bevel.h"
+#include "widgets/fonts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -110,13 +111,15 @@ void ColourButton::paintEvent(QPaintEvent *)
     const bool pressed = !m_indicator && isDown();
     fillVertical(p, rect(), m_faceTop, m_faceBottom);
     const QRect inner = drawBevel(p, rect(), 4, !pressed);
-    p.setFont(font());
     p.setPen(on ? m_colorOn : m_colorOff);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | (m_centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    // Captions may run up to the outer edge: the long ones need the room.
+    // Captions may run up to the bevel's outer edge: the long ones need the
+    // room. One that would pass it is narrowed to fit.
     const QRect textRect = m_centred ? rect() : QRect(2 + (pressed ? 1 : 0), inner.top() + (pressed ? 1 : 0),
                                                       width() - 2, inner.height());
-    p.drawText(textRect, flags, currentCaption());
+    const QString caption = currentCaption();
+    p.setFont(fittedFont(font(), caption, m_centred ? inner.width() - 2 : inner.right() - 1 - textRect.left()));
+    p.drawText(textRect, flags, caption);
     if (hasFocus())
         drawFocusMark(p, inner);
 }

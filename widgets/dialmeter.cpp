@@ -52,7 +52,8 @@ DialMeter::Layout DialMeter::layout() const
     // The pivot sits low in the face with the value text under it; the arc spans 30..150 degrees.
     l.valueHeight = QFontMetrics(arialFont(11, true)).height();
     l.pivotY = l.face.bottom() - l.valueHeight - 2;
-    l.radius = qMin(l.face.width() / 2.0 - 10, (l.pivotY - l.face.top() - 6) / 1.0);
+    // Room outside the arc for the ticks and the figures.
+    l.radius = qMin(l.face.width() / 2.0 - 24, (l.pivotY - l.face.top() - 18) / 1.0);
     l.centre = QPointF(l.face.center().x() + 0.5, l.pivotY);
     return l;
 }
@@ -78,6 +79,8 @@ void DialMeter::drawFace(QPainter &p, const Layout &l) const
     p.drawArc(QRectF(l.centre.x() - l.radius, l.centre.y() - l.radius, 2 * l.radius, 2 * l.radius), 30 * 16,
               120 * 16);
 
+    // The figures stand outside the ticks, where neighbours near the top of a
+    // small dial have room.
     p.setFont(arialFont(11));
     const int ticks = steps() * subSteps();
     for (int t = 0; t <= ticks; ++t) {
@@ -86,14 +89,14 @@ void DialMeter::drawFace(QPainter &p, const Layout &l) const
         const bool major = subSteps() <= 0 || t % subSteps() == 0;
         p.drawLine(polar(l.centre, l.radius, a), polar(l.centre, l.radius + (major ? 5 : 3), a));
         if (major) {
-            const QPointF at = polar(l.centre, l.radius - 14, a);
+            const QPointF at = polar(l.centre, l.radius + 13, a);
             p.drawText(QRectF(at.x() - 12, at.y() - 7, 24, 14), Qt::AlignCenter, formatPicture(v, u"##0"));
         }
     }
     p.restore();
 
     p.fillRect(l.caption, QColor(128, 128, 128));
-    p.setFont(font());
+    p.setFont(fittedFont(font(), caption(), l.caption.width() - 4));
     p.setPen(Qt::white);
     p.drawText(l.caption, Qt::AlignCenter, caption());
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/fonts.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 QFont arialFont(int pixels, bool bold, bool italic)
@@ -31,5 +32,18 @@ QFont sansSerifFont(int pixels, bool bold)
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixels);
     f.setBold(bold);
+    return f;
+}
+
+QFont fittedFont(const QFont &font, const QString &text, int width)
+{
+    QFont f = font;
+    // Down to three quarters of the width: narrower reads worse than a
+    // caption that runs to the edge.
+    for (int stretch = 100; stretch >= 75; stretch -= 5) {
+        f.setStretch(stretch);
+        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+            return f;
+    }
     return f;
 }

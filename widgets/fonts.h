@@ -11,3 +11,7 @@ QFont arialFont(int pixels, bool bold = false, bool italic = false);
 QFont systemFont(int pixels, bool bold = true);
 // MS Sans Serif: a plain sans serif of the same height.
 QFont sansSerifFont(int pixels, bool bold = false);
+
+// `font` narrowed just enough for `text` to fit `width` pixels, at the same
+// height: a caption laid out for another face's metrics stays whole.
+QFont fittedFont(const QFont &font, const QString &text, int width);

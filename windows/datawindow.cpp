@@ -25,7 +25,7 @@
 namespace {
 constexpr int kGridColumns = 19;
 constexpr int kGridRows = 2048; // shown at start, and emptied by every rebuild
-const int kColumnWidths[kGridColumns] = {37, 52, 39, 31, 31, 28, 28, 30, 29, 31, 29, 30, 29, 30, 29, 29, 29, 28, 28};
+const int kColumnWidths[kGridColumns] = {37, 52, 46, 31, 31, 28, 28, 30, 29, 31, 29, 30, 29, 30, 29, 29, 29, 28, 28};
 
 QLineEdit *startBox(QWidget *parent, const char *name, const QFont &font, int left, int width)
 {
