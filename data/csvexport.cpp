@@ -3,6 +3,17 @@
 #include "data/csvexport.h"
 
 namespace {
+// RFC 4180: quoted when it holds a comma, a quote or a line break.
+QByteArray field(const QString &text)
+{
+    QByteArray f = text.toUtf8();
+    if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n')) {
+        f.replace("\"", "\"\"");
+        f = '"' + f + '"';
+    }
+    return f;
+}
+
 QByteArray heading()
 {
     QByteArray h = "fecha_hora";
@@ -25,17 +36,29 @@ int readingOfField(QStringView field)
 }
 } // namespace
 
-QByteArray csvText(const Recording &recording)
+QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
 {
-    QByteArray out = heading() + "\r\n";
+    QList<int> converted; // indices of the channels with a column of their own
+    QByteArray out = heading();
+    for (int k = 0; channels && k < kChannelCount; ++k) {
+        const ChannelSetting &s = (*channels)[size_t(k)];
+        if (s.conversion.converts()) {
+            converted << k;
+            out += ',' + field(channelHeading(s));
+        }
+    }
+    out += "\r\n";
     const int samples = recording.sampleCount();
     out.reserve(out.size() + qsizetype(samples) * 120);
     for (int i = 0; i < samples; ++i) {
         // Neither the ISO text nor a number needs quoting.
         if (recording.hasTimes())
             out += recording.times.at(i).isoText().toLatin1();
-        for (int reading : recording.readings.at(i))
+        const ChannelReadings &readings = recording.readings.at(i);
+        for (int reading : readings)
             out += ',' + QByteArray::number(reading);
+        for (int k : std::as_const(converted))
+            out += ',' + QByteArray::number((*channels)[size_t(k)].conversion.apply(readings[size_t(k)]), 'g', 15);
         out += "\r\n";
     }
     return out;

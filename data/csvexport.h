@@ -5,6 +5,7 @@
 // sample with its date and time as one ISO 8601 column (empty when the rate
 // was unknown) and each channel's reading as a whole number.
 
+#include "data/channelsettings.h"
 #include "data/recording.h"
 
 #include <QByteArray>
@@ -13,7 +14,9 @@
 
 #include <optional>
 
-QByteArray csvText(const Recording &recording);
+// With channel settings, each converted channel adds a column after the
+// sixteen, headed "name (unit)", with the converted value.
+QByteArray csvText(const Recording &recording, const ChannelSettings *channels = nullptr);
 
 // Whether a first line is the heading csvText writes; columns added after
 // the sixteen channels are let through.

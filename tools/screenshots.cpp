@@ -12,7 +12,10 @@
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
 #include "testsupport/fakeserialport.h"
+#include "data/statistics.h"
 #include "windows/aboutwindow.h"
+#include "windows/channelswindow.h"
+#include "windows/statisticswindow.h"
 #include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
 #include "windows/datawindow.h"
@@ -114,6 +117,19 @@ int main(int argc, char *argv[])
     part<ChannelPlot>(chart, "chart")->undoZoom();
     for (int k = 1; k <= 16; ++k)
         chart->channelCheck(k)->setChecked(true);
+    // The channels' settings, one channel converted, and the statistics of
+    // the full memory with them.
+    ChannelSettings channels = defaultChannelSettings();
+    channels[0].name = QStringLiteral("horno");
+    channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
+    windows.channelsWindow()->showSettings(channels);
+    windows.channelsWindow()->adjustSize();
+    save(windows.channelsWindow(), dir, QStringLiteral("channels"));
+    const RecordingStatistics statistics = statisticsOf(data->recording(), 1, data->recording().sampleCount());
+    windows.statisticsWindow()->showTable(statisticsTable(statistics, data->recording(), channels),
+                                          QStringLiteral("Muestras 1 a 2000"));
+    save(windows.statisticsWindow(), dir, QStringLiteral("statistics"));
+
     PrintPreview preview(part<ChannelPlot>(chart, "chart"), chart);
     preview.resize(900, 620);
     preview.show(); // the page is drawn once the preview is on screen

@@ -120,10 +120,23 @@ ChartWindow::ChartWindow(QWidget *parent)
     savePdfAction = new QAction(QStringLiteral("Guardar gráfico en PDF..."), this);
     savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
     savePdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction *a : {savePictureAction, savePdfAction}) {
+    auto *channelsAction = new QAction(QStringLiteral("Canales..."), this);
+    channelsAction->setObjectName(QStringLiteral("channelsAction"));
+    channelsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    auto *statisticsAction = new QAction(QStringLiteral("Estadísticas..."), this);
+    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    for (QAction *a : {savePictureAction, savePdfAction, channelsAction, statisticsAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+    connect(channelsAction, &QAction::triggered, this, &ChartWindow::channelsRequested);
+    connect(statisticsAction, &QAction::triggered, this, [this] {
+        // The samples whose X (from 0) lies in the visible range.
+        const QCPRange range = chart->sampleRange();
+        const int last = m_recording.sampleCount();
+        emit statisticsRequested(qBound(1, int(std::ceil(range.lower)) + 1, qMax(1, last)),
+                                 qBound(0, int(std::floor(range.upper)) + 1, last));
+    });
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(savePictureAction, &QAction::triggered, this, guarded([this] { onSavePictureClicked(); }));
     connect(savePdfAction, &QAction::triggered, this, guarded([this] { onSavePdfClicked(); }));

@@ -40,6 +40,12 @@ public:
     // Where the file dialogs come from; tests replace them.
     void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
+signals:
+    // "Canales...": the channels' names and conversions.
+    void channelsRequested();
+    // "Estadísticas...": over the samples the chart shows now, rows `first` to `last`.
+    void statisticsRequested(int first, int last);
+
 public slots:
     void onChannelToggled(int channel, bool shown);
     void onCopyClicked();

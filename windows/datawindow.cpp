@@ -126,7 +126,10 @@ DataWindow::DataWindow(QWidget *parent)
     csvAction = new QAction(QStringLiteral("Exportar CSV..."), this);
     csvAction->setObjectName(QStringLiteral("csvAction"));
     csvAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    for (QAction *a : {openAction, csvAction}) {
+    auto *statisticsAction = new QAction(QStringLiteral("Estadísticas..."), this);
+    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
+    for (QAction *a : {openAction, csvAction, statisticsAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         grid->addAction(a);
@@ -256,7 +259,7 @@ void DataWindow::onCsvClicked()
     if (path.isEmpty())
         return;
     try {
-        writeFileReplacing(path, csvText(m_recording));
+        writeFileReplacing(path, csvText(m_recording, &m_channels));
     } catch (const FileError &e) {
         // Beside the text export: its messages need not be the platform's.
         throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));

@@ -7,6 +7,7 @@
 
 #include "data/cellreader.h"
 #include "data/savedfile.h"
+#include "data/channelsettings.h"
 #include "data/recording.h"
 #include "link/loggerlink.h"
 #include "windows/dialogs.h"
@@ -44,10 +45,14 @@ public:
     // stops making sense; what was written by then stays.
     void rebuild();
 
+    // The channels' names and conversions, for the CSV's added columns.
+    void setChannelSettings(const ChannelSettings &channels) { m_channels = channels; }
     // Where the file dialogs and questions come from; tests replace them.
     void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
 
 signals:
+    // "Estadísticas...": of the whole recording shown.
+    void statisticsRequested();
     // "GRAFICAR": the chart of this grid is wanted.
     void chartRequested();
     // The user wants to open a saved download or export here.
@@ -83,6 +88,7 @@ private:
     std::optional<Recording> m_saved; // an opened export or CSV file
     Recording m_recording;
     DumpMemory m_memory;
+    ChannelSettings m_channels = defaultChannelSettings();
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     QString m_lastSaveName; // the dialog starts from the name chosen last time
 };

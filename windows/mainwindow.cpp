@@ -217,6 +217,12 @@ void MainWindow::connectControls()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+    auto *channelsAction = new QAction(QStringLiteral("Canales..."), this);
+    channelsAction->setObjectName(QStringLiteral("channelsAction"));
+    channelsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    channelsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(channelsAction);
+    connect(channelsAction, &QAction::triggered, this, &MainWindow::channelsRequested);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);

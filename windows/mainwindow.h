@@ -61,6 +61,8 @@ signals:
     void dataRequested();
     // Open a saved download or export: `path`, or one the user picks when empty.
     void openFileRequested(const QString &path);
+    // "Canales...": the channels' names and conversions.
+    void channelsRequested();
 
 public slots:
     // Handlers of the window's own events and controls.

@@ -64,7 +64,17 @@ void ThermometerWindow::showFrame(const LiveFrame &frame)
     if (!frame.channelsValid())
         return;
     for (int k = 1; k <= kChannelCount; ++k)
-        channelThermometer(k)->setValue(frame.channels[size_t(k - 1)]);
+        channelThermometer(k)->setValue(m_channels[size_t(k - 1)].conversion.apply(frame.channels[size_t(k - 1)]));
+}
+
+void ThermometerWindow::setChannelSettings(const ChannelSettings &channels)
+{
+    m_channels = channels;
+    for (int k = 1; k <= kChannelCount; ++k) {
+        const ChannelConversion &c = channels[size_t(k - 1)].conversion;
+        // Without a conversion, the unit the window has always shown.
+        channelThermometer(k)->setUnit(c.converts() ? c.unitText() : QStringLiteral("°C"));
+    }
 }
 
 void ThermometerWindow::placeLeftOf(int x)

@@ -4,6 +4,7 @@
 // The thermometer window: the sixteen live channel values as bar
 // thermometers. Where it stands is decided by whoever shows it.
 
+#include "data/channelsettings.h"
 #include "link/liveframe.h"
 
 #include <QWidget>
@@ -23,6 +24,8 @@ public:
     BarThermometer *channelThermometer(int channel) const { return channelThermometers[size_t(channel - 1)]; }
     // Right edge against `x`, top at 5, even off the screen.
     void placeLeftOf(int x);
+    // A converted channel shows its value in its unit, on the same scale.
+    void setChannelSettings(const ChannelSettings &channels);
 
 signals:
     // The window became active (every time, not only when it opens).
@@ -40,4 +43,5 @@ private:
     GradientBackground *background;
     QLabel *titleLabel;
     std::array<BarThermometer *, kChannelCount> channelThermometers{};
+    ChannelSettings m_channels = defaultChannelSettings();
 };

@@ -7,14 +7,19 @@
 #include "data/archive.h"
 #include "data/export.h"
 #include "data/savedfile.h"
+#include "data/statistics.h"
+#include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
+#include "windows/channelswindow.h"
 #include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
 #include "windows/datawindow.h"
 #include "windows/helpwindow.h"
 #include "windows/mainwindow.h"
 #include "windows/ratewindow.h"
+#include "windows/rememberedplace.h"
+#include "windows/statisticswindow.h"
 #include "windows/thermometerwindow.h"
 
 #include <QDir>
@@ -57,6 +62,19 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_rate = std::make_unique<RateWindow>(link);
     m_clock = std::make_unique<ClockWindow>();
     m_thermometers = std::make_unique<ThermometerWindow>();
+    m_channelsWindow = std::make_unique<ChannelsWindow>(m_main.get());
+    m_statistics = std::make_unique<StatisticsWindow>(m_main.get());
+    rememberPlace(m_channelsWindow.get());
+    rememberPlace(m_statistics.get());
+    {
+        QStringList problems;
+        m_channelSettings = readChannelSettings(*openUserSettings(), &problems);
+        applyChannelSettings();
+        if (!problems.isEmpty()) {
+            const QString message = QStringLiteral("Configuración de canales:\n") + problems.join(QLatin1Char('\n'));
+            QMetaObject::invokeMethod(this, [message] { reportError(message); }, Qt::QueuedConnection);
+        }
+    }
     setArchiveFolder(defaultArchiveFolder());
     wire();
 }
@@ -77,6 +95,8 @@ void WindowSet::setArchiveFolder(const QString &folder)
 WindowSet::~WindowSet()
 {
     // In the reverse order of creation.
+    m_statistics.reset();
+    m_channelsWindow.reset();
     m_thermometers.reset();
     m_clock.reset();
     m_rate.reset();
@@ -154,6 +174,11 @@ void WindowSet::wire()
             openFile(path);
     });
     connect(m_data.get(), &DataWindow::openRequested, this, &WindowSet::askAndOpenFile);
+    connect(main, &MainWindow::channelsRequested, this, &WindowSet::editChannels);
+    connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
+    connect(m_data.get(), &DataWindow::statisticsRequested, this,
+            [this] { showStatistics(1, m_data->recording().sampleCount()); });
+    connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
 }
 
 void WindowSet::archiveFinished(const Download &download)
@@ -279,4 +304,35 @@ void WindowSet::openChart()
 {
     m_chart->setSource(m_data->cells(), m_data->recording());
     m_chart->exec();
+}
+
+void WindowSet::applyChannelSettings()
+{
+    m_data->setChannelSettings(m_channelSettings);
+    m_thermometers->setChannelSettings(m_channelSettings);
+}
+
+void WindowSet::editChannels()
+{
+    m_channelsWindow->showSettings(m_channelSettings);
+    if (m_channelsWindow->exec() != QDialog::Accepted)
+        return;
+    QStringList problems;
+    m_channelSettings = m_channelsWindow->settings(&problems);
+    writeChannelSettings(*openUserSettings(), m_channelSettings);
+    applyChannelSettings();
+    if (!problems.isEmpty())
+        reportError(problems.join(QLatin1Char('\n')));
+}
+
+void WindowSet::showStatistics(int first, int last)
+{
+    const Recording &recording = m_data->recording();
+    const RecordingStatistics statistics = statisticsOf(recording, first, last);
+    QString span = QStringLiteral("Muestras %1 a %2").arg(first).arg(qMax(first - 1, qMin(last, recording.sampleCount())));
+    const QString times = timeSpanText(recording);
+    if (!times.isEmpty())
+        span += QStringLiteral(" de la descarga (%1)").arg(times);
+    m_statistics->showTable(statisticsTable(statistics, recording, m_channelSettings), span);
+    m_statistics->exec();
 }

@@ -4,6 +4,7 @@
 // The application's eight windows, created once in start-up order and wired
 // to the logger link and to each other's requests. No window knows another.
 
+#include "data/channelsettings.h"
 #include "data/downloadjournal.h"
 #include "windows/dialogs.h"
 
@@ -14,6 +15,8 @@
 #include <memory>
 
 class AboutWindow;
+class ChannelsWindow;
+class StatisticsWindow;
 class ChartWindow;
 class ClockWindow;
 class DataWindow;
@@ -38,6 +41,17 @@ public:
     RateWindow *rateWindow() const { return m_rate.get(); }
     ClockWindow *clockWindow() const { return m_clock.get(); }
     ThermometerWindow *thermometerWindow() const { return m_thermometers.get(); }
+    // Beside them: the channels' settings and the statistics.
+    ChannelsWindow *channelsWindow() const { return m_channelsWindow.get(); }
+    StatisticsWindow *statisticsWindow() const { return m_statistics.get(); }
+
+    // The channels' names and conversions, as read from the user's settings
+    // at start or last edited.
+    const ChannelSettings &channelSettings() const { return m_channelSettings; }
+    // "Canales": edits them; what is accepted is kept and shown everywhere.
+    void editChannels();
+    // "Estadísticas" over rows `first` to `last` of the data window's recording.
+    void showStatistics(int first, int last);
 
     // Where every download is kept, on disk as it arrives.
     QString archiveFolder() const { return m_archiveFolder; }
@@ -84,4 +98,8 @@ private:
     std::unique_ptr<RateWindow> m_rate;
     std::unique_ptr<ClockWindow> m_clock;
     std::unique_ptr<ThermometerWindow> m_thermometers;
+    std::unique_ptr<ChannelsWindow> m_channelsWindow;
+    std::unique_ptr<StatisticsWindow> m_statistics;
+    ChannelSettings m_channelSettings = defaultChannelSettings();
+    void applyChannelSettings();
 };

@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/statistics.h"
+
+RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow)
+{
+    RecordingStatistics out{};
+    const int first = qMax(1, firstRow);
+    const int last = qMin(lastRow, recording.sampleCount());
+    std::array<qint64, kChannelCount> sums{};
+    for (int row = first; row <= last; ++row) {
+        const ChannelReadings &readings = recording.readings.at(row - 1);
+        for (int k = 0; k < kChannelCount; ++k) {
+            ChannelStatistics &s = out[size_t(k)];
+            const int v = readings[size_t(k)];
+            if (s.samples == 0 || v < s.minimum) {
+                s.minimum = v;
+                s.minimumRow = row;
+            }
+            if (s.samples == 0 || v > s.maximum) {
+                s.maximum = v;
+                s.maximumRow = row;
+            }
+            ++s.samples;
+            sums[size_t(k)] += v;
+        }
+    }
+    for (int k = 0; k < kChannelCount; ++k) {
+        ChannelStatistics &s = out[size_t(k)];
+        if (s.samples > 0)
+            s.mean = double(sums[size_t(k)]) / s.samples;
+    }
+    return out;
+}
+
+namespace {
+QString number(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+QString timeOfRow(const Recording &recording, int row)
+{
+    if (!recording.hasTimes() || row < 1 || row > recording.times.size())
+        return QString();
+    const SampleTime &t = recording.times.at(row - 1);
+    return t.dateText() + QLatin1Char(' ') + t.timeText();
+}
+} // namespace
+
+QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
+                                   const ChannelSettings &channels)
+{
+    QList<QStringList> rows;
+    rows << QStringList{QStringLiteral("Canal"),      QStringLiteral("Muestras"),
+                        QStringLiteral("Mínimo"),     QStringLiteral("Fecha y hora del mínimo"),
+                        QStringLiteral("Máximo"),     QStringLiteral("Fecha y hora del máximo"),
+                        QStringLiteral("Media"),      QStringLiteral("Mínimo convertido"),
+                        QStringLiteral("Máximo convertido"), QStringLiteral("Media convertida"),
+                        QStringLiteral("Unidad")};
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelStatistics &s = statistics[size_t(k)];
+        const ChannelSetting &channel = channels[size_t(k)];
+        QStringList row{channel.name, QString::number(s.samples)};
+        if (s.samples == 0) {
+            rows << row;
+            continue;
+        }
+        row << QString::number(s.minimum) << timeOfRow(recording, s.minimumRow) << QString::number(s.maximum)
+            << timeOfRow(recording, s.maximumRow) << number(s.mean);
+        const ChannelConversion &c = channel.conversion;
+        if (c.converts()) {
+            // A negative gain turns the smallest reading into the largest value.
+            const double a = c.apply(s.minimum), b = c.apply(s.maximum);
+            row << number(qMin(a, b)) << number(qMax(a, b)) << number(c.apply(s.mean)) << c.unitText();
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QString tabSeparated(const QList<QStringList> &rows)
+{
+    QString out;
+    for (const QStringList &row : rows)
+        out += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return out;
+}

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Minimum, maximum and mean of each channel over a span of a recording's
+// samples, and the table the statistics window shows and copies.
+
+#include "data/channelsettings.h"
+#include "data/recording.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <array>
+
+struct ChannelStatistics {
+    int samples = 0;
+    int minimum = 0;
+    int maximum = 0;
+    double mean = 0;
+    int minimumRow = 0; // the first row (from 1) holding the minimum
+    int maximumRow = 0;
+};
+
+using RecordingStatistics = std::array<ChannelStatistics, kChannelCount>;
+
+// Over rows `firstRow` to `lastRow` (from 1), as far as they have readings.
+RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow);
+
+// A heading row, then one row per channel: its name, the number of samples,
+// minimum, its date and time, maximum, its date and time, mean; then the
+// same three in the channel's unit, and the unit, for a converted channel.
+QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
+                                   const ChannelSettings &channels);
+
+// Cells separated by tabs, rows by line ends: for pasting into a spreadsheet.
+QString tabSeparated(const QList<QStringList> &rows);

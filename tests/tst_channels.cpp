@@ -1,0 +1,210 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The channels in real units: names and conversions from the user's settings
+// file (bad ones told and dropped), where they show (thermometers, CSV), the
+// "Canales" window, and the statistics.
+
+#include "appfixture.h"
+#include "framebuilder.h"
+#include "testsupport/parts.h"
+#include "core/usersettings.h"
+#include "data/csvexport.h"
+#include "data/statistics.h"
+#include "widgets/barthermometer.h"
+#include "windows/channelswindow.h"
+#include "windows/statisticswindow.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+// A whole dump of `samples` records every 5 minutes from 31/12/2004 23:55:07;
+// channel k of sample r reads value(k, r).
+QString dumpOf(int samples, const std::function<int(int, int)> &value)
+{
+    QStringList lines{QStringLiteral(" 04/12/31 07:55:23  2")};
+    for (int r = 1; r <= samples + 1; ++r) { // and the closing row
+        QString record;
+        for (int k = 1; k <= kChannelCount; ++k) {
+            const int v = value(k, qMin(r, samples));
+            record += QStringLiteral("%1%2").arg(v / 256, 3, 10, QChar('0')).arg(v % 256, 3, 10, QChar('0'));
+        }
+        lines << record;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
+}
+
+void writeSettings(const QString &lines)
+{
+    const QString path = openUserSettings()->fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(lines.toUtf8());
+}
+} // namespace
+
+class TestChannels : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+private slots:
+    void cleanup() { app.tearDown(); }
+
+    // From the settings file to the CSV's added columns: the heading, the
+    // value of a reading of 1035 mV, and what the user is told.
+    void settingsFileToCsvColumns_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("heading"); // the added column, or empty for none
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("told"); // a part of the message, or empty for none
+        QTest::newRow("nothing set") << "" << "" << "" << "";
+        QTest::newRow("LM35") << "1\\nombre=horno\n1\\conversion=lm35\n" << "horno (°C)" << "103.5" << "";
+        QTest::newRow("linear")
+            << "1\\conversion=lineal\n1\\ganancia=0.5\n1\\desplazamiento=-10\n1\\unidad=kPa\n" << "CANAL1 (kPa)"
+            << "507.5" << "";
+        QTest::newRow("linear, decimal comma") << "1\\conversion=lineal\n1\\ganancia=\"0,5\"\n1\\unidad=bar\n"
+                                               << "CANAL1 (bar)" << "517.5" << "";
+        QTest::newRow("name with a comma is quoted")
+            << "1\\nombre=\"sonda, horno\"\n1\\conversion=lm35\n" << "\"sonda, horno (°C)\"" << "103.5" << "";
+        QTest::newRow("gain of 0") << "1\\conversion=lineal\n1\\ganancia=0\n" << "" << ""
+                                   << "Canal 1, ganancia: no puede ser 0";
+        QTest::newRow("gain that does not parse") << "1\\conversion=lineal\n1\\ganancia=dos\n" << "" << ""
+                                                  << "Canal 1, ganancia: \"dos\" no es un número";
+        QTest::newRow("NaN offset") << "1\\conversion=lineal\n1\\ganancia=1\n1\\desplazamiento=nan\n" << "" << ""
+                                    << "Canal 1, desplazamiento: \"nan\" no es un número finito";
+        QTest::newRow("infinite gain") << "1\\conversion=lineal\n1\\ganancia=inf\n" << "" << ""
+                                       << "Canal 1, ganancia: \"inf\" no es un número finito";
+        QTest::newRow("name of 41 characters") << "1\\nombre=" + QString(41, QLatin1Char('x')) + "\n1\\conversion=lm35\n"
+                                               << "" << "" << "Canal 1, nombre: tiene más de 40 caracteres";
+        QTest::newRow("unknown conversion") << "1\\conversion=termopar\n" << "" << ""
+                                            << "Canal 1, conversión: \"termopar\" no es ninguna, lm35 ni lineal";
+    }
+    void settingsFileToCsvColumns()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, heading);
+        QFETCH(QString, value);
+        QFETCH(QString, told);
+        app.setUp();
+        writeSettings(QStringLiteral("[canales]\n") + ini);
+        // A fresh start reads the file.
+        app.windows.reset();
+        app.windows = std::make_unique<WindowSet>(*app.link);
+        app.data = app.windows->dataWindow();
+        QCoreApplication::processEvents(); // the message comes once the windows are up
+        if (told.isEmpty())
+            QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(app.errors.size() == 1 && app.errors.first().contains(told), qPrintable(app.errors.join(QLatin1Char('\n'))));
+
+        app.data->setDownload(Download{dumpOf(2, [](int, int) { return 1035; }), {}, {}});
+        app.data->rebuild();
+        const QByteArray csv = csvText(app.data->recording(), &app.windows->channelSettings());
+        const QList<QByteArray> lines = csv.split('\n');
+        const QByteArray head = "fecha_hora,canal1,canal2,canal3,canal4,canal5,canal6,canal7,canal8,canal9,canal10,"
+                                "canal11,canal12,canal13,canal14,canal15,canal16";
+        QCOMPARE(lines.first().chopped(1), heading.isEmpty() ? head : head + ',' + heading.toUtf8());
+        const QByteArray row = lines.at(1).chopped(1);
+        QVERIFY(row.startsWith("2005-01-01T00:00:07,1035,"));
+        QCOMPARE(row.split(',').size(), 17 + (heading.isEmpty() ? 0 : 1));
+        if (!value.isEmpty())
+            QVERIFY2(row.endsWith(',' + value.toUtf8()), row.constData());
+    }
+
+    // Typed in "Canales": kept in the settings file, and a bad field told.
+    void channelsWindowKeepsWhatIsAccepted()
+    {
+        app.setUp();
+        auto *window = app.windows->channelsWindow();
+        QTimer::singleShot(0, window, [window] {
+            part<QLineEdit>(window, "name3")->setText(QStringLiteral("camara"));
+            part<QComboBox>(window, "conversion3")->setCurrentIndex(2);
+            part<QLineEdit>(window, "gain3")->setText(QStringLiteral("2"));
+            part<QLineEdit>(window, "unit3")->setText(QStringLiteral("Pa"));
+            part<QComboBox>(window, "conversion4")->setCurrentIndex(2);
+            part<QLineEdit>(window, "gain4")->setText(QStringLiteral("0"));
+            window->accept();
+        });
+        app.windows->editChannels();
+        QCOMPARE(app.errors, QStringList{QStringLiteral("Canal 4, ganancia: no puede ser 0. El canal queda \"Sin convertir\".")});
+        const auto settings = openUserSettings();
+        QCOMPARE(settings->value(QStringLiteral("canales/3/nombre")).toString(), QStringLiteral("camara"));
+        QCOMPARE(settings->value(QStringLiteral("canales/3/conversion")).toString(), QStringLiteral("lineal"));
+        QCOMPARE(settings->value(QStringLiteral("canales/3/ganancia")).toString(), QStringLiteral("2"));
+        QCOMPARE(settings->value(QStringLiteral("canales/4/conversion")).toString(), QStringLiteral("ninguna"));
+        // The thermometers show the converted channel in its unit.
+        app.port->feed(FrameBuilder().channel(3, 100).build());
+        app.link->toggleConnection();
+        app.port->feed(FrameBuilder().channel(3, 100).build());
+        QTRY_COMPARE(app.thermometers->channelThermometer(3)->value(), 200.0);
+        QCOMPARE(app.thermometers->channelThermometer(3)->unit(), QStringLiteral("Pa"));
+        QCOMPARE(app.thermometers->channelThermometer(4)->unit(), QStringLiteral("°C"));
+    }
+
+    // Minimum, maximum (first place of each) and mean, against sums made here.
+    void statisticsOfAKnownRecording()
+    {
+        app.setUp();
+        const int samples = 50;
+        auto value = [](int k, int r) { return (k * 37 + r * r * 11) % 4096; };
+        app.data->setDownload(Download{dumpOf(samples, value), {}, {}});
+        app.data->rebuild();
+        const Recording &recording = app.data->recording();
+        for (const auto &[first, last] : {std::pair{1, samples}, std::pair{10, 20}}) {
+            const RecordingStatistics stats = statisticsOf(recording, first, last);
+            for (int k = 1; k <= kChannelCount; ++k) {
+                int lo = 1 << 30, hi = -1, loRow = 0, hiRow = 0;
+                double sum = 0;
+                for (int r = first; r <= last; ++r) {
+                    const int v = value(k, r);
+                    sum += v;
+                    if (v < lo) {
+                        lo = v;
+                        loRow = r;
+                    }
+                    if (v > hi) {
+                        hi = v;
+                        hiRow = r;
+                    }
+                }
+                const ChannelStatistics &s = stats[size_t(k - 1)];
+                QCOMPARE(s.samples, last - first + 1);
+                QCOMPARE(s.minimum, lo);
+                QCOMPARE(s.maximum, hi);
+                QCOMPARE(s.minimumRow, loRow);
+                QCOMPARE(s.maximumRow, hiRow);
+                QVERIFY(std::abs(s.mean - sum / (last - first + 1)) < 1e-9);
+            }
+        }
+        // The table: a converted channel adds its unit's columns, a negative
+        // gain swapping minimum and maximum; copied as tab-separated text.
+        ChannelSettings channels = defaultChannelSettings();
+        channels[1].conversion = {ChannelConversion::Kind::Linear, -2, 0, QStringLiteral("u")};
+        const RecordingStatistics stats = statisticsOf(recording, 1, samples);
+        const QList<QStringList> table = statisticsTable(stats, recording, channels);
+        QCOMPARE(table.size(), 1 + kChannelCount);
+        const QStringList &ch2 = table.at(2);
+        QCOMPARE(ch2.at(0), QStringLiteral("CANAL2"));
+        QCOMPARE(ch2.at(7), QString::number(-2.0 * stats[1].maximum, 'f', 2));
+        QCOMPARE(ch2.at(8), QString::number(-2.0 * stats[1].minimum, 'f', 2));
+        QCOMPARE(ch2.last(), QStringLiteral("u"));
+        QCOMPARE(table.at(1).size(), 7); // not converted
+        QCOMPARE(ch2.at(3).isEmpty(), false); // the minimum's date and time
+        app.windows->statisticsWindow()->showTable(table, QString());
+        app.windows->statisticsWindow()->copyTable();
+        QCOMPARE(QGuiApplication::clipboard()->text(), tabSeparated(table));
+        QVERIFY(tabSeparated(table).startsWith(QStringLiteral("Canal\tMuestras\tMínimo\t")));
+    }
+};
+
+QTEST_MAIN(TestChannels)
+#include "tst_channels.moc"

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Canales": each channel's name and conversion, as the user edits them.
+
+#include "data/channelsettings.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+
+class ChannelsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChannelsWindow(QWidget *parent = nullptr);
+
+    // The fields shown, filled from `channels`.
+    void showSettings(const ChannelSettings &channels);
+    // What the fields say; each bad field adds its message to `problems`.
+    ChannelSettings settings(QStringList *problems) const;
+
+private:
+    struct Row {
+        QLineEdit *name;
+        QComboBox *conversion;
+        QLineEdit *gain;
+        QLineEdit *offset;
+        QLineEdit *unit;
+    };
+    void showConversion(int channel);
+
+    std::array<Row, kChannelCount> m_rows{};
+};
