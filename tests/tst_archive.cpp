@@ -854,7 +854,19 @@ private slots:
         QVERIFY(app.errors.isEmpty());
         const QImage picture(png);
         QCOMPARE(picture.size(), QSize(714, 441));
-        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), part<ChannelPlot>(app.chart, "chart")->picture().convertToFormat(QImage::Format_RGB32));
+        // What "Copiar" copies, with the legend over the top of the plot.
+        auto *plot = part<ChannelPlot>(app.chart, "chart");
+        const QImage copied = plot->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage saved = picture.convertToFormat(QImage::Format_RGB32);
+        const QRect band(plot->axisRect()->rect().topLeft(), QSize(plot->axisRect()->rect().width(), 90));
+        int inBand = 0;
+        for (int y = 0; y < saved.height(); ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                if (saved.pixel(x, y) != copied.pixel(x, y)) {
+                    QVERIFY2(band.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ++inBand;
+                }
+        QVERIFY(inBand > 1000);
         // Both files say what they show: the samples' first and last time.
         const QString title = QStringLiteral("VIRDELO: 01/01/2005 00:00:07 - 01/01/2005 00:15:07");
         QCOMPARE(picture.text(QStringLiteral("Title")), title);

@@ -5,6 +5,7 @@
 // "Canales" window, and the statistics.
 
 #include "appfixture.h"
+#include "dumpbuilder.h"
 #include "framebuilder.h"
 #include "testsupport/parts.h"
 #include "core/usersettings.h"
@@ -25,22 +26,6 @@
 #include <cmath>
 
 namespace {
-// A whole dump of `samples` records every 5 minutes from 31/12/2004 23:55:07;
-// channel k of sample r reads value(k, r).
-QString dumpOf(int samples, const std::function<int(int, int)> &value)
-{
-    QStringList lines{QStringLiteral(" 04/12/31 07:55:23  2")};
-    for (int r = 1; r <= samples + 1; ++r) { // and the closing row
-        QString record;
-        for (int k = 1; k <= kChannelCount; ++k) {
-            const int v = value(k, qMin(r, samples));
-            record += QStringLiteral("%1%2").arg(v / 256, 3, 10, QChar('0')).arg(v % 256, 3, 10, QChar('0'));
-        }
-        lines << record;
-    }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
-}
-
 void writeSettings(const QString &lines)
 {
     const QString path = openUserSettings()->fileName();

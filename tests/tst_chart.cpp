@@ -7,6 +7,7 @@
 #include "scripteddialogs.h"
 #include "testsupport/parts.h"
 #include "appfixture.h"
+#include "dumpbuilder.h"
 #include "data/chartdata.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -101,12 +103,95 @@ class TestChart : public QObject {
     }
     void close() { chart()->hide(); }
 
+    // The chart of a download of `samples` samples from `header`, shown.
+    void openDownload(int samples, const QString &header, const ChannelSettings &channels = defaultChannelSettings())
+    {
+        app.data->setDownload(Download{dumpOf(samples, [](int k, int r) { return 100 * k + r; }, header), {}, {}});
+        app.data->rebuild();
+        chart()->setChannelSettings(channels);
+        chart()->setSource(app.data->cells(), app.data->recording());
+        chart()->show();
+        plot()->replot();
+    }
+
 private slots:
     void init() { app.setUp(); }
     void cleanup()
     {
         close();
         app.tearDown();
+    }
+
+    // --- the views beside the specified one -----------------------------
+    // Resting the pointer on a point gives its channel, sample, time, reading
+    // and converted value; away from every line, nothing.
+    void hoverReadout()
+    {
+        ChannelSettings channels = defaultChannelSettings();
+        channels[2].name = QStringLiteral("horno");
+        channels[2].conversion.kind = ChannelConversion::Kind::Lm35;
+        openDownload(20, QStringLiteral(" 04/12/31 07:55:23  2"), channels);
+        for (int k = 1; k <= kChannelCount; ++k)
+            chart()->channelCheck(k)->setChecked(k == 3);
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        QString shown;
+        QObject::connect(plot(), &ChannelPlot::pointHovered, chart(), [&](int line, int sample, const QPoint &) {
+            shown = line < 0 ? QString() : chart()->readoutText(line + 1, sample);
+        });
+        // Sample 5 (from 0) of channel 3 reads 300 + 6.
+        const QPoint at(int(plot()->xAxis->coordToPixel(5)), int(plot()->yAxis->coordToPixel(306)));
+        QTest::mouseMove(plot(), at);
+        QCOMPARE(shown, QStringLiteral("horno\nMuestra 6\n01/01/2005 00:25:07\nLectura: 306\nValor: 30,6 °C"));
+        QTest::mouseMove(plot(), at + QPoint(0, 40));
+        QCOMPARE(shown, QString());
+    }
+
+    // With the date axis, ticks fall on round dates and times whatever the span.
+    void dateAxisTicksSuitTheSpan_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("15 minutes, a sample a minute") << " 26/03/01 00:00:10  1" << 15 << "^\\d\\d:\\d\\d$";
+        QTest::newRow("8 hours, every 5 minutes") << " 26/03/01 00:00:10  2" << 96 << "^\\d\\d:\\d\\d$";
+        QTest::newRow("3 days, every 15 minutes") << " 26/03/01 00:00:10  4" << 288 << "^\\d\\d/\\d\\d(/\\d{4}| \\d\\d:\\d\\d)$";
+        QTest::newRow("90 days, every hour") << " 26/03/01 00:00:10  6" << 2160 << "^\\d\\d/\\d\\d/\\d{4}$";
+    }
+    void dateAxisTicksSuitTheSpan()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, samples);
+        QFETCH(QString, pattern);
+        openDownload(samples, header);
+        chart()->setDateAxis(true);
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const QVector<QString> labels = plot()->xAxis->tickVectorLabels();
+        QVERIFY2(labels.size() >= 2 && labels.size() <= 8, qPrintable(QStringList(labels.begin(), labels.end()).join(QLatin1Char(' '))));
+        const QRegularExpression form(pattern);
+        for (const QString &label : labels)
+            QVERIFY2(form.match(label).hasMatch(), qPrintable(label));
+        QCOMPARE(plot()->xAxis->label(), QStringLiteral("Fecha y hora"));
+        chart()->setDateAxis(false);
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        QCOMPARE(plot()->xAxis->label(), QStringLiteral("Muestra número: (tiempo)"));
+    }
+
+    // Converted units: the Y title names the unit all shown channels share,
+    // else "valor"; off, it is the specified one.
+    void convertedUnitsTitle()
+    {
+        ChannelSettings channels = defaultChannelSettings();
+        channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
+        openDownload(10, QStringLiteral(" 04/12/31 07:55:23  2"), channels);
+        chart()->setConvertedUnits(true);
+        QCOMPARE(plot()->yAxis->label(), QStringLiteral("valor"));
+        for (int k = 2; k <= kChannelCount; ++k)
+            chart()->channelCheck(k)->setChecked(false);
+        QCOMPARE(plot()->yAxis->label(), QStringLiteral("°C"));
+        QCOMPARE(plot()->linePoints(0).first(), 10.1); // 101 mV
+        chart()->setConvertedUnits(false);
+        QCOMPARE(plot()->yAxis->label(), QStringLiteral("° C"));
+        QCOMPARE(plot()->linePoints(0).first(), 101.0);
     }
 
     // --- refill from the grid --------------------------------------------

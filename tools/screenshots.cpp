@@ -29,6 +29,7 @@
 #include "windows/thermometerwindow.h"
 #include "windows/windowset.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,6 +56,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pictures do not depend on what the user's settings remember.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(dir);
 
@@ -129,6 +134,36 @@ int main(int argc, char *argv[])
     windows.statisticsWindow()->showTable(statisticsTable(statistics, data->recording(), channels),
                                           QStringLiteral("Muestras 1 a 2000"));
     save(windows.statisticsWindow(), dir, QStringLiteral("statistics"));
+
+    // The views beside the specified one: dates along X, channel 1 in °C
+    // (the rest stay in mV, so the Y title says "valor"), then channel 1 alone.
+    chart->setChannelSettings(channels);
+    chart->setDateAxis(true);
+    chart->setConvertedUnits(true);
+    save(chart, dir, QStringLiteral("chart-dates-units"));
+    for (int k = 2; k <= 16; ++k)
+        chart->channelCheck(k)->setChecked(false);
+    save(chart, dir, QStringLiteral("chart-dates-one-unit"));
+    {
+        // The chart as "Guardar imagen PNG..." writes it: with its legend.
+        struct Into : Dialogs {
+            QString path;
+            QString askFile(QWidget *, const FileQuestion &) override { return path; }
+        };
+        auto into = std::make_shared<Into>();
+        into->path = dir + QStringLiteral("/chart-saved.png");
+        chart->setDialogs(into);
+        for (int k : {2, 3, 4})
+            chart->channelCheck(k)->setChecked(true);
+        part<QAction>(chart, "savePictureAction")->trigger();
+        std::printf("%s\n", qPrintable(into->path));
+        chart->setDialogs(std::make_shared<Dialogs>());
+    }
+    for (int k = 2; k <= 16; ++k)
+        chart->channelCheck(k)->setChecked(true);
+    chart->setDateAxis(false);
+    chart->setConvertedUnits(false);
+    chart->setChannelSettings(defaultChannelSettings());
 
     PrintPreview preview(part<ChannelPlot>(chart, "chart"), chart);
     preview.resize(900, 620);

@@ -27,6 +27,61 @@ protected:
     }
 };
 
+// Sample numbers as the dates and times they were taken at: ticks on round
+// times (minutes, hours, days, months) that suit the span shown.
+class DateTicker : public QCPAxisTicker {
+public:
+    QDateTime first;
+    int interval = 60; // seconds between samples
+
+protected:
+    void generate(const QCPRange &range, const QLocale &, QChar, int, QVector<double> &ticks,
+                  QVector<double> *subTicks, QVector<QString> *tickLabels) override
+    {
+        ticks.clear();
+        if (subTicks)
+            subTicks->clear();
+        if (tickLabels)
+            tickLabels->clear();
+        const qint64 from = first.toSecsSinceEpoch() + qint64(std::floor(range.lower * interval));
+        const qint64 to = first.toSecsSinceEpoch() + qint64(std::ceil(range.upper * interval));
+        const qint64 span = qMax<qint64>(1, to - from);
+        // About six ticks, on the first step that gives no more.
+        static const qint64 steps[] = {60, 120, 300, 600, 900, 1800, 3600, 2 * 3600, 3 * 3600, 6 * 3600, 12 * 3600,
+                                       86400, 2 * 86400, 7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
+        qint64 step = steps[std::size(steps) - 1];
+        for (qint64 s : steps) {
+            if (span / s <= 6) {
+                step = s;
+                break;
+            }
+        }
+        const QTimeZone zone = first.timeZone();
+        const QString pattern = step >= 86400 ? QStringLiteral("dd/MM/yyyy")
+                                : span > 86400 ? QStringLiteral("dd/MM hh:mm")
+                                               : QStringLiteral("hh:mm");
+        QDateTime at = QDateTime::fromSecsSinceEpoch(from, zone);
+        if (step >= 30 * 86400) {
+            at = QDateTime(QDate(at.date().year(), at.date().month(), 1), QTime(0, 0), zone);
+        } else if (step >= 86400) {
+            at = QDateTime(at.date(), QTime(0, 0), zone);
+        } else {
+            // Round in local time, so that ticks fall on the clock's round figures.
+            const qint64 local = at.toSecsSinceEpoch() + at.offsetFromUtc();
+            at = QDateTime::fromSecsSinceEpoch(local - local % step - at.offsetFromUtc(), zone);
+        }
+        for (int guard = 0; guard < 100 && at.toSecsSinceEpoch() <= to; ++guard) {
+            const double key = double(at.toSecsSinceEpoch() - first.toSecsSinceEpoch()) / interval;
+            if (key >= range.lower && key <= range.upper) {
+                ticks << key;
+                if (tickLabels)
+                    *tickLabels << at.toString(pattern);
+            }
+            at = step >= 30 * 86400 ? at.addMonths(int(step / (30 * 86400))) : at.addSecs(step);
+        }
+    }
+};
+
 // Values: ticks only where the axis runs, written as plain numbers.
 class ValueTicker : public QCPAxisTicker {
 public:
@@ -287,6 +342,7 @@ ChannelPlot::ChannelPlot(QWidget *parent)
     axisRect()->setBackground(Qt::NoBrush);
     m_frame = new ChartFrame(this);
     m_band = new QRubberBand(QRubberBand::Rectangle, this);
+    setMouseTracking(true); // for the readout of the point under the pointer
     // The right button scrolls; a menu comes only from a click (menuWanted).
     setContextMenuPolicy(Qt::PreventContextMenu);
     applyRanges();
@@ -393,6 +449,91 @@ void ChannelPlot::rescale()
     m_values = values;
 }
 
+void ChannelPlot::showSampleNumbers()
+{
+    if (!m_dateAxis)
+        return;
+    m_dateAxis = false;
+    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new SampleTicker));
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::showDateTimes(const QDateTime &first, int intervalSeconds)
+{
+    auto *ticker = new DateTicker;
+    ticker->first = first;
+    ticker->interval = qMax(1, intervalSeconds);
+    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(ticker));
+    m_dateAxis = true;
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::setLegend(const QString &caption, const QList<LegendEntry> &entries)
+{
+    m_legendCaption = caption;
+    m_legend = entries;
+}
+
+void ChannelPlot::paintLegend(QPainter &painter, const QSize &size) const
+{
+    if (m_legendCaption.isEmpty() && m_legend.isEmpty())
+        return;
+    // In four columns over the top of the plot, on a pale band.
+    const QFont font(QStringLiteral("Liberation Sans"), -1);
+    QFont f = font;
+    f.setPixelSize(11);
+    const QFontMetrics metrics(f);
+    const int line = metrics.height();
+    const int columns = 4;
+    const int rows = int((m_legend.size() + columns - 1) / columns) + (m_legendCaption.isEmpty() ? 0 : 1);
+    const QRect axes = axisRect()->rect();
+    const QRect band(axes.left() + 4, axes.top() + 4, qMin(axes.width() - 8, size.width()), rows * line + 6);
+    painter.save();
+    painter.setFont(f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 215));
+    painter.drawRect(band);
+    int y = band.top() + 3;
+    painter.setPen(Qt::black);
+    if (!m_legendCaption.isEmpty()) {
+        painter.drawText(QRect(band.left() + 4, y, band.width() - 8, line), Qt::AlignLeft | Qt::AlignVCenter, m_legendCaption);
+        y += line;
+    }
+    const int columnWidth = band.width() / columns;
+    for (int i = 0; i < m_legend.size(); ++i) {
+        const LegendEntry &e = m_legend.at(i);
+        const QRect cell(band.left() + 4 + (i % columns) * columnWidth, y + (i / columns) * line, columnWidth - 8, line);
+        painter.fillRect(QRect(cell.left(), cell.center().y() - 1, 14, 3), m_lines[e.line]->pen().color());
+        painter.setPen(Qt::black);
+        painter.drawText(cell.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(e.text, Qt::ElideRight, cell.width() - 18));
+    }
+    painter.restore();
+}
+
+void ChannelPlot::hover(const QPoint &at)
+{
+    constexpr int kNear = 8; // pixels
+    int bestLine = -1, bestSample = -1;
+    double best = kNear + 1;
+    if (axisRect()->rect().contains(at)) {
+        const int sample = int(std::lround(xAxis->pixelToCoord(at.x())));
+        for (int l = 0; l < m_lines.size(); ++l) {
+            const QList<double> &points = m_lines[l]->points();
+            if (!m_lines[l]->visible() || sample < 0 || sample >= points.size())
+                continue;
+            const double dx = std::abs(xAxis->coordToPixel(sample) - at.x());
+            const double dy = std::abs(yAxis->coordToPixel(points[sample]) - at.y());
+            if (dx <= kNear && dy < best) {
+                best = dy;
+                bestLine = l;
+                bestSample = sample;
+            }
+        }
+    }
+    emit pointHovered(bestLine, bestSample, mapToGlobal(at));
+}
+
 void ChannelPlot::applyRanges()
 {
     xAxis->setRange(m_keys);
@@ -407,6 +548,14 @@ QImage ChannelPlot::picture()
     return image;
 }
 
+QImage ChannelPlot::pictureWithLegend()
+{
+    QImage image = picture();
+    QPainter painter(&image);
+    paintLegend(painter, size());
+    return image;
+}
+
 void ChannelPlot::paintInto(QCPPainter &painter, const QRectF &target, const QSize &layoutSize)
 {
     painter.save();
@@ -414,6 +563,7 @@ void ChannelPlot::paintInto(QCPPainter &painter, const QRectF &target, const QSi
     painter.scale(target.width() / layoutSize.width(), target.height() / layoutSize.height());
     painter.setClipRect(QRect(QPoint(0, 0), layoutSize));
     toPainter(&painter, layoutSize.width(), layoutSize.height());
+    paintLegend(painter, layoutSize);
     painter.restore();
     replot(rpQueuedReplot);
 }
@@ -440,6 +590,8 @@ void ChannelPlot::mouseMoveEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseMoveEvent(event);
     const QPoint at = event->position().toPoint();
+    if (m_drag == Drag::None && event->buttons() == Qt::NoButton)
+        hover(at);
     if (m_drag == Drag::Zoom) {
         m_band->setGeometry(QRect(m_pressAt, at).normalized());
     } else if (m_drag == Drag::Scroll) {

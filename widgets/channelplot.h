@@ -7,6 +7,7 @@
 
 #include <qcustomplot.h>
 
+#include <QDateTime>
 #include <QList>
 #include <QPoint>
 
@@ -48,14 +49,35 @@ public:
     void zoomTo(const QCPRange &samples, const QCPRange &values);
     void undoZoom();
 
-    // The chart drawn at its own size, without the widgets lying on it.
+    // The X axis: sample numbers (the default), or the samples' dates and
+    // times, sample 0 at `first` and one every `intervalSeconds`.
+    void showSampleNumbers();
+    void showDateTimes(const QDateTime &first, int intervalSeconds);
+    bool showsDateTimes() const { return m_dateAxis; }
+
+    // What the saved chart and the printout carry over the plot: a caption
+    // and, for each shown line, its colour and text. Empty: nothing.
+    struct LegendEntry {
+        int line;
+        QString text;
+    };
+    void setLegend(const QString &caption, const QList<LegendEntry> &entries);
+
+    // The chart drawn at its own size, without the widgets lying on it (and
+    // without the legend: what "Copiar" copies).
     QImage picture();
-    // The chart laid out at `layoutSize` and drawn scaled into `target`.
+    // The same with the legend.
+    QImage pictureWithLegend();
+    // The chart laid out at `layoutSize` and drawn scaled into `target`, with
+    // the legend.
     void paintInto(QCPPainter &painter, const QRectF &target, const QSize &layoutSize);
 
 signals:
     // A right click without a drag: the place for a context menu.
     void menuWanted(const QPoint &globalPos);
+    // The pointer rests near sample `sample` (from 0) of line `line`; -1 for
+    // both when it is near none.
+    void pointHovered(int line, int sample, const QPoint &globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -63,6 +85,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintLegend(QPainter &painter, const QSize &size) const;
+    void hover(const QPoint &at);
     void rescale();
     void applyRanges();
     void redraw();
@@ -73,6 +97,9 @@ private:
     QCPRange m_keys{0, 1};
     QCPRange m_values{0, 1};
     bool m_zoomed = false;
+    bool m_dateAxis = false;
+    QString m_legendCaption;
+    QList<LegendEntry> m_legend;
 
     enum class Drag { None, Zoom, Scroll };
     Drag m_drag = Drag::None;

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/formats.h"
 #include "core/palette.h"
+#include "core/usersettings.h"
 #include "data/export.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QToolTip>
 
 namespace {
 struct ChannelStyle {
@@ -125,7 +127,28 @@ ChartWindow::ChartWindow(QWidget *parent)
     channelsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     auto *statisticsAction = new QAction(QStringLiteral("Estadísticas..."), this);
     statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
-    for (QAction *a : {savePictureAction, savePdfAction, channelsAction, statisticsAction}) {
+    m_dateAxisAction = new QAction(QStringLiteral("Eje de fecha y hora"), this);
+    m_dateAxisAction->setObjectName(QStringLiteral("dateAxisAction"));
+    m_unitsAction = new QAction(QStringLiteral("Unidades convertidas"), this);
+    m_unitsAction->setObjectName(QStringLiteral("convertedUnitsAction"));
+    for (QAction *a : {m_dateAxisAction, m_unitsAction})
+        a->setCheckable(true);
+    {
+        const auto settings = openUserSettings();
+        m_dateAxis = settings->value(QStringLiteral("grafico/eje_fecha_hora"), false).toBool();
+        m_convertedUnits = settings->value(QStringLiteral("grafico/unidades_convertidas"), false).toBool();
+        m_dateAxisAction->setChecked(m_dateAxis);
+        m_unitsAction->setChecked(m_convertedUnits);
+    }
+    connect(m_dateAxisAction, &QAction::triggered, this, [this](bool on) { setDateAxis(on); });
+    connect(m_unitsAction, &QAction::triggered, this, [this](bool on) { setConvertedUnits(on); });
+    connect(chart, &ChannelPlot::pointHovered, this, [this](int line, int sample, const QPoint &at) {
+        if (line < 0)
+            QToolTip::hideText();
+        else
+            QToolTip::showText(at, readoutText(line + 1, sample), chart);
+    });
+    for (QAction *a : {savePictureAction, savePdfAction, channelsAction, statisticsAction, m_dateAxisAction, m_unitsAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -161,26 +184,117 @@ void ChartWindow::showEvent(QShowEvent *e)
 void ChartWindow::rebuild()
 {
     applyNumberSeparators();
-    ChannelSeries series;
-    for (int k = 0; k < kChannelCount; ++k)
-        series[size_t(k)] = chart->linePoints(k);
     const CellReader noGrid = [](int, int) { return QString(); };
     // However far the refill got is what the lines show.
     struct Show {
-        ChannelPlot *chart;
-        ChannelSeries &series;
-        ~Show()
-        {
-            for (int k = 0; k < kChannelCount; ++k)
-                chart->setLinePoints(k, series[size_t(k)]);
+        ChartWindow *window;
+        ~Show() { window->showLines(); }
+    } show{this};
+    showAxes();
+    refillChannels(m_readings, m_cells ? m_cells : noGrid, m_recording.rowCount);
+}
+
+void ChartWindow::showLines()
+{
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelConversion &c = m_channels[size_t(k)].conversion;
+        if (!m_convertedUnits || !c.converts()) {
+            chart->setLinePoints(k, m_readings[size_t(k)]);
+            continue;
         }
-    } show{chart, series};
-    refillChannels(series, m_cells ? m_cells : noGrid, m_recording.rowCount);
+        QList<double> values = m_readings[size_t(k)];
+        for (double &v : values)
+            v = c.apply(v);
+        chart->setLinePoints(k, values);
+    }
+    showAxes();
+}
+
+void ChartWindow::showAxes()
+{
+    // The specified titles, unless a view beside them is on.
+    const QDateTime first = m_recording.hasTimes() ? m_recording.times.constFirst().dateTime() : QDateTime();
+    if (m_dateAxis && first.isValid() && m_recording.intervalMinutes > 0) {
+        chart->showDateTimes(first, 60 * m_recording.intervalMinutes); // sample 0 is row 1
+        chart->xAxis->setLabel(QStringLiteral("Fecha y hora"));
+    } else {
+        chart->showSampleNumbers();
+        chart->xAxis->setLabel(QStringLiteral("Muestra número: (tiempo)"));
+    }
+    QString title = QStringLiteral("° C");
+    if (m_convertedUnits) {
+        QStringList units;
+        for (int k = 0; k < kChannelCount; ++k) {
+            if (!chart->isLineVisible(k))
+                continue;
+            const ChannelConversion &c = m_channels[size_t(k)].conversion;
+            const QString unit = c.converts() ? c.unitText() : QStringLiteral("mV");
+            if (!units.contains(unit))
+                units << unit;
+        }
+        title = units.size() == 1 && !units.first().isEmpty() ? units.first() : QStringLiteral("valor");
+    }
+    chart->yAxis->setLabel(title);
+    chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ChartWindow::setChannelSettings(const ChannelSettings &channels)
+{
+    m_channels = channels;
+    for (int k = 1; k <= kChannelCount; ++k)
+        channelCheck(k)->setToolTip(channelHeading(channels[size_t(k - 1)]));
+    if (isVisible())
+        showLines();
+}
+
+void ChartWindow::setDateAxis(bool on)
+{
+    m_dateAxis = on;
+    m_dateAxisAction->setChecked(on);
+    openUserSettings()->setValue(QStringLiteral("grafico/eje_fecha_hora"), on);
+    showAxes();
+}
+
+void ChartWindow::setConvertedUnits(bool on)
+{
+    m_convertedUnits = on;
+    m_unitsAction->setChecked(on);
+    openUserSettings()->setValue(QStringLiteral("grafico/unidades_convertidas"), on);
+    showLines();
+}
+
+QString ChartWindow::readoutText(int channel, int sample) const
+{
+    const ChannelSetting &s = m_channels[size_t(channel - 1)];
+    const QList<double> &readings = m_readings[size_t(channel - 1)];
+    if (sample < 0 || sample >= readings.size())
+        return QString();
+    QStringList lines{s.name, QStringLiteral("Muestra %1").arg(sample + 1)};
+    if (m_recording.hasTimes() && sample < m_recording.times.size()) {
+        const SampleTime &t = m_recording.times.at(sample);
+        lines << t.dateText() + QLatin1Char(' ') + t.timeText();
+    }
+    const double reading = readings.at(sample);
+    lines << QStringLiteral("Lectura: %1").arg(formatGeneral(reading));
+    if (s.conversion.converts())
+        lines << QStringLiteral("Valor: %1 %2").arg(formatGeneral(s.conversion.apply(reading)), s.conversion.unitText());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ChartWindow::updateLegend()
+{
+    QList<ChannelPlot::LegendEntry> entries;
+    for (int k = 1; k <= kChannelCount; ++k)
+        if (chart->isLineVisible(k - 1))
+            entries << ChannelPlot::LegendEntry{k - 1, channelHeading(m_channels[size_t(k - 1)])};
+    chart->setLegend(timeSpanText(m_recording), entries);
 }
 
 void ChartWindow::onChannelToggled(int channel, bool shown)
 {
     chart->setLineVisible(channel - 1, shown);
+    if (m_convertedUnits)
+        showAxes(); // the shown channels' unit
 }
 
 void ChartWindow::onCopyClicked()
@@ -240,7 +354,8 @@ void ChartWindow::onSavePictureClicked()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage picture = chart->picture();
+    updateLegend();
+    QImage picture = chart->pictureWithLegend();
     picture.setText(QStringLiteral("Title"), fileTitle(m_recording));
     if (!picture.save(&buffer, "PNG"))
         refuseSave(path, QStringLiteral("PNG"));
@@ -258,6 +373,7 @@ void ChartWindow::onSavePdfClicked()
     buffer.open(QIODevice::WriteOnly);
     {
         // One page the chart's size, in points: the chart as vectors.
+        updateLegend();
         QPdfWriter pdf(&buffer);
         pdf.setResolution(72);
         pdf.setPageSize(QPageSize(QSizeF(chart->size()), QPageSize::Point));
@@ -274,6 +390,7 @@ void ChartWindow::onSavePdfClicked()
 
 void ChartWindow::onPrintClicked()
 {
+    updateLegend();
     PrintPreview preview(chart, this, m_dialogs);
     preview.exec();
     chart->replot();

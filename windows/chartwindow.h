@@ -6,6 +6,7 @@
 // chart to copy it, explain the zoom and the scroll, and print it.
 
 #include "data/cellreader.h"
+#include "data/channelsettings.h"
 #include "data/chartdata.h"
 #include "data/recording.h"
 #include "windows/dialogs.h"
@@ -36,6 +37,17 @@ public:
 
     // Check box of channel k, from 1.
     QCheckBox *channelCheck(int channel) const { return channelChecks[size_t(channel - 1)]; }
+
+    // The channels' names and conversions: the readout, the legend, and the
+    // lines in their units when asked for.
+    void setChannelSettings(const ChannelSettings &channels);
+    // The two views beside the specified one, both off by default and
+    // remembered in the user's settings: dates and times along X, and the
+    // converted channels in their units.
+    void setDateAxis(bool on);
+    void setConvertedUnits(bool on);
+    // What the readout says for sample `sample` (from 0) of channel `channel` (from 1).
+    QString readoutText(int channel, int sample) const;
 
     // Where the file dialogs come from; tests replace them.
     void setDialogs(std::shared_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
@@ -73,6 +85,16 @@ private:
     void showInstructions(const char *name, const QString &text);
 
     CellReader m_cells;
+    void showLines();
+    void showAxes();
+    void updateLegend();
+
     Recording m_recording;
+    ChannelSettings m_channels = defaultChannelSettings();
+    ChannelSeries m_readings; // the lines as refilled from the grid, before any conversion
+    bool m_dateAxis = false;
+    bool m_convertedUnits = false;
+    QAction *m_dateAxisAction = nullptr;
+    QAction *m_unitsAction = nullptr;
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
 };

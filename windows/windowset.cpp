@@ -310,6 +310,7 @@ void WindowSet::applyChannelSettings()
 {
     m_data->setChannelSettings(m_channelSettings);
     m_thermometers->setChannelSettings(m_channelSettings);
+    m_chart->setChannelSettings(m_channelSettings);
 }
 
 void WindowSet::editChannels()
