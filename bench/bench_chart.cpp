@@ -5,6 +5,7 @@
 // whole scale at every sample, as an open thermocouple does), against the
 // dump's wire time at 19200 baud; and one repaint while scrolling.
 
+#include "data/statistics.h"
 #include "data/chartdata.h"
 #include "testsupport/parts.h"
 #include "sim/loggermodel.h"
@@ -12,6 +13,7 @@
 #include "windows/chartwindow.h"
 #include "windows/datawindow.h"
 
+#include <QTemporaryDir>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,48 @@ void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
     addWireRatio(state, source.dumpBytes);
 }
 BENCHMARK(BM_ChartRebuildAndFirstPaint)->Arg(0)->Arg(1)->ArgName("worst_case")->Unit(benchmark::kMillisecond);
+
+// The same with the views beside the specified one: every channel converted
+// (LM35) and plotted in °C, dates and times along X.
+void BM_ChartRebuildWithDatesAndUnits(benchmark::State &state)
+{
+    QTemporaryDir config; // the toggles are remembered: not in the user's settings
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    DataWindow data;
+    const Source source = smoothSource(data);
+    ChartWindow window;
+    ChannelSettings channels = defaultChannelSettings();
+    for (ChannelSetting &c : channels)
+        c.conversion.kind = ChannelConversion::Kind::Lm35;
+    window.setChannelSettings(channels);
+    window.setSource(source.cells, source.recording);
+    window.setDateAxis(true);
+    window.setConvertedUnits(true);
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.rebuild();
+        part<ChannelPlot>(&window, "chart")->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    addWireRatio(state, source.dumpBytes);
+}
+BENCHMARK(BM_ChartRebuildWithDatesAndUnits)->Unit(benchmark::kMillisecond);
+
+// Minimum, maximum and mean of 16 channels over a full memory, and the table.
+void BM_StatisticsOfAFullMemory(benchmark::State &state)
+{
+    DataWindow data;
+    smoothSource(data);
+    const Recording &recording = data.recording();
+    ChannelSettings channels = defaultChannelSettings();
+    channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
+    for (auto _ : state) {
+        const RecordingStatistics s = statisticsOf(recording, 1, recording.sampleCount());
+        benchmark::DoNotOptimize(statisticsTable(s, recording, channels));
+    }
+    state.counters["samples"] = recording.sampleCount();
+}
+BENCHMARK(BM_StatisticsOfAFullMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_ChartScrollRepaint(benchmark::State &state)
 {
