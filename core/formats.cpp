@@ -191,12 +191,12 @@ QString joined(std::initializer_list<QStringView> parts)
 }
 } // namespace
 
-QString dateText(QStringView day, QStringView month, QStringView year)
+QString joinDateText(QStringView day, QStringView month, QStringView year)
 {
     return joined({day, u"/", month, u"/", year});
 }
 
-QString timeText(QStringView hour, QStringView minute, QStringView second)
+QString joinTimeText(QStringView hour, QStringView minute, QStringView second)
 {
     return joined({hour, u":", minute, u":", second});
 }
@@ -231,7 +231,7 @@ int readingOfText(QStringView text)
     qint64 value = 0;
     qsizetype i = 0;
     for (; i < text.size() && digit(text.at(i)); ++i) {
-        value = 10 * value + text.at(i).digitValue();
+        value = 10 * value + (text.at(i).unicode() - u'0');
         if (value > std::numeric_limits<int>::max())
             return -1;
     }
@@ -245,15 +245,18 @@ int readingOfText(QStringView text)
     int decimals = 0;
     if (text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(',')) {
         for (++i; i < text.size() && digit(text.at(i)) && decimals < 3; ++i, ++decimals)
-            value = 10 * value + text.at(i).digitValue();
+            value = 10 * value + (text.at(i).unicode() - u'0');
         if (decimals == 0)
             return -1;
     }
     if (i >= text.size() || text.at(i) != QLatin1Char('E'))
         return -1;
     const QStringView exponentText = text.mid(i + 1);
-    if (exponentText.isEmpty() || exponentText.size() > 2 || !std::all_of(exponentText.begin(), exponentText.end(), digit))
+    if (exponentText.isEmpty() || exponentText.size() > 2)
         return -1;
+    for (QChar c : exponentText)
+        if (!digit(c))
+            return -1;
     int shift = exponentText.toInt() - decimals;
     if (shift < 0)
         return -1;

@@ -55,8 +55,8 @@ QString fourDigitYearText(int year);
 // The two-digit year a four-digit year text names, or -1.
 int yearOfFourDigitText(QStringView text);
 // "DD/MM/YYYY" and "HH:MM:SS" from parts already written as text.
-QString dateText(QStringView day, QStringView month, QStringView year);
-QString timeText(QStringView hour, QStringView minute, QStringView second);
+QString joinDateText(QStringView day, QStringView month, QStringView year);
+QString joinTimeText(QStringView hour, QStringView minute, QStringView second);
 // "YYYY-MM-DDTHH:MM:SS" (ISO 8601) from the same parts.
 QString isoDateTimeText(QStringView year, QStringView month, QStringView day, QStringView hour, QStringView minute,
                         QStringView second);

@@ -34,7 +34,7 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
 }
 
 namespace {
-QString number(double v)
+QString twoDecimals(double v)
 {
     return QString::number(v, 'f', 2);
 }
@@ -67,12 +67,12 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
             continue;
         }
         row << QString::number(s.minimum) << timeOfRow(recording, s.minimumRow) << QString::number(s.maximum)
-            << timeOfRow(recording, s.maximumRow) << number(s.mean);
+            << timeOfRow(recording, s.maximumRow) << twoDecimals(s.mean);
         const ChannelConversion &c = channel.conversion;
         if (c.converts()) {
             // A negative gain turns the smallest reading into the largest value.
             const double a = c.apply(s.minimum), b = c.apply(s.maximum);
-            row << number(qMin(a, b)) << number(qMax(a, b)) << number(c.apply(s.mean)) << c.unitText();
+            row << twoDecimals(qMin(a, b)) << twoDecimals(qMax(a, b)) << twoDecimals(c.apply(s.mean)) << c.unitText();
         }
         rows << row;
     }

@@ -107,12 +107,12 @@ int intervalOfRateText(const QString &text)
 
 QString SampleTime::dateText() const
 {
-    return ::dateText(twoDigitText(day), twoDigitText(month), fourDigitYearText(year));
+    return joinDateText(twoDigitText(day), twoDigitText(month), fourDigitYearText(year));
 }
 
 QString SampleTime::timeText() const
 {
-    return ::timeText(twoDigitText(hour), twoDigitText(minute), twoDigitText(second));
+    return joinTimeText(twoDigitText(hour), twoDigitText(minute), twoDigitText(second));
 }
 
 QString SampleTime::isoText() const

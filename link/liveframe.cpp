@@ -58,10 +58,10 @@ LiveFrame decodeLiveFrame(QStringView frame)
 
 QString LiveFrame::dateText() const
 {
-    return ::dateText(day, month, QStringLiteral("20") + year);
+    return joinDateText(day, month, QStringLiteral("20") + year);
 }
 
 QString LiveFrame::timeText() const
 {
-    return ::timeText(hours, minutes, seconds);
+    return joinTimeText(hours, minutes, seconds);
 }

@@ -8,6 +8,32 @@
 class TestFormats : public QObject {
     Q_OBJECT
 private slots:
+    // A grid's reading text back to the reading: what reopening an export reads.
+    void readingOfGridText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reading"); // -1: not a reading
+        QTest::newRow("plain") << "4095" << 4095;
+        QTest::newRow("exponent, comma") << "6,554E4" << 65540;
+        QTest::newRow("exponent, point") << "6.554E4" << 65540;
+        QTest::newRow("exponent, no decimals") << "1E4" << 10000;
+        QTest::newRow("both parts 999") << "2,567E5" << 256700;
+        QTest::newRow("no mantissa") << "E4" << -1;
+        QTest::newRow("four decimals") << "6,5545E4" << -1;
+        QTest::newRow("decimal without exponent") << "12,5" << -1;
+        QTest::newRow("too large") << "9E99" << -1;
+        QTest::newRow("sign") << "-5" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void readingOfGridText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, reading);
+        QCOMPARE(readingOfText(text), reading);
+        if (reading >= 0 && text.contains(QLatin1Char(',')))
+            QCOMPARE(readingText(reading), text); // the grid writes it back the same
+    }
+
     void init() { applyApplicationFormats(); }
 
     void picture_data()

@@ -436,7 +436,7 @@ void MainWindow::showSilence()
         return;
     const QTime &t = m_lastByte;
     silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1")
-                              .arg(timeText(twoDigitText(t.hour()), twoDigitText(t.minute()), twoDigitText(t.second()))));
+                              .arg(joinTimeText(twoDigitText(t.hour()), twoDigitText(t.minute()), twoDigitText(t.second()))));
     silenceLabel->show();
     silenceLabel->raise();
 }
