@@ -1,6 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files.h"
+#include <unistd.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <QFile>
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,4 +79,64 @@ int makeFolder(const QString &path)
 QString fileFailure(const QString &what, const QString &path, const QString &reason)
 {
     return QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason);
+}
+
+namespace {
+constexpr qint64 kSyncEveryMs = 1000;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+} // namespace
+
+int AppendFile::create(const QString &path)
+{
+    release();
+    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        return errno;
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    m_lastSyncMs = monotonicMs();
+    return 0;
+}
+
+int AppendFile::appendBytes(const char *data, qint64 size)
+{
+    if (m_fd < 0)
+        return EBADF;
+    // Through interruptions and short writes.
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    const qint64 now = monotonicMs();
+    if (now - m_lastSyncMs >= kSyncEveryMs) {
+        ::fdatasync(m_fd);
+        m_lastSyncMs = now;
+    }
+    return 0;
+}
+
+int AppendFile::sync()
+{
+    if (m_fd < 0)
+        return EBADF;
+    return ::fdatasync(m_fd) == 0 ? 0 : errno;
+}
+
+void AppendFile::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }

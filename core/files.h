@@ -41,3 +41,29 @@ private:
     QString m_path;
     QString m_reason;
 };
+
+// A file that only grows, written as it goes: each append reaches the system
+// at once (a killed program loses nothing), the disk at most once a second
+// (a power cut loses a second). Held locked while open, so that another
+// instance can tell it is in use.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile() { release(); }
+    AppendFile(const AppendFile &) = delete;
+    AppendFile &operator=(const AppendFile &) = delete;
+
+    // Makes `path`, which must not exist; 0 or the errno.
+    int create(const QString &path);
+    // 0 or the errno of the write that failed.
+    int appendBytes(const char *data, qint64 size);
+    // To the disk now; 0 or the errno.
+    int sync();
+    bool holdsFile() const { return m_fd >= 0; }
+    // Closes (the lock goes with it).
+    void release();
+
+private:
+    int m_fd = -1;
+    qint64 m_lastSyncMs = 0;
+};

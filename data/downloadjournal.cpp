@@ -18,35 +18,9 @@
 #include <unistd.h>
 
 namespace {
-constexpr qint64 kSyncEveryMs = 1000; // to the platters at most this often: a power cut loses a second
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
 QByteArray nativePath(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-// The whole of `bytes`, through interruptions and short writes; 0 or errno.
-int writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= n;
-    }
-    return 0;
 }
 
 void syncFolder(const QString &folder)
@@ -88,9 +62,7 @@ DownloadJournal::~DownloadJournal()
 
 void DownloadJournal::closeFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd); // the lock goes with it
-    m_fd = -1;
+    m_file.release();
 }
 
 void DownloadJournal::noteFailure(int error)
@@ -101,7 +73,7 @@ void DownloadJournal::noteFailure(int error)
 
 bool DownloadJournal::renameInto(const QString &target)
 {
-    if (::fdatasync(m_fd) != 0 || ::rename(nativePath(m_path).constData(), nativePath(target).constData()) != 0)
+    if (m_file.sync() != 0 || ::rename(nativePath(m_path).constData(), nativePath(target).constData()) != 0)
         return false;
     closeFile();
     syncFolder(m_folder); // the new name survives a power cut too
@@ -111,7 +83,7 @@ bool DownloadJournal::renameInto(const QString &target)
 void DownloadJournal::begin(const QDateTime &started)
 {
     // One still open was not ended by its link: what it holds is kept.
-    if (m_fd >= 0 && m_failure.isEmpty())
+    if (m_file.holdsFile() && m_failure.isEmpty())
         renameInto(freeArchivePath(m_folder, QDateTime::currentDateTime(), true));
     discard();
     m_failure.clear();
@@ -122,31 +94,22 @@ void DownloadJournal::addStep(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || m_path.isEmpty() || !m_failure.isEmpty())
         return;
-    if (m_fd < 0) {
+    if (!m_file.holdsFile()) {
         // Made at the first byte: a download that brings nothing leaves nothing.
+        // Held while it is written: another instance's start leaves it alone.
         if (const int error = makeFolder(m_folder))
             return noteFailure(error);
-        m_fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-        if (m_fd < 0)
-            return noteFailure(errno);
-        // Held while it is written: another instance's start leaves it alone.
-        ::flock(m_fd, LOCK_EX | LOCK_NB);
-        m_lastSyncMs = monotonicMs();
+        if (const int error = m_file.create(m_path))
+            return noteFailure(error);
     }
-    // write(2) hands the bytes to the system: a killed program loses none.
-    if (const int error = writeAll(m_fd, bytes.constData(), bytes.size()))
+    if (const int error = m_file.appendBytes(bytes.constData(), bytes.size()))
         return noteFailure(error);
     m_written += bytes.size();
-    const qint64 now = monotonicMs();
-    if (now - m_lastSyncMs >= kSyncEveryMs) {
-        ::fdatasync(m_fd);
-        m_lastSyncMs = now;
-    }
 }
 
 void DownloadJournal::discard()
 {
-    if (m_fd >= 0)
+    if (m_file.holdsFile())
         ::unlink(nativePath(m_path).constData());
     closeFile();
     m_written = 0;
@@ -159,7 +122,7 @@ QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, b
         m_path.clear();
         return QString();
     }
-    if (m_fd >= 0 && m_failure.isEmpty() && m_written == all.size()) {
+    if (m_file.holdsFile() && m_failure.isEmpty() && m_written == all.size()) {
         const QString target = freeArchivePath(m_folder, ended, partial);
         if (renameInto(target)) {
             m_path.clear();

@@ -7,6 +7,8 @@
 // rename, any other end into a partial one. A file left by a crash (its writer
 // gone, its lock with it) is found at the next start and kept as partial.
 
+#include "core/files.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -57,7 +59,6 @@ private:
     QString m_folder;
     QString m_path;
     QString m_failure;
-    int m_fd = -1;
+    AppendFile m_file;
     qint64 m_written = 0;
-    qint64 m_lastSyncMs = 0;
 };

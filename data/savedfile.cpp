@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "data/csvexport.h"
 #include "data/downloadlines.h"
+#include "data/liverecording.h"
 #include "data/dump.h"
 #include "data/export.h"
 
@@ -195,6 +196,10 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
         if (kind == SavedFile::Kind::Csv && line.isEmpty() && !lines.next(line))
             break; // the last line's end
         if (!parseRow(line, time, readings) || !addSample(file.recording, time, readings)) {
+            // A live recording's last row may have been cut by a crash while
+            // it was written: what came before it is whole.
+            if (kind == SavedFile::Kind::Live && !bytes.endsWith('\n') && !lines.next(line))
+                break;
             if (file.recording.readings.isEmpty())
                 refuseLine(name, lines.lineNumber());
             file.damage = damageText(name, lines.lineNumber(), file.recording.readings.size());
@@ -226,6 +231,19 @@ SavedFile parseExport(const QByteArray &bytes, const QString &name)
         });
     file.recording.savedColumnOrder = firstOrder;
     return file;
+}
+
+SavedFile parseLive(const QByteArray &bytes, const QString &name)
+{
+    LiveRow row;
+    return parseSamples(bytes, name, SavedFile::Kind::Live, 1,
+                        [&row](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+                            if (!parseLiveRow(QString::fromLatin1(line), row))
+                                return false;
+                            time = row.loggerTime; // as a download's: the logger's clock
+                            readings = row.readings;
+                            return true;
+                        });
 }
 
 SavedFile parseCsv(const QByteArray &bytes, const QString &name)
@@ -326,6 +344,8 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         return parseExport(bytes, name);
     if (isCsvHeading(first))
         return parseCsv(bytes, name);
+    if (first == liveRecordingHeading())
+        return parseLive(bytes, name);
     return parseDownload(bytes, name);
 }
 

@@ -12,14 +12,14 @@
 #include <QString>
 
 struct SavedFile {
-    enum class Kind { Download, PartialDownload, Export, Csv };
+    enum class Kind { Download, PartialDownload, Export, Csv, Live };
     Kind kind = Kind::Download;
     // A download: the dump, decoded at each opening as the data window
     // decodes a download. One cut short, or damaged, is its header and its
     // whole records.
     QString dump;
     int wholeRecords = 0;
-    // An export or a CSV file: its samples.
+    // An export, a CSV file or a live recording: its samples.
     Recording recording;
     // Empty when the file decoded to its end; else what to tell the user:
     // the file and the first line that failed. What came before it is above.

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     try {
         const SavedFile file = parseSavedFile(bytes, QStringLiteral("fuzz"));
-        if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv) {
+        if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv
+            || file.kind == SavedFile::Kind::Live) {
             const Recording &r = file.recording;
             if (r.form != Recording::Form::Saved || r.rowCount < 1 || r.readings.size() != r.rowCount
                 || (r.hasTimes() && r.times.size() != r.rowCount))

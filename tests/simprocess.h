@@ -9,6 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+// The program run offscreen with its trace on, its home, data and settings
+// in `home`: nothing of the user's reaches it, nothing of it the user's.
+inline QProcessEnvironment isolatedProgramEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
+    return env;
+}
+
 class SimProcess {
 public:
     ~SimProcess() { stop(); }

@@ -87,7 +87,8 @@ class TestArchive : public QObject {
     QTemporaryDir dir;
 
     QString folder() const { return app.windows->archiveFolder(); }
-    QStringList archived() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    // The downloads kept (the live recordings beside them are not downloads).
+    QStringList archived() const { return QDir(folder()).entryList({QStringLiteral("descarga*")}, QDir::Files, QDir::Name); }
 
     // The data window's export of what it shows now.
     QByteArray exportShown() const { return exportText(app.data->cells(), app.data->recording().rowCount); }

@@ -306,7 +306,7 @@ private slots:
             if (!windows->dataWindow()->isVisible())
                 return;
             poll.stop();
-            archivedWhenShown = QDir(windows->archiveFolder()).entryList(QDir::Files);
+            archivedWhenShown = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
             rowsShown = part<StringGrid>(windows->dataWindow(), "grid")->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
                 QStringList row;
@@ -434,7 +434,7 @@ private slots:
         QVERIFY(!windows->dataWindow()->isVisible());
 
         // The partial file holds exactly what came, and the message says where.
-        const QStringList files = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
         const QString path = QDir(windows->archiveFolder()).filePath(files.first());
@@ -493,13 +493,7 @@ private slots:
             QString folder() const { return home.filePath(QStringLiteral("VIRDELO/descargas")); }
             void start(const QString &program, const QStringList &args)
             {
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-                env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
-                env.insert(QStringLiteral("HOME"), home.path());
-                env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-                env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-                app.setProcessEnvironment(env);
+                app.setProcessEnvironment(isolatedProgramEnvironment(home.path()));
                 app.setStandardErrorFile(stderrPath(), QIODevice::Append);
                 app.start(program, args);
             }
@@ -548,7 +542,7 @@ private slots:
         main->close();
 
         // Closed: the partial holds what the link had, and the user was told.
-        const QStringList closedFiles = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        const QStringList closedFiles = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
         QCOMPARE(closedFiles.size(), 1);
         QVERIFY(closedFiles.first().startsWith(QLatin1String("descarga-parcial-")));
         const QString closedPath = QDir(windows->archiveFolder()).filePath(closedFiles.first());
@@ -606,7 +600,7 @@ private slots:
         poll.start(20);
         QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(escaped, 20000);
-        QCOMPARE(QDir(windows->archiveFolder()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files).size(), 1);
         QVERIFY(errors.isEmpty());
         main->hide();
     }
@@ -639,7 +633,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shown, 2, 20000);
         QCOMPARE(port->written, QByteArray("8Xx8Xx"));
         QDir folder(windows->archiveFolder());
-        const QStringList files = folder.entryList(QDir::Files, QDir::Time);
+        const QStringList files = folder.entryList({QStringLiteral("descarga*")}, QDir::Files, QDir::Time);
         QCOMPARE(files.size(), 2);
         QFile newest(folder.filePath(files.first()));
         QVERIFY(newest.open(QIODevice::ReadOnly));
@@ -663,7 +657,7 @@ private slots:
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 1 MB sin la marca de fin")),
                  qPrintable(errors.first()));
-        const QStringList files = QDir(windows->archiveFolder()).entryList(QDir::Files);
+        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
         const QString path = QDir(windows->archiveFolder()).filePath(files.first());

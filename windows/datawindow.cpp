@@ -152,7 +152,7 @@ void DataWindow::setDownload(const Download &download)
 
 void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
 {
-    if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv) {
+    if (file.kind != SavedFile::Kind::Download && file.kind != SavedFile::Kind::PartialDownload) {
         m_download = Download{};
         m_saved = file.recording;
         return;

@@ -223,6 +223,11 @@ void MainWindow::connectControls()
     channelsAction->setShortcutContext(Qt::WindowShortcut);
     addAction(channelsAction);
     connect(channelsAction, &QAction::triggered, this, &MainWindow::channelsRequested);
+    auto *liveAction = new QAction(QStringLiteral("Grabar en vivo"), this);
+    liveAction->setObjectName(QStringLiteral("liveRecordingAction"));
+    liveAction->setCheckable(true);
+    addAction(liveAction);
+    connect(liveAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
@@ -518,4 +523,9 @@ void MainWindow::onThermometersClosed()
 {
     centreOnDesktop(this);
     thermometersButton->show();
+}
+
+void MainWindow::showLiveRecording(bool on)
+{
+    findChild<QAction *>(QStringLiteral("liveRecordingAction"))->setChecked(on);
 }

@@ -63,6 +63,12 @@ signals:
     void openFileRequested(const QString &path);
     // "Canales...": the channels' names and conversions.
     void channelsRequested();
+    // "Grabar en vivo" was ticked or unticked.
+    void liveRecordingToggled(bool on);
+
+public:
+    // Whether "Grabar en vivo" is ticked.
+    void showLiveRecording(bool on);
 
 public slots:
     // Handlers of the window's own events and controls.

@@ -90,6 +90,7 @@ void WindowSet::setArchiveFolder(const QString &folder)
 {
     m_archiveFolder = folder;
     m_journal.setFolder(folder);
+    m_live.setFolder(folder);
 }
 
 WindowSet::~WindowSet()
@@ -175,6 +176,25 @@ void WindowSet::wire()
     });
     connect(m_data.get(), &DataWindow::openRequested, this, &WindowSet::askAndOpenFile);
     connect(main, &MainWindow::channelsRequested, this, &WindowSet::editChannels);
+
+    // The live readings on disk while connected, one file per connection.
+    m_recordLive = openUserSettings()->value(QStringLiteral("en_vivo/grabar"), true).toBool();
+    main->showLiveRecording(m_recordLive);
+    connect(main, &MainWindow::liveRecordingToggled, this, [this](bool on) {
+        m_recordLive = on;
+        openUserSettings()->setValue(QStringLiteral("en_vivo/grabar"), on);
+        if (!on)
+            m_live.end();
+        else if (m_link.isConnected())
+            m_live.begin(QDateTime::currentDateTime());
+    });
+    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+        if (connected && m_recordLive)
+            m_live.begin(QDateTime::currentDateTime());
+        else
+            m_live.end();
+    });
+    connect(&m_link, &LoggerLink::frameDecoded, this, &WindowSet::recordLiveFrame);
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
@@ -336,4 +356,21 @@ void WindowSet::showStatistics(int first, int last)
         span += QStringLiteral(" de la descarga (%1)").arg(times);
     m_statistics->showTable(statisticsTable(statistics, recording, m_channelSettings), span);
     m_statistics->exec();
+}
+
+void WindowSet::recordLiveFrame(const LiveFrame &frame)
+{
+    // A frame that decoded only in part is no reading.
+    if (!frame.complete() || !m_live.isRecording())
+        return;
+    LiveRow row;
+    row.pcTime = QDateTime::currentDateTime();
+    row.loggerTime = SampleTime{frame.year.toInt(), frame.month.toInt(), frame.day.toInt(), frame.hours.toInt(),
+                                frame.minutes.toInt(), frame.seconds.toInt()};
+    row.readings = frame.channels;
+    row.battery = frame.batteryLevel();
+    row.memory = frame.memoryPositionsUsed();
+    const QString failure = m_live.add(row);
+    if (!failure.isEmpty())
+        reportError(failure);
 }

@@ -6,6 +6,7 @@
 
 #include "data/channelsettings.h"
 #include "data/downloadjournal.h"
+#include "data/liverecording.h"
 #include "windows/dialogs.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ class DataWindow;
 struct Download;
 class HelpWindow;
 class LoggerLink;
+struct LiveFrame;
 class MainWindow;
 class RateWindow;
 class ThermometerWindow;
@@ -102,4 +104,7 @@ private:
     std::unique_ptr<StatisticsWindow> m_statistics;
     ChannelSettings m_channelSettings = defaultChannelSettings();
     void applyChannelSettings();
+    void recordLiveFrame(const LiveFrame &frame);
+    LiveRecorder m_live;
+    bool m_recordLive = true;
 };

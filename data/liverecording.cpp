@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/liverecording.h"
+
+#include "data/archive.h"
+
+#include <QStringList>
+
+QByteArray liveRecordingHeading()
+{
+    QByteArray h = "fecha_hora_pc,fecha_hora_registrador";
+    for (int k = 1; k <= kChannelCount; ++k)
+        h += ",canal" + QByteArray::number(k);
+    return h + ",bateria,memoria";
+}
+
+QByteArray liveRowText(const LiveRow &row)
+{
+    QByteArray out = row.pcTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ','
+        + row.loggerTime.isoText().toLatin1();
+    for (int reading : row.readings)
+        out += ',' + QByteArray::number(reading);
+    out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + "\r\n";
+    return out;
+}
+
+QString liveRecordingFileName(const QDateTime &connected)
+{
+    return QStringLiteral("en-vivo-%1.csv").arg(archiveStamp(connected));
+}
+
+bool parseLiveRow(QStringView line, LiveRow &row)
+{
+    const QList<QStringView> fields = line.split(QLatin1Char(','));
+    if (fields.size() != 2 + kChannelCount + 2)
+        return false;
+    row.pcTime = QDateTime::fromString(fields[0].toString(), Qt::ISODate);
+    const std::optional<SampleTime> logger = sampleTimeOfIso(fields[1]);
+    if (!row.pcTime.isValid() || !logger)
+        return false;
+    row.loggerTime = *logger;
+    for (int k = 0; k < kChannelCount; ++k) {
+        const QStringView f = fields[2 + k];
+        bool ok = false;
+        const int v = f.toInt(&ok);
+        if (!ok || v < 0 || f.startsWith(QLatin1Char('+')))
+            return false;
+        row.readings[size_t(k)] = v;
+    }
+    bool batteryOk = false, memoryOk = false;
+    row.battery = fields[2 + kChannelCount].toDouble(&batteryOk);
+    row.memory = fields[3 + kChannelCount].toDouble(&memoryOk);
+    return batteryOk && memoryOk;
+}
+
+void LiveRecorder::begin(const QDateTime &connected)
+{
+    end();
+    m_failed = false;
+    m_path = freePath(m_folder, liveRecordingFileName(connected));
+}
+
+QString LiveRecorder::add(const LiveRow &row)
+{
+    if (m_path.isEmpty() || m_failed)
+        return QString();
+    int error = 0;
+    if (!m_file.holdsFile()) {
+        error = makeFolder(m_folder);
+        if (!error)
+            error = m_file.create(m_path);
+        if (!error) {
+            const QByteArray heading = liveRecordingHeading() + "\r\n";
+            error = m_file.appendBytes(heading.constData(), heading.size());
+        }
+    }
+    if (!error) {
+        const QByteArray text = liveRowText(row);
+        error = m_file.appendBytes(text.constData(), text.size());
+    }
+    if (!error)
+        return QString();
+    m_failed = true;
+    m_file.release();
+    return fileFailure(QStringLiteral("No se pudo seguir grabando las lecturas en vivo en"), m_path, systemReason(error))
+        + QStringLiteral("\nLa grabación se detuvo; las lecturas se siguen mostrando.");
+}
+
+void LiveRecorder::end()
+{
+    m_file.release();
+    m_path.clear();
+}

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The live readings kept on disk while connected: one CSV file per
+// connection in the archive folder, a row per live frame, each row appended
+// and handed to the system as its frame is decoded, never rewritten.
+
+#include "core/channels.h"
+#include "core/files.h"
+#include "data/timestamps.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// What one live frame said, and when the PC got it.
+struct LiveRow {
+    QDateTime pcTime;
+    SampleTime loggerTime; // as the frame gives it
+    ChannelReadings readings{};
+    double battery = 0;
+    double memory = 0;
+};
+
+// "fecha_hora_pc,fecha_hora_registrador,canal1,...,canal16,bateria,memoria"
+QByteArray liveRecordingHeading();
+// One row, CR LF ended, with the CSV export's conventions.
+QByteArray liveRowText(const LiveRow &row);
+// "en-vivo-2026-12-12-103512.csv"
+QString liveRecordingFileName(const QDateTime &connected);
+// One row as liveRowText writes it (without its line end); false for any other text.
+bool parseLiveRow(QStringView line, LiveRow &row);
+
+class LiveRecorder {
+public:
+    void setFolder(const QString &folder) { m_folder = folder; }
+    // A new connection: its file is made at the first row.
+    void begin(const QDateTime &connected);
+    // Appends the row. A failure ends this connection's recording and is
+    // returned once, naming the file and the reason; empty otherwise.
+    QString add(const LiveRow &row);
+    void end();
+    QString path() const { return m_path; }
+    bool isRecording() const { return !m_path.isEmpty() && !m_failed; }
+
+private:
+    QString m_folder;
+    QString m_path;
+    AppendFile m_file;
+    bool m_failed = false;
+};

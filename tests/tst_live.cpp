@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live readings kept on disk while connected: a row per decoded frame,
+// nothing lost to a kill, a full disk told once, and the file read back.
+
+#include "appfixture.h"
+#include "framebuilder.h"
+#include "simprocess.h"
+#include "testsupport/parts.h"
+#include "testsupport/processlimits.h"
+#include "core/usersettings.h"
+#include "data/liverecording.h"
+#include "data/savedfile.h"
+#include "windows/stringgrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+LiveRow rowAt(int second, int reading)
+{
+    LiveRow r;
+    r.pcTime = QDateTime(QDate(2026, 12, 12), QTime(10, 0, second));
+    r.loggerTime = SampleTime{26, 12, 11, 14, 30, second};
+    r.readings.fill(reading);
+    r.battery = 75.5;
+    r.memory = 120;
+    return r;
+}
+
+QByteArray fileOf(int rows)
+{
+    QByteArray bytes = liveRecordingHeading() + "\r\n";
+    for (int i = 0; i < rows; ++i)
+        bytes += liveRowText(rowAt(i, 1000 + i));
+    return bytes;
+}
+
+QStringList lines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+}
+} // namespace
+
+class TestLive : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+    QStringList recordings() const
+    {
+        return QDir(app.windows->archiveFolder()).entryList({QStringLiteral("en-vivo-*.csv")}, QDir::Files);
+    }
+
+private slots:
+    void cleanup() { app.tearDown(); }
+
+    // The reader: what a crash, a full disk or a damaged file leaves.
+    void readerOfRecordings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("samples"); // -1: refused
+        QTest::addColumn<int>("damagedLine"); // 0: none
+        const QByteArray whole = fileOf(3);
+        QTest::newRow("whole") << whole << 3 << 0;
+        QTest::newRow("torn last row, as a kill leaves it") << whole + liveRowText(rowAt(9, 5)).left(40) << 3 << 0;
+        QTest::newRow("empty: the heading alone") << liveRecordingHeading() + "\r\n" << -1 << 0;
+        QTest::newRow("no byte at all") << QByteArray() << -1 << 0;
+        QByteArray bad = fileOf(4);
+        bad.replace(",1001,", ",uno,");
+        QTest::newRow("a row with a bad field") << bad << 1 << 3;
+    }
+    void readerOfRecordings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, samples);
+        QFETCH(int, damagedLine);
+        try {
+            const SavedFile file = parseSavedFile(bytes, QStringLiteral("en-vivo.csv"));
+            QVERIFY2(samples >= 0, "read what should be refused");
+            QCOMPARE(int(file.kind), int(SavedFile::Kind::Live));
+            QCOMPARE(file.recording.sampleCount(), samples);
+            QCOMPARE(file.recording.times.first().timeText(), QStringLiteral("14:30:00"));
+            QCOMPARE(file.recording.readings.first()[0], 1000);
+            QCOMPARE(file.damage.isEmpty(), damagedLine == 0);
+            if (damagedLine)
+                QVERIFY2(file.damage.contains(QStringLiteral("la línea %1 ").arg(damagedLine)), qPrintable(file.damage));
+        } catch (const AppError &e) {
+            QVERIFY2(samples < 0, qPrintable(e.message()));
+        }
+    }
+
+    // A full disk: told once, naming the file and the reason; recording
+    // stops, and what reached the disk reads back.
+    void fullDiskIsToldOnce()
+    {
+        QTemporaryDir dir;
+        LiveRecorder recorder;
+        recorder.setFolder(dir.path());
+        recorder.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        QStringList told;
+        {
+            FileSizeLimit limit(600);
+            for (int i = 0; i < 10; ++i)
+                if (const QString m = recorder.add(rowAt(i, 1000 + i)); !m.isEmpty())
+                    told << m;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(recorder.path()) && told.first().contains(QStringLiteral("supera el tamaño")),
+                 qPrintable(told.first()));
+        QVERIFY(!recorder.isRecording());
+        QFile f(recorder.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.size() <= 600);
+        const SavedFile file = parseSavedFile(bytes, recorder.path());
+        QVERIFY(file.recording.sampleCount() >= 1);
+        QCOMPARE(file.damage, QString());
+    }
+
+    // In the program: complete frames only, off and on from the context menu,
+    // the choice remembered.
+    void completeFramesOnlyAndTheChoiceRemembered()
+    {
+        app.setUp();
+        app.toggleConnection();
+        int whole = 0, broken = 0;
+        connect(app.link.get(), &LoggerLink::frameDecoded, this,
+                [&](const LiveFrame &f) { ++(f.complete() ? whole : broken); });
+        QByteArray partial = FrameBuilder().channel(1, 999).build();
+        partial[20] = 'Z'; // stops the decoding before the channels
+        for (const QByteArray &bytes : {FrameBuilder().channel(1, 1234).build(), partial,
+                                        FrameBuilder().channel(1, 1235).build(), FrameBuilder().channel(1, 1236).build()}) {
+            app.port->feed(bytes);
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(whole >= 2 && broken == 1);
+        const QString path = QDir(app.windows->archiveFolder()).filePath(recordings().value(0));
+        QStringList rows = lines(path).mid(1);
+        rows.removeAll(QString());
+        QCOMPARE(rows.size(), whole); // one row per frame decoded whole, none for the broken one
+        QVERIFY(rows.first().contains(QStringLiteral(",1234,")));
+        QVERIFY(rows.last().contains(QStringLiteral(",1236,")));
+        for (const QString &row : std::as_const(rows))
+            QVERIFY(!row.contains(QStringLiteral(",999,")));
+
+        const int recorded = whole;
+        auto *action = part<QAction>(app.main, "liveRecordingAction");
+        QVERIFY(action->isChecked());
+        action->trigger(); // off
+        app.port->feed(FrameBuilder().channel(1, 1236).build());
+        QTest::qWait(50);
+        QTRY_VERIFY(whole > recorded);
+        QCOMPARE(lines(path).size(), 1 + recorded + 1); // nothing more once off
+        QCOMPARE(openUserSettings()->value(QStringLiteral("en_vivo/grabar")).toBool(), false);
+        WindowSet nextRun(*app.link);
+        QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveRecordingAction")->isChecked());
+    }
+
+    // The program against the simulated logger for 30 s, then killed: every
+    // frame it decoded is a row (the last one at most cut), in order, and
+    // the file opens in the data window.
+    void thirtySecondsKilledAndReopened()
+    {
+        const QString program = qEnvironmentVariable("VIRDELO");
+        if (program.isEmpty())
+            QSKIP("VIRDELO names no program");
+        SimProcess sim;
+        const QString device = sim.start({});
+        QVERIFY(!device.isEmpty());
+        QTemporaryDir home;
+        QProcess run;
+        run.setProcessEnvironment(isolatedProgramEnvironment(home.path()));
+        run.setStandardErrorFile(home.filePath(QStringLiteral("stderr.txt")));
+        run.start(program, {QStringLiteral("--port"), device, QStringLiteral("--connect")});
+        QVERIFY(run.waitForStarted(5000));
+        QTest::qWait(30000);
+        ::kill(pid_t(run.processId()), SIGKILL);
+        QVERIFY(run.waitForFinished(5000));
+
+        QFile log(home.filePath(QStringLiteral("stderr.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList traced; // "dd/mm/yyyy hh:mm:ss" of each frame decoded whole
+        const QRegularExpression frame(QStringLiteral("trama en vivo: (\\S+ \\S+)"));
+        for (auto it = frame.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            traced << it.next().captured(1);
+        QVERIFY2(traced.size() >= 20, qPrintable(QString::number(traced.size())));
+
+        const QDir folder(home.filePath(QStringLiteral("VIRDELO/descargas")));
+        const QStringList files = folder.entryList({QStringLiteral("en-vivo-*.csv")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString path = folder.filePath(files.first());
+        const SavedFile file = readSavedFile(path);
+        const Recording &r = file.recording;
+        QVERIFY2(r.sampleCount() == traced.size() || r.sampleCount() == traced.size() - 1,
+                 qPrintable(QStringLiteral("%1 rows, %2 frames").arg(r.sampleCount()).arg(traced.size())));
+        for (int i = 0; i < r.sampleCount(); ++i)
+            QCOMPARE(r.times.at(i).dateText() + QLatin1Char(' ') + r.times.at(i).timeText(), traced.at(i));
+
+        // Opened as any saved file.
+        app.setUp();
+        QTimer::singleShot(0, this, [this] { app.data->close(); });
+        app.windows->openFile(path);
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(part<StringGrid>(app.data, "grid")->rowCountShown(), r.sampleCount() + 1);
+        QCOMPARE(part<StringGrid>(app.data, "grid")->cell(2, 1), r.times.first().timeText());
+    }
+};
+
+QTEST_MAIN(TestLive)
+#include "tst_live.moc"
