@@ -66,6 +66,9 @@ int main(int argc, char *argv[])
     auto *port = new FakeSerialPort;
     LoggerLink link(port);
     WindowSet windows(link);
+    // The live recording it makes goes nowhere the user keeps files.
+    QTemporaryDir archive;
+    windows.setArchiveFolder(archive.path());
     windows.mainWindow()->setPortConfigured(true);
     windows.mainWindow()->onActivated(); // as at start: formats set, progress pie hidden
 
