@@ -43,6 +43,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 #include <QTimer>
 #include <QRegularExpression>
 
@@ -447,7 +449,14 @@ private slots:
         QVERIFY2(kept.size() > 30000 && kept.size() < 60000, QByteArray::number(kept.size()));
 
         // Opened, it shows every whole record, each the simulator's reading for its time.
-        const int wholeRecords = int(kept.count('\n')) - 1; // after the header's line end
+        // A record is whole with its 96 digits, its line end or not (the hang-up
+        // can fall between them).
+        int wholeRecords = 0;
+        for (const QByteArray &line : kept.split('\n').mid(1)) {
+            const QByteArray digits = line.left(96);
+            wholeRecords += digits.size() == 96
+                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
         int rows = -1;
         QStringList firstRow, lastRow;
         QTimer::singleShot(0, this, [&] {
