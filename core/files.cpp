@@ -1,18 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files.h"
-#include <unistd.h>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <QFile>
-#include <QElapsedTimer>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString systemReason(int error)
 {

@@ -6,9 +6,9 @@
 #include "data/downloadlines.h"
 #include "data/dump.h"
 
-Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory)
+Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memory)
 {
-    const QStringList lines = downloadLines(dump.toString());
+    const QStringList lines = downloadLines(dump);
     const int n = int(lines.size());
     Recording r;
     r.form = form;

@@ -67,4 +67,4 @@ struct DumpMemory {
 // then the closing row (decoded, never shown), then the end marker's line. A partial dump is a header and records only, every record a
 // sample. Decoding stops at the first character that is not a digit where a
 // digit is read; the header is read whole before anything is taken from it.
-Recording decodeDump(QStringView dump, Recording::Form form, DumpMemory &memory);
+Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memory);

@@ -170,6 +170,8 @@ public:
         return true;
     }
     qsizetype lineNumber() const { return m_count; }
+    // No line after the one read last.
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
 
 private:
     const QByteArray &m_bytes;
@@ -193,12 +195,12 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
     std::optional<SampleTime> time;
     ChannelReadings readings{};
     while (lines.next(line)) {
-        if (kind == SavedFile::Kind::Csv && line.isEmpty() && !lines.next(line))
-            break; // the last line's end
+        if (line.isEmpty() && lines.atEnd())
+            break; // a blank line at the very end
         if (!parseRow(line, time, readings) || !addSample(file.recording, time, readings)) {
             // A live recording's last row may have been cut by a crash while
             // it was written: what came before it is whole.
-            if (kind == SavedFile::Kind::Live && !bytes.endsWith('\n') && !lines.next(line))
+            if (kind == SavedFile::Kind::Live && lines.atEnd() && !bytes.endsWith('\n'))
                 break;
             if (file.recording.readings.isEmpty())
                 refuseLine(name, lines.lineNumber());

@@ -9,16 +9,15 @@
 #include <QString>
 #include <QStringList>
 
-// The program run offscreen with its trace on, its home, data and settings
-// in `home`: nothing of the user's reaches it, nothing of it the user's.
-inline QProcessEnvironment isolatedProgramEnvironment(const QString &home)
+// The program offscreen with its trace on, its settings and data under
+// `home`: nothing of the user's reaches it, nothing of it the user's.
+inline QProcessEnvironment tracedOffscreen(const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral("config")));
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.insert(QLatin1String(name), home);
     return env;
 }
 

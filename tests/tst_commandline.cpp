@@ -14,17 +14,6 @@
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
-// The program offscreen with its trace on, its settings and data under `home`.
-QProcessEnvironment tracedOffscreen(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("virdelo.info=true"));
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        env.insert(QLatin1String(name), home);
-    return env;
-}
-
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:

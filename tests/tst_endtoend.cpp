@@ -502,7 +502,7 @@ private slots:
             QString folder() const { return home.filePath(QStringLiteral("VIRDELO/descargas")); }
             void start(const QString &program, const QStringList &args)
             {
-                app.setProcessEnvironment(isolatedProgramEnvironment(home.path()));
+                app.setProcessEnvironment(tracedOffscreen(home.path()));
                 app.setStandardErrorFile(stderrPath(), QIODevice::Append);
                 app.start(program, args);
             }

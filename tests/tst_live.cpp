@@ -179,7 +179,7 @@ private slots:
         QVERIFY(!device.isEmpty());
         QTemporaryDir home;
         QProcess run;
-        run.setProcessEnvironment(isolatedProgramEnvironment(home.path()));
+        run.setProcessEnvironment(tracedOffscreen(home.path()));
         run.setStandardErrorFile(home.filePath(QStringLiteral("stderr.txt")));
         run.start(program, {QStringLiteral("--port"), device, QStringLiteral("--connect")});
         QVERIFY(run.waitForStarted(5000));

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "widgets/bevel.h"
+#include "widgets/fonts.h"
 
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -479,9 +480,7 @@ void ChannelPlot::paintLegend(QPainter &painter, const QSize &size) const
     if (m_legendCaption.isEmpty() && m_legend.isEmpty())
         return;
     // In four columns over the top of the plot, on a pale band.
-    const QFont font(QStringLiteral("Liberation Sans"), -1);
-    QFont f = font;
-    f.setPixelSize(11);
+    const QFont f = arialFont(11);
     const QFontMetrics metrics(f);
     const int line = metrics.height();
     const int columns = 4;

@@ -190,7 +190,6 @@ void ChartWindow::rebuild()
         ChartWindow *window;
         ~Show() { window->showLines(); }
     } show{this};
-    showAxes();
     refillChannels(m_readings, m_cells ? m_cells : noGrid, m_recording.rowCount);
 }
 

@@ -223,11 +223,11 @@ void MainWindow::connectControls()
     channelsAction->setShortcutContext(Qt::WindowShortcut);
     addAction(channelsAction);
     connect(channelsAction, &QAction::triggered, this, &MainWindow::channelsRequested);
-    auto *liveAction = new QAction(QStringLiteral("Grabar en vivo"), this);
-    liveAction->setObjectName(QStringLiteral("liveRecordingAction"));
-    liveAction->setCheckable(true);
-    addAction(liveAction);
-    connect(liveAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
+    liveRecordingAction = new QAction(QStringLiteral("Grabar en vivo"), this);
+    liveRecordingAction->setObjectName(QStringLiteral("liveRecordingAction"));
+    liveRecordingAction->setCheckable(true);
+    addAction(liveRecordingAction);
+    connect(liveRecordingAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
@@ -527,5 +527,5 @@ void MainWindow::onThermometersClosed()
 
 void MainWindow::showLiveRecording(bool on)
 {
-    findChild<QAction *>(QStringLiteral("liveRecordingAction"))->setChecked(on);
+    liveRecordingAction->setChecked(on);
 }

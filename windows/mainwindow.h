@@ -129,6 +129,7 @@ private:
     QAction *newDownloadAction;
     // Beside the specified controls: a download whenever connected and none
     QAction *abandonDownloadAction;
+    QAction *liveRecordingAction;
     // Shown while connected when nothing has come from the logger for a while.
     QLabel *silenceLabel;
 

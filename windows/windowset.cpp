@@ -4,11 +4,11 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/usersettings.h"
 #include "data/archive.h"
 #include "data/export.h"
 #include "data/savedfile.h"
 #include "data/statistics.h"
-#include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
 #include "windows/channelswindow.h"
