@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/channelsettings.h"
 
+#include "core/formats.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -177,4 +179,26 @@ QString channelHeading(const ChannelSetting &setting)
 {
     const QString unit = setting.conversion.unitText();
     return unit.isEmpty() ? setting.name : setting.name + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+QStringList readingReadout(const ChannelSetting &setting, double reading)
+{
+    QStringList lines{QStringLiteral("Lectura: %1").arg(formatGeneral(reading))};
+    if (setting.conversion.converts())
+        lines << QStringLiteral("Valor: %1 %2").arg(formatGeneral(setting.conversion.apply(reading)), setting.conversion.unitText());
+    return lines;
+}
+
+QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown)
+{
+    QStringList units;
+    for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+        if (!shown[k])
+            continue;
+        const ChannelConversion &c = channels[k].conversion;
+        const QString unit = c.converts() ? c.unitText() : QStringLiteral("mV");
+        if (!units.contains(unit))
+            units << unit;
+    }
+    return units.size() == 1 && !units.first().isEmpty() ? units.first() : QStringLiteral("valor");
 }

@@ -62,3 +62,10 @@ void writeChannelSettings(QSettings &settings, const ChannelSettings &channels);
 
 // "sonda horno (°C)": how a converted channel's values are headed.
 QString channelHeading(const ChannelSetting &setting);
+
+// What a readout says of one reading: "Lectura: 1234", and for a converted
+// channel "Valor: 123,4 °C".
+QStringList readingReadout(const ChannelSetting &setting, double reading);
+// The value axis's title for the channels shown in their units: their one
+// unit ("mV" for a channel not converted), or "valor" when they differ.
+QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown);

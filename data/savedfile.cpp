@@ -238,14 +238,20 @@ SavedFile parseExport(const QByteArray &bytes, const QString &name)
 SavedFile parseLive(const QByteArray &bytes, const QString &name)
 {
     LiveRow row;
-    return parseSamples(bytes, name, SavedFile::Kind::Live, 1,
-                        [&row](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
-                            if (!parseLiveRow(QString::fromLatin1(line), row))
-                                return false;
-                            time = row.loggerTime; // as a download's: the logger's clock
-                            readings = row.readings;
-                            return true;
-                        });
+    std::vector<qint64> pcTimes;
+    SavedFile file = parseSamples(bytes, name, SavedFile::Kind::Live, 1,
+                                  [&](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+                                      if (!parseLiveRow(QString::fromLatin1(line), row))
+                                          return false;
+                                      time = row.loggerTime; // as a download's: the logger's clock
+                                      readings = row.readings;
+                                      pcTimes.push_back(row.pcTime.toMSecsSinceEpoch());
+                                      return true;
+                                  });
+    // A row read but refused later (its time out of order) is no sample.
+    pcTimes.resize(size_t(file.recording.readings.size()));
+    file.pcTimesMs = std::move(pcTimes);
+    return file;
 }
 
 SavedFile parseCsv(const QByteArray &bytes, const QString &name)

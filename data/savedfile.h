@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 struct SavedFile {
     enum class Kind { Download, PartialDownload, Export, Csv, Live };
     Kind kind = Kind::Download;
@@ -21,6 +23,8 @@ struct SavedFile {
     int wholeRecords = 0;
     // An export, a CSV file or a live recording: its samples.
     Recording recording;
+    // A live recording: when the PC got each sample, in ms since the epoch.
+    std::vector<qint64> pcTimesMs;
     // Empty when the file decoded to its end; else what to tell the user:
     // the file and the first line that failed. What came before it is above.
     QString damage;

@@ -27,6 +27,7 @@
 #include "windows/printpreview.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
+#include "windows/trendwindow.h"
 #include "windows/windowset.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 static void save(QWidget *w, const QString &dir, const QString &name)
@@ -167,6 +169,40 @@ int main(int argc, char *argv[])
     chart->setDateAxis(false);
     chart->setConvertedUnits(false);
     chart->setChannelSettings(defaultChannelSettings());
+
+    {
+        // The live trend after two hours of frames, one a second, with a gap
+        // where the link was down; at its default span, at ten minutes with
+        // channel 1 in °C, over all of it, and zoomed into a quarter hour.
+        TrendWindow *trend = windows.trendWindow();
+        // After the live frame it was shown above, on the next whole minute.
+        const qint64 start = (QDateTime::currentMSecsSinceEpoch() / 60000 + 1) * 60000;
+        for (int s = 0; s < 2 * 3600; ++s) {
+            if (s > 2400 && s < 2700)
+                continue;
+            ChannelReadings r{};
+            for (int k = 0; k < kChannelCount; ++k)
+                r[size_t(k)] = int(600 + 150 * k + 120 * std::sin(s / (300.0 + 40 * k)) + (s * (k + 3)) % 17);
+            trend->addFrame(start + s * 1000LL, r);
+        }
+        trend->show();
+        trend->refresh();
+        save(trend, dir, QStringLiteral("trend"));
+        trend->setChannelSettings(channels);
+        trend->setSpan(TrendWindow::Span::TenMinutes);
+        save(trend, dir, QStringLiteral("trend-ten-minutes"));
+        trend->setChannelSettings(defaultChannelSettings());
+        trend->setSpan(TrendWindow::Span::All);
+        save(trend, dir, QStringLiteral("trend-all"));
+        auto *plot = part<ChannelPlot>(trend, "chart");
+        const double from = start / 1000.0 + 3000;
+        plot->zoomTo(QCPRange(from, from + 900), QCPRange(500, 1500));
+        trend->setPaused(true);
+        save(trend, dir, QStringLiteral("trend-zoomed-paused"));
+        trend->setPaused(false);
+        trend->follow();
+        trend->hide();
+    }
 
     PrintPreview preview(part<ChannelPlot>(chart, "chart"), chart);
     preview.resize(900, 620);

@@ -157,13 +157,46 @@ QVector<QRect> pixelRects(const QVector<QRectF> &rects)
 }
 } // namespace
 
+void PlotColumns::reset(int lines, int columns)
+{
+    count = columns;
+    link.assign(size_t(columns), Link::Empty);
+    for (std::vector<float> *v : {&low, &high, &first, &last})
+        v->assign(size_t(lines) * size_t(columns), 0.0f);
+}
+
+// The columns last asked of the source, kept for every line of one replot
+// and for the pointer's readout: asked again when the view or the data move.
+class ColumnCache {
+public:
+    ColumnSource source;
+    bool valid = false;
+    double from = 0, step = 0;
+    PlotColumns columns;
+
+    const PlotColumns &get(double from_, double step_, int count, int lines)
+    {
+        if (!valid || from_ != from || step_ != step || count != columns.count) {
+            columns.reset(lines, count);
+            if (source)
+                source(from_, step_, count, columns);
+            from = from_;
+            step = step_;
+            valid = true;
+        }
+        return columns;
+    }
+};
+
 // One channel's line. Where several samples fall into one pixel column it
 // draws that column's span once instead of every segment in it: the same
 // pixels, and the cost follows the plot's width, not the sample count.
 class ChannelLine : public QCPAbstractPlottable {
 public:
-    ChannelLine(QCPAxis *keys, QCPAxis *values)
+    ChannelLine(QCPAxis *keys, QCPAxis *values, std::shared_ptr<ColumnCache> columns, int index)
         : QCPAbstractPlottable(keys, values)
+        , m_columns(std::move(columns))
+        , m_index(index)
     {
         setAntialiased(false);
         setSelectable(QCP::stNone);
@@ -198,6 +231,10 @@ public:
 protected:
     void draw(QCPPainter *painter) override
     {
+        if (m_columns->source) {
+            drawColumns(painter);
+            return;
+        }
         const qsizetype n = m_values.size();
         if (n < 2)
             return;
@@ -260,6 +297,59 @@ protected:
         if (!single)
             addSpan(columnX, top, bottom);
 
+        paint(painter, spans, segments);
+    }
+
+    // The same strokes from a summary per pixel column: a column's span
+    // joins the last value of the column before; a line crosses empty
+    // columns between two that are joined.
+    void drawColumns(QCPPainter *painter)
+    {
+        const QCPAxis *keys = keyAxis();
+        const QCPAxis *values = valueAxis();
+        const QRect area = keys->axisRect()->rect();
+        const int count = area.width();
+        if (count <= 0)
+            return;
+        const double from = keys->pixelToCoord(area.left());
+        const double step = (keys->pixelToCoord(area.left() + count) - from) / count;
+        const PlotColumns &c = m_columns->get(from, step, count, mParentPlot->plottableCount());
+        const QRectF box = QRectF(clipRect()).adjusted(-4, -4, 4, 4);
+        QVector<QRectF> spans;
+        QVector<QLineF> segments;
+        const size_t base = size_t(m_index) * size_t(count);
+        int previous = -1;
+        double previousY = 0;
+        for (int i = 0; i < count; ++i) {
+            if (c.link[size_t(i)] == PlotColumns::Link::Empty)
+                continue;
+            const double x = area.left() + i + 0.5;
+            double top = values->coordToPixel(c.high[base + size_t(i)]);
+            double bottom = values->coordToPixel(c.low[base + size_t(i)]);
+            if (top > bottom)
+                std::swap(top, bottom);
+            if (previous >= 0 && c.link[size_t(i)] == PlotColumns::Link::Joined) {
+                if (previous == i - 1) {
+                    top = std::min(top, previousY);
+                    bottom = std::max(bottom, previousY);
+                } else {
+                    QPointF a(area.left() + previous + 0.5, previousY);
+                    QPointF b(x, values->coordToPixel(c.first[base + size_t(i)]));
+                    if (clipSegment(a, b, box))
+                        segments.append(QLineF(a, b));
+                }
+            }
+            const QRectF r = QRectF(x - 1, top - 1, 2, bottom - top + 2).intersected(box);
+            if (!r.isEmpty())
+                spans.append(r);
+            previous = i;
+            previousY = values->coordToPixel(c.last[base + size_t(i)]);
+        }
+        paint(painter, spans, segments);
+    }
+
+    void paint(QCPPainter *painter, const QVector<QRectF> &spans, const QVector<QLineF> &segments)
+    {
         applyDefaultAntialiasingHint(painter);
         painter->setPen(Qt::NoPen);
         painter->setBrush(mPen.color());
@@ -279,6 +369,8 @@ protected:
 private:
     QList<double> m_values;
     double m_min = 0, m_max = 0;
+    std::shared_ptr<ColumnCache> m_columns;
+    int m_index;
 };
 
 // The chart's border (a single line, two pixels of border, a lowered bevel)
@@ -325,6 +417,7 @@ QCPRange valueAxisRange(const QCPRange &shown)
 
 ChannelPlot::ChannelPlot(QWidget *parent)
     : QCustomPlot(parent)
+    , m_columns(std::make_shared<ColumnCache>())
 {
     plotLayout()->setMargins(QMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth));
     legend->setVisible(false);
@@ -353,7 +446,7 @@ ChannelPlot::~ChannelPlot() = default;
 
 int ChannelPlot::addLine(const QColor &colour)
 {
-    auto *line = new ChannelLine(xAxis, yAxis);
+    auto *line = new ChannelLine(xAxis, yAxis, m_columns, int(m_lines.size()));
     line->setPen(QPen(colour, 2));
     m_lines << line;
     return int(m_lines.size()) - 1;
@@ -402,12 +495,42 @@ void ChannelPlot::zoomTo(const QCPRange &samples, const QCPRange &values)
     m_zoomed = true;
     applyRanges();
     replot(rpQueuedReplot);
+    emit zoomChanged(true);
 }
 
 void ChannelPlot::undoZoom()
 {
     m_zoomed = false;
     redraw();
+    emit zoomChanged(false);
+}
+
+void ChannelPlot::setColumnSource(ColumnSource source)
+{
+    m_columns->source = std::move(source);
+    m_columns->valid = false;
+    replot(rpQueuedReplot);
+}
+
+void ChannelPlot::showRanges(const QCPRange &keys, const QCPRange &values)
+{
+    if (!m_zoomed) {
+        m_keys = keys;
+        m_values = values;
+        // A single instant or a flat line still needs a span to draw against.
+        if (m_keys.size() <= 0)
+            m_keys = QCPRange(m_keys.lower - 1, m_keys.upper + 1);
+        if (m_values.size() <= 0)
+            m_values = QCPRange(m_values.lower - 1, m_values.upper + 1);
+        applyRanges();
+    }
+    columnsChanged();
+}
+
+void ChannelPlot::columnsChanged()
+{
+    m_columns->valid = false;
+    replot(rpQueuedReplot);
 }
 
 void ChannelPlot::redraw()
@@ -419,7 +542,7 @@ void ChannelPlot::redraw()
 
 void ChannelPlot::rescale()
 {
-    if (m_zoomed)
+    if (m_zoomed || m_columns->source)
         return;
     const bool anyShown = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ChannelLine *l) { return l->visible(); });
     bool found = false;
@@ -510,8 +633,37 @@ void ChannelPlot::paintLegend(QPainter &painter, const QSize &size) const
     painter.restore();
 }
 
+void ChannelPlot::hoverColumn(const QPoint &at)
+{
+    constexpr int kNear = 8; // pixels
+    const QRect area = axisRect()->rect();
+    const PlotColumns &c = m_columns->columns;
+    const int i = at.x() - area.left();
+    int best = -1;
+    double bestDistance = kNear + 1;
+    if (m_columns->valid && area.contains(at) && i >= 0 && i < c.count && c.link[size_t(i)] != PlotColumns::Link::Empty) {
+        for (int l = 0; l < m_lines.size(); ++l) {
+            if (!m_lines[l]->visible())
+                continue;
+            const size_t at_ = size_t(l) * size_t(c.count) + size_t(i);
+            const double top = std::min(yAxis->coordToPixel(c.high[at_]), yAxis->coordToPixel(c.low[at_]));
+            const double bottom = std::max(yAxis->coordToPixel(c.high[at_]), yAxis->coordToPixel(c.low[at_]));
+            const double distance = at.y() < top ? top - at.y() : at.y() > bottom ? at.y() - bottom : 0;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = l;
+            }
+        }
+    }
+    emit columnHovered(best, xAxis->pixelToCoord(at.x()), mapToGlobal(at));
+}
+
 void ChannelPlot::hover(const QPoint &at)
 {
+    if (m_columns->source) {
+        hoverColumn(at);
+        return;
+    }
     constexpr int kNear = 8; // pixels
     int bestLine = -1, bestSample = -1;
     double best = kNear + 1;

@@ -11,8 +11,13 @@
 #include <QList>
 #include <QPoint>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class ChannelLine;
 class ChartFrame;
+class ColumnCache;
 class QRubberBand;
 
 // What a finished left-button drag asks for: past 16 pixels both ways,
@@ -23,6 +28,19 @@ ZoomGesture zoomGesture(QPoint press, QPoint release);
 // The value range [lower, upper] widened so that it takes the plot height
 // from 2 % (upper) to 97 % (lower), where the left axis runs.
 QCPRange valueAxisRange(const QCPRange &shown);
+
+// Lines summarised per pixel column instead of given as points, for a chart
+// of any length: for each column, how it continues the column with data
+// before it, and each line's lowest, highest, first and last value there.
+struct PlotColumns {
+    enum class Link : quint8 { Empty, Joined, AfterGap };
+    int count = 0;
+    std::vector<Link> link;               // per column
+    std::vector<float> low, high, first, last; // line * count + column
+    void reset(int lines, int columns);
+};
+// Fills `out` for `count` columns of `step` keys each from key `from`.
+using ColumnSource = std::function<void(double from, double step, int count, PlotColumns &out)>;
 
 class ChannelPlot : public QCustomPlot {
     Q_OBJECT
@@ -48,6 +66,13 @@ public:
     bool isZoomed() const { return m_zoomed; }
     void zoomTo(const QCPRange &samples, const QCPRange &values);
     void undoZoom();
+
+    // Draws every line from `source` instead of from its points. The ranges
+    // are then the caller's: showRanges sets them unless zoomed or
+    // scrolled, and columnsChanged draws what the source has anew.
+    void setColumnSource(ColumnSource source);
+    void showRanges(const QCPRange &keys, const QCPRange &values);
+    void columnsChanged();
 
     // The X axis: sample numbers (the default), or the samples' dates and
     // times, sample 0 at `first` and one every `intervalSeconds`.
@@ -78,6 +103,11 @@ signals:
     // The pointer rests near sample `sample` (from 0) of line `line`; -1 for
     // both when it is near none.
     void pointHovered(int line, int sample, const QPoint &globalPos);
+    // Drawn from columns: the pointer rests near line `line` at key `key`;
+    // -1 for the line when it is near none.
+    void columnHovered(int line, double key, const QPoint &globalPos);
+    // A zoom or a scroll (true), or its undoing (false).
+    void zoomChanged(bool zoomed);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -87,11 +117,13 @@ protected:
 private:
     void paintLegend(QPainter &painter, const QSize &size) const;
     void hover(const QPoint &at);
+    void hoverColumn(const QPoint &at);
     void rescale();
     void applyRanges();
     void redraw();
 
     QList<ChannelLine *> m_lines;
+    std::shared_ptr<ColumnCache> m_columns;
     ChartFrame *m_frame = nullptr;
     QCPTextElement *m_title = nullptr;
     QCPRange m_keys{0, 1};

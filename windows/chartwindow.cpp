@@ -5,15 +5,14 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/formats.h"
-#include "core/palette.h"
 #include "core/usersettings.h"
 #include "data/export.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
-#include "widgets/compactcheckstyle.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
+#include "windows/chartlook.h"
 #include "windows/printpreview.h"
 
 #include <QAction>
@@ -30,35 +29,6 @@
 #include <QToolTip>
 
 namespace {
-struct ChannelStyle {
-    QColor line;
-    QColor caption;
-    int left;
-    int top;
-    int width;
-};
-
-// Channel k is row k - 1. Two captions differ from their lines: channel 8's
-// is aqua over a light-aqua line, channel 9's green over a teal one.
-const ChannelStyle kChannels[kChannelCount] = {
-    {QColor(255, 0, 0), QColor(255, 0, 0), 11, 5, 67},
-    {QColor(0, 0, 255), QColor(0, 0, 255), 100, 5, 70},
-    {QColor(0, 128, 0), QColor(0, 128, 0), 190, 5, 70},
-    {QColor(255, 255, 0), QColor(255, 255, 0), 280, 5, 70},
-    {QColor(255, 255, 255), QColor(255, 255, 255), 370, 5, 71},
-    {QColor(128, 128, 128), QColor(128, 128, 128), 460, 5, 70},
-    {QColor(255, 0, 255), QColor(255, 0, 255), 550, 5, 70},
-    {QColor(128, 255, 255), QColor(0, 255, 255), 640, 5, 70},
-    {QColor(0, 128, 128), QColor(0, 128, 0), 11, 25, 67},
-    {QColor(0, 0, 128), QColor(0, 0, 128), 99, 25, 67},
-    {QColor(128, 0, 0), QColor(128, 0, 0), 191, 25, 67},
-    {QColor(0, 255, 0), QColor(0, 255, 0), 279, 25, 67},
-    {QColor(128, 128, 0), QColor(128, 128, 0), 371, 25, 67},
-    {QColor(128, 0, 128), QColor(128, 0, 128), 459, 25, 67},
-    {QColor(192, 192, 192), QColor(192, 192, 192), 551, 25, 67},
-    {QColor(0, 0, 0), QColor(0, 0, 0), 639, 25, 67},
-};
-
 ColourButton *chartButton(QWidget *chart, const char *name, const QString &caption, int left)
 {
     auto *b = place(new ColourButton(chart), name, left, 8, 60, 23);
@@ -82,23 +52,12 @@ ChartWindow::ChartWindow(QWidget *parent)
     background->setObjectName(QStringLiteral("background"));
 
     chart = place(new ChannelPlot(this), "chart", 3, 44, 714, 441);
-    chart->setTitle(QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"), arialFont(13, true), QColor(0, 0, 255));
-    chart->xAxis->setLabel(QStringLiteral("Muestra número: (tiempo)"));
-    chart->xAxis->setLabelFont(arialFont(13, true));
-    chart->xAxis->setLabelColor(palette::teal());
-    chart->yAxis->setLabel(QStringLiteral("° C"));
-    chart->yAxis->setLabelFont(arialFont(19, true));
-    chart->yAxis->setLabelColor(palette::teal());
+    styleChart(chart, QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"), QStringLiteral("Muestra número: (tiempo)"),
+               QStringLiteral("° C"));
 
     for (int k = 1; k <= kChannelCount; ++k) {
-        const ChannelStyle &style = kChannels[k - 1];
-        chart->addLine(style.line);
-        auto *box = new QCheckBox(QStringLiteral("CANAL%1").arg(k), this);
-        place(box, QStringLiteral("channelCheck%1").arg(k), style.left, style.top, style.width, 17);
-        box->setStyle(compactCheckStyle());
-        box->setFont(arialFont(11, true));
-        colourWidget(box, style.caption);
-        box->setChecked(true);
+        chart->addLine(channelLineColour(k));
+        QCheckBox *box = addChannelCheck(this, k);
         // A click or the space bar: the tick has already changed.
         connect(box, &QCheckBox::toggled, this, [this, k](bool shown) { onChannelToggled(k, shown); });
         channelChecks[size_t(k - 1)] = box;
@@ -222,16 +181,10 @@ void ChartWindow::showAxes()
     }
     QString title = QStringLiteral("° C");
     if (m_convertedUnits) {
-        QStringList units;
-        for (int k = 0; k < kChannelCount; ++k) {
-            if (!chart->isLineVisible(k))
-                continue;
-            const ChannelConversion &c = m_channels[size_t(k)].conversion;
-            const QString unit = c.converts() ? c.unitText() : QStringLiteral("mV");
-            if (!units.contains(unit))
-                units << unit;
-        }
-        title = units.size() == 1 && !units.first().isEmpty() ? units.first() : QStringLiteral("valor");
+        std::array<bool, kChannelCount> shown{};
+        for (int k = 0; k < kChannelCount; ++k)
+            shown[size_t(k)] = chart->isLineVisible(k);
+        title = unitsAxisTitle(m_channels, shown);
     }
     chart->yAxis->setLabel(title);
     chart->replot(QCustomPlot::rpQueuedReplot);
@@ -273,10 +226,7 @@ QString ChartWindow::readoutText(int channel, int sample) const
         const SampleTime &t = m_recording.times.at(sample);
         lines << t.dateText() + QLatin1Char(' ') + t.timeText();
     }
-    const double reading = readings.at(sample);
-    lines << QStringLiteral("Lectura: %1").arg(formatGeneral(reading));
-    if (s.conversion.converts())
-        lines << QStringLiteral("Valor: %1 %2").arg(formatGeneral(s.conversion.apply(reading)), s.conversion.unitText());
+    lines << readingReadout(s, readings.at(sample));
     return lines.join(QLatin1Char('\n'));
 }
 

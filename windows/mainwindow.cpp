@@ -228,6 +228,12 @@ void MainWindow::connectControls()
     liveRecordingAction->setCheckable(true);
     addAction(liveRecordingAction);
     connect(liveRecordingAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
+    auto *trendAction = new QAction(QStringLiteral("Tendencia en vivo"), this);
+    trendAction->setObjectName(QStringLiteral("trendAction"));
+    trendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    trendAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(trendAction);
+    connect(trendAction, &QAction::triggered, this, &MainWindow::trendRequested);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);

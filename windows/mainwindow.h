@@ -65,6 +65,8 @@ signals:
     void channelsRequested();
     // "Grabar en vivo" was ticked or unticked.
     void liveRecordingToggled(bool on);
+    // "Tendencia en vivo": the live readings plotted as they come.
+    void trendRequested();
 
 public:
     // Whether "Grabar en vivo" is ticked.

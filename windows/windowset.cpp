@@ -21,6 +21,7 @@
 #include "windows/rememberedplace.h"
 #include "windows/statisticswindow.h"
 #include "windows/thermometerwindow.h"
+#include "windows/trendwindow.h"
 
 #include <QDir>
 
@@ -64,6 +65,7 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_thermometers = std::make_unique<ThermometerWindow>();
     m_channelsWindow = std::make_unique<ChannelsWindow>(m_main.get());
     m_statistics = std::make_unique<StatisticsWindow>(m_main.get());
+    m_trend = std::make_unique<TrendWindow>();
     rememberPlace(m_channelsWindow.get());
     rememberPlace(m_statistics.get());
     {
@@ -97,6 +99,7 @@ WindowSet::~WindowSet()
 {
     // In the reverse order of creation.
     m_statistics.reset();
+    m_trend.reset();
     m_channelsWindow.reset();
     m_thermometers.reset();
     m_clock.reset();
@@ -194,7 +197,19 @@ void WindowSet::wire()
         else
             m_live.end();
     });
-    connect(&m_link, &LoggerLink::frameDecoded, this, &WindowSet::recordLiveFrame);
+    connect(&m_link, &LoggerLink::frameDecoded, this, &WindowSet::takeLiveFrame);
+    connect(main, &MainWindow::trendRequested, this, [this] { bringUp(m_trend.get()); });
+    connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] {
+        runGuarded([this] {
+            QDir().mkpath(m_archiveFolder);
+            const QString path = m_dialogs->askFile(
+                m_trend.get(), {FileQuestion::Kind::Open, "openRecordingDialog", QStringLiteral("Abrir grabación en vivo"),
+                                {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv)"), QStringLiteral("Todos los archivos (*)")},
+                                {}, m_archiveFolder, {}});
+            if (!path.isEmpty())
+                openTrendFile(path);
+        });
+    });
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
@@ -331,6 +346,7 @@ void WindowSet::applyChannelSettings()
     m_data->setChannelSettings(m_channelSettings);
     m_thermometers->setChannelSettings(m_channelSettings);
     m_chart->setChannelSettings(m_channelSettings);
+    m_trend->setChannelSettings(m_channelSettings);
 }
 
 void WindowSet::editChannels()
@@ -358,13 +374,17 @@ void WindowSet::showStatistics(int first, int last)
     m_statistics->exec();
 }
 
-void WindowSet::recordLiveFrame(const LiveFrame &frame)
+void WindowSet::takeLiveFrame(const LiveFrame &frame)
 {
     // A frame that decoded only in part is no reading.
-    if (!frame.complete() || !m_live.isRecording())
+    if (!frame.complete())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_trend->addFrame(now.toMSecsSinceEpoch(), frame.channels);
+    if (!m_live.isRecording())
         return;
     LiveRow row;
-    row.pcTime = QDateTime::currentDateTime();
+    row.pcTime = now;
     row.loggerTime = SampleTime{frame.year.toInt(), frame.month.toInt(), frame.day.toInt(), frame.hours.toInt(),
                                 frame.minutes.toInt(), frame.seconds.toInt()};
     row.readings = frame.channels;
@@ -373,4 +393,24 @@ void WindowSet::recordLiveFrame(const LiveFrame &frame)
     const QString failure = m_live.add(row);
     if (!failure.isEmpty())
         reportError(failure);
+}
+
+TrendWindow *WindowSet::openTrendFile(const QString &path)
+{
+    TrendWindow *shown = nullptr;
+    runGuarded([&] {
+        const SavedFile file = readSavedFile(path);
+        if (file.kind != SavedFile::Kind::Live)
+            throw AppError(QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
+                               .arg(QDir::toNativeSeparators(path)));
+        auto *trend = new TrendWindow(m_main.get());
+        trend->setAttribute(Qt::WA_DeleteOnClose);
+        trend->setChannelSettings(m_channelSettings);
+        trend->showRecording(file, path);
+        if (!file.damage.isEmpty())
+            reportError(file.damage);
+        bringUp(trend);
+        shown = trend;
+    });
+    return shown;
 }

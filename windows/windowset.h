@@ -28,6 +28,7 @@ struct LiveFrame;
 class MainWindow;
 class RateWindow;
 class ThermometerWindow;
+class TrendWindow;
 
 class WindowSet : public QObject {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     // Beside them: the channels' settings and the statistics.
     ChannelsWindow *channelsWindow() const { return m_channelsWindow.get(); }
     StatisticsWindow *statisticsWindow() const { return m_statistics.get(); }
+    // The live readings plotted as they come.
+    TrendWindow *trendWindow() const { return m_trend.get(); }
 
     // The channels' names and conversions, as read from the user's settings
     // at start or last edited.
@@ -75,6 +78,9 @@ public:
     void openFile(const QString &path);
     // The same for a file the user picks, starting in the archive folder.
     void askAndOpenFile();
+    // A live recording in a trend window of its own, to look back at it;
+    // refused, with a message, for any other file.
+    TrendWindow *openTrendFile(const QString &path);
 
 private:
     void wire();
@@ -102,9 +108,10 @@ private:
     std::unique_ptr<ThermometerWindow> m_thermometers;
     std::unique_ptr<ChannelsWindow> m_channelsWindow;
     std::unique_ptr<StatisticsWindow> m_statistics;
+    std::unique_ptr<TrendWindow> m_trend;
     ChannelSettings m_channelSettings = defaultChannelSettings();
     void applyChannelSettings();
-    void recordLiveFrame(const LiveFrame &frame);
+    void takeLiveFrame(const LiveFrame &frame);
     LiveRecorder m_live;
     bool m_recordLive = true;
 };

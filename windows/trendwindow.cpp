@@ -1,0 +1,288 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/trendwindow.h"
+
+#include "core/formats.h"
+#include "core/usersettings.h"
+#include "data/savedfile.h"
+#include "widgets/channelplot.h"
+#include "widgets/fonts.h"
+#include "widgets/gradientbackground.h"
+#include "widgets/placement.h"
+#include "windows/chartlook.h"
+#include "windows/rememberedplace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+constexpr int kRepaintMs = 100; // at most ten drawings a second
+const QString kSpanKey = QStringLiteral("tendencia/lapso");
+
+struct SpanChoice {
+    const char *text;
+    qint64 ms; // 0: all
+};
+const SpanChoice kSpans[] = {
+    {"10 min", 10 * 60 * 1000LL}, {"1 h", 3600 * 1000LL}, {"8 h", 8 * 3600 * 1000LL}, {"24 h", 24 * 3600 * 1000LL}, {"Todo", 0},
+};
+
+QString pcTimeText(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+} // namespace
+
+TrendWindow::TrendWindow(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("trendWindow"));
+    setWindowTitle(QStringLiteral("Tendencia en vivo"));
+    resize(722, 522);
+    setFont(sansSerifFont(11));
+    new GradientBackground(QColor(143, 143, 143), QColor(226, 226, 226), this);
+
+    // As the chart window draws its channels, against the PC's clock.
+    m_chart = place(new ChannelPlot(this), "chart", 3, 44, 714, 441);
+    styleChart(m_chart, QStringLiteral("LECTURAS EN VIVO"), QStringLiteral("Fecha y hora del PC"), QStringLiteral("mV"));
+    m_chart->showDateTimes(QDateTime::fromSecsSinceEpoch(0), 1); // keys are seconds since the epoch
+    for (int k = 1; k <= kChannelCount; ++k) {
+        m_chart->addLine(channelLineColour(k));
+        QCheckBox *box = addChannelCheck(this, k);
+        connect(box, &QCheckBox::toggled, this, [this, k](bool shown) {
+            m_chart->setLineVisible(k - 1, shown);
+            refresh();
+        });
+        m_checks[size_t(k - 1)] = box;
+    }
+    m_chart->setColumnSource([this](double from, double step, int count, PlotColumns &out) { fillColumns(from, step, count, out); });
+
+    m_spanChoice = place(new QComboBox(this), "spanChoice", 8, 490, 80, 24);
+    for (const SpanChoice &s : kSpans)
+        m_spanChoice->addItem(QString::fromUtf8(s.text));
+    m_spanChoice->setToolTip(QStringLiteral("Lapso que se muestra"));
+    m_spanChoice->setCurrentIndex(
+        qBound(0, openUserSettings()->value(kSpanKey, int(Span::Hour)).toInt(), int(std::size(kSpans)) - 1));
+    m_pauseButton = place(new QPushButton(QStringLiteral("Pausa"), this), "pauseButton", 96, 490, 90, 24);
+    m_followButton = place(new QPushButton(QStringLiteral("Seguir"), this), "followButton", 192, 490, 90, 24);
+    m_followButton->setToolTip(QStringLiteral("Volver a seguir las lecturas nuevas"));
+    m_status = place(new QLabel(this), "statusLabel", 292, 490, 420, 24);
+    for (QPushButton *b : {m_pauseButton, m_followButton})
+        b->setAutoDefault(false);
+    connect(m_spanChoice, &QComboBox::activated, this, [this](int index) {
+        if (!m_fromFile)
+            openUserSettings()->setValue(kSpanKey, index);
+        follow();
+    });
+
+    // The same from the keyboard and a context menu.
+    m_pauseAction = new QAction(QStringLiteral("Pausa"), this);
+    m_pauseAction->setObjectName(QStringLiteral("pauseAction"));
+    m_pauseAction->setShortcut(QKeySequence(Qt::Key_Space));
+    auto *followAction = new QAction(QStringLiteral("Seguir"), this);
+    followAction->setObjectName(QStringLiteral("followAction"));
+    followAction->setShortcut(QKeySequence(Qt::Key_End));
+    auto *openAction = new QAction(QStringLiteral("Abrir grabación en vivo..."), this);
+    openAction->setObjectName(QStringLiteral("openRecordingAction"));
+    openAction->setShortcut(QKeySequence::Open);
+    for (QAction *a : {m_pauseAction, followAction, openAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_pauseAction, &QAction::triggered, this, [this] { setPaused(!m_paused); });
+    connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
+    connect(followAction, &QAction::triggered, this, &TrendWindow::follow);
+    connect(m_followButton, &QPushButton::clicked, this, &TrendWindow::follow);
+    connect(openAction, &QAction::triggered, this, &TrendWindow::openRecordingRequested);
+    connect(m_chart, &ChannelPlot::menuWanted, this, [this](const QPoint &at) { QMenu::exec(actions(), at, nullptr, this); });
+    connect(m_chart, &ChannelPlot::zoomChanged, this, [this](bool zoomed) {
+        m_followButton->setEnabled(zoomed);
+        if (!zoomed)
+            refresh();
+    });
+    connect(m_chart, &ChannelPlot::columnHovered, this, [this](int line, double key, const QPoint &at) {
+        if (line < 0)
+            QToolTip::hideText();
+        else
+            QToolTip::showText(at, readoutText(line + 1, qint64(std::llround(key * 1000))), m_chart);
+    });
+
+    m_repaint.setSingleShot(true);
+    connect(&m_repaint, &QTimer::timeout, this, &TrendWindow::refresh);
+    m_followButton->setEnabled(false);
+    rememberPlace(this);
+    showStatus();
+}
+
+void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
+{
+    if (m_fromFile)
+        return;
+    m_history.add(ms, readings);
+    if (!m_paused && isVisible() && !m_repaint.isActive())
+        m_repaint.start(kRepaintMs);
+}
+
+void TrendWindow::showRecording(const SavedFile &file, const QString &name)
+{
+    m_fromFile = true;
+    m_history.clear();
+    const QList<ChannelReadings> &readings = file.recording.readings;
+    for (qsizetype i = 0; i < readings.size() && i < qsizetype(file.pcTimesMs.size()); ++i)
+        m_history.add(file.pcTimesMs[size_t(i)], readings[i]);
+    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name).fileName()));
+    m_pauseButton->setEnabled(false);
+    m_pauseAction->setEnabled(false);
+    m_spanChoice->setCurrentIndex(int(Span::All));
+    follow();
+}
+
+void TrendWindow::setChannelSettings(const ChannelSettings &channels)
+{
+    m_channels = channels;
+    for (int k = 1; k <= kChannelCount; ++k)
+        channelCheck(k)->setToolTip(channelHeading(channels[size_t(k - 1)]));
+    refresh();
+}
+
+TrendWindow::Span TrendWindow::span() const
+{
+    return Span(m_spanChoice->currentIndex());
+}
+
+void TrendWindow::setSpan(Span span)
+{
+    m_spanChoice->setCurrentIndex(int(span));
+    follow();
+}
+
+void TrendWindow::setPaused(bool paused)
+{
+    if (m_fromFile)
+        return;
+    m_paused = paused;
+    m_pauseButton->setText(paused ? QStringLiteral("Reanudar") : QStringLiteral("Pausa"));
+    m_pauseAction->setText(paused ? QStringLiteral("Reanudar") : QStringLiteral("Pausa"));
+    refresh(); // catching up on what came while paused
+}
+
+bool TrendWindow::isFollowing() const
+{
+    return !m_chart->isZoomed();
+}
+
+void TrendWindow::follow()
+{
+    if (m_chart->isZoomed())
+        m_chart->undoZoom(); // draws anew
+    else
+        refresh();
+}
+
+double TrendWindow::converted(int channel, double reading) const
+{
+    return m_channels[size_t(channel - 1)].conversion.apply(reading);
+}
+
+void TrendWindow::refresh()
+{
+    m_repaint.stop();
+    showStatus();
+    if (m_paused && !m_fromFile)
+        return;
+    std::array<bool, kChannelCount> shown{};
+    for (int k = 0; k < kChannelCount; ++k)
+        shown[size_t(k)] = m_chart->isLineVisible(k);
+    m_chart->yAxis->setLabel(unitsAxisTitle(m_channels, shown));
+    if (m_history.isEmpty()) {
+        const double now = double(QDateTime::currentSecsSinceEpoch());
+        m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1));
+        return;
+    }
+    const qint64 spanMs = kSpans[m_spanChoice->currentIndex()].ms;
+    const qint64 toMs = m_history.lastMs();
+    const qint64 fromMs = spanMs > 0 ? toMs - spanMs : m_history.firstMs();
+    // The values of the shown channels over the span, in their units.
+    TrendReadings low, high;
+    QCPRange values;
+    bool any = false;
+    if (m_history.extent(fromMs, toMs + 1, low, high)) {
+        const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
+        for (int k = 1; k <= kChannelCount; ++k) {
+            if (anyShown && !shown[size_t(k - 1)])
+                continue;
+            const double a = converted(k, low[size_t(k - 1)]), b = converted(k, high[size_t(k - 1)]);
+            const QCPRange r(std::min(a, b), std::max(a, b));
+            if (any)
+                values.expand(r);
+            else
+                values = r;
+            any = true;
+        }
+    }
+    m_chart->showRanges(QCPRange(fromMs / 1000.0, toMs / 1000.0), any ? values : QCPRange(0, 1));
+}
+
+void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &out)
+{
+    m_history.columns(from * 1000, step * 1000, count, m_columns);
+    for (int i = 0; i < count; ++i) {
+        const TrendColumn &c = m_columns[size_t(i)];
+        out.link[size_t(i)] = PlotColumns::Link(int(c.link));
+        if (c.link == TrendColumn::Link::Empty)
+            continue;
+        for (int k = 1; k <= kChannelCount; ++k) {
+            const size_t at = size_t(k - 1) * size_t(count) + size_t(i);
+            const size_t ch = size_t(k - 1);
+            out.low[at] = float(converted(k, c.low[ch]));
+            out.high[at] = float(converted(k, c.high[ch]));
+            out.first[at] = float(converted(k, c.first[ch]));
+            out.last[at] = float(converted(k, c.last[ch]));
+        }
+    }
+}
+
+QString TrendWindow::readoutText(int channel, qint64 ms) const
+{
+    const ChannelSetting &s = m_channels[size_t(channel - 1)];
+    const size_t ch = size_t(channel - 1);
+    qint64 at = 0;
+    TrendReadings readings;
+    // The nearest frame within the second either side, as it came.
+    if (m_history.nearest(ms, 1000, at, readings))
+        return (QStringList{s.name, pcTimeText(at)} + readingReadout(s, readings[ch])).join(QLatin1Char('\n'));
+    // Older ones only as their extent.
+    TrendReadings low, high;
+    if (!m_history.extent(ms - 30 * 1000, ms + 30 * 1000, low, high))
+        return QString();
+    return QStringList{s.name, pcTimeText(ms),
+                       QStringLiteral("Lecturas entre %1 y %2").arg(formatGeneral(low[ch]), formatGeneral(high[ch]))}
+        .join(QLatin1Char('\n'));
+}
+
+void TrendWindow::showStatus()
+{
+    QString text = QStringLiteral("%1 lecturas").arg(m_history.framesAdded());
+    if (!m_history.isEmpty())
+        text += QStringLiteral(", la última a las %1").arg(pcTimeText(m_history.lastMs()));
+    if (m_paused)
+        text += QStringLiteral(" (en pausa)");
+    m_status->setText(text);
+}
+
+void TrendWindow::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    refresh();
+}

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Tendencia en vivo": the live readings plotted as they come, against the
+// PC's date and time, over the last ten minutes to a day or all of them; or
+// a live recording read back. It draws at most ten times a second, per pixel
+// column, whatever the span.
+
+#include "data/channelsettings.h"
+#include "data/trendhistory.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <array>
+#include <vector>
+
+class ChannelPlot;
+struct PlotColumns;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+struct SavedFile;
+
+class TrendWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TrendWindow(QWidget *parent = nullptr);
+
+    // A live frame, taken at `ms` (since the epoch) on the PC's clock.
+    void addFrame(qint64 ms, const ChannelReadings &readings);
+    // A live recording read back, in place of the live frames: titled with
+    // its name, over all of it.
+    void showRecording(const SavedFile &file, const QString &name);
+    const TrendHistory &history() const { return m_history; }
+
+    void setChannelSettings(const ChannelSettings &channels);
+
+    enum class Span { TenMinutes, Hour, EightHours, Day, All };
+    Span span() const;
+    void setSpan(Span span);
+    // A paused trend keeps every frame and draws them when resumed.
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused);
+    // Follows the newest frames unless zoomed or scrolled.
+    bool isFollowing() const;
+    void follow();
+
+    // What the readout says of channel `channel` (from 1) near `ms`.
+    QString readoutText(int channel, qint64 ms) const;
+    // Draws what has come: at most every 100 ms while frames come.
+    void refresh();
+
+    QCheckBox *channelCheck(int channel) const { return m_checks[size_t(channel - 1)]; }
+
+signals:
+    // "Abrir grabación en vivo...": a live recording to look back at.
+    void openRecordingRequested();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void fillColumns(double from, double step, int count, PlotColumns &out);
+    void showStatus();
+    double converted(int channel, double reading) const;
+
+    ChannelPlot *m_chart;
+    std::array<QCheckBox *, kChannelCount> m_checks{};
+    QComboBox *m_spanChoice;
+    QPushButton *m_pauseButton;
+    QPushButton *m_followButton;
+    QLabel *m_status;
+    QAction *m_pauseAction;
+
+    TrendHistory m_history;
+    std::vector<TrendColumn> m_columns;
+    ChannelSettings m_channels = defaultChannelSettings();
+    QTimer m_repaint;
+    bool m_paused = false;
+    bool m_fromFile = false;
+};
