@@ -3,15 +3,19 @@
 // Live frames through the link's receive dispatch into the windows (fake
 // port, offscreen), against the 19200-baud wire rate of about 18.5 frames/s.
 // With the main window shown, the events after each frame run too, so the
-// painting of what changed is part of the time.
+// painting of what changed is part of the time; with the trend shown, its
+// drawings too (at most one each 100 ms, whatever the frame rate). Each
+// frame is also appended to the live recording.
 
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
 #include "testsupport/fakeserialport.h"
 #include "windows/mainwindow.h"
+#include "windows/trendwindow.h"
 #include "windows/windowset.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -20,14 +24,22 @@ constexpr double kWireFramesPerSecond = 1920.0 / 104.0;
 
 void BM_LiveFrameDispatch(benchmark::State &state)
 {
+    // The settings and the live recording somewhere of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     auto *port = new FakeSerialPort;
     LoggerLink link(port);
     WindowSet windows(link);
+    windows.setArchiveFolder(home.filePath(QStringLiteral("descargas")));
     windows.mainWindow()->setPortConfigured(true); // no port setup dialog when the window shows
     link.toggleConnection();
     const bool shown = state.range(1) == 1;
     if (shown) {
         windows.mainWindow()->show();
+        QCoreApplication::processEvents();
+    }
+    if (state.range(2) == 1) {
+        windows.trendWindow()->show();
         QCoreApplication::processEvents();
     }
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 100, 4, 153);
@@ -55,10 +67,12 @@ void BM_LiveFrameDispatch(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) / kWireFramesPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LiveFrameDispatch)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->ArgNames({"whole_frame", "shown"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->ArgNames({"whole_frame", "shown", "trend"})
     ->Unit(benchmark::kMicrosecond);
 } // namespace

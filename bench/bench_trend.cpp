@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live trend: a frame added to its history; one drawing of the window
+// (the extent of the span, every column summarised, painted) at each span,
+// after a day of frames at one a second and at the wire's rate of about
+// 18.5 a second; and the process's memory after days of frames fed fast.
+
+#include "data/trendhistory.h"
+#include "testsupport/parts.h"
+#include "widgets/channelplot.h"
+#include "windows/trendwindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+constexpr qint64 kStart = 1'780'000'000'000LL;
+constexpr qint64 kDayMs = 24 * 3600 * 1000LL;
+
+ChannelReadings readingsAt(qint64 i)
+{
+    ChannelReadings r{};
+    for (int k = 0; k < kChannelCount; ++k)
+        r[size_t(k)] = int(600 + 150 * k + 120 * std::sin(double(i) / (3000.0 + 400 * k)) + (i * (k + 3)) % 17);
+    return r;
+}
+
+// The resident set of this process, in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void BM_TrendHistoryAdd(benchmark::State &state)
+{
+    // A full day already in, so that the oldest frames are summarised as it goes.
+    TrendHistory history;
+    qint64 i = 0;
+    for (; i * 54 <= kDayMs; ++i)
+        history.add(kStart + i * 54, readingsAt(i));
+    for (auto _ : state) {
+        history.add(kStart + i * 54, readingsAt(i));
+        ++i;
+    }
+}
+BENCHMARK(BM_TrendHistoryAdd);
+
+// A trend window holding a day of frames `stepMs` apart, shown.
+TrendWindow &dayOfFrames(qint64 stepMs)
+{
+    static std::map<qint64, std::unique_ptr<TrendWindow>> windows;
+    std::unique_ptr<TrendWindow> &w = windows[stepMs];
+    if (!w) {
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        w = std::make_unique<TrendWindow>();
+        for (qint64 i = 0; i * stepMs <= kDayMs; ++i)
+            w->addFrame(kStart + i * stepMs, readingsAt(i));
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    return *w;
+}
+
+void BM_TrendRepaint(benchmark::State &state)
+{
+    const qint64 stepMs = state.range(1);
+    TrendWindow &trend = dayOfFrames(stepMs);
+    trend.setSpan(TrendWindow::Span(state.range(0)));
+    auto *plot = part<ChannelPlot>(&trend, "chart");
+    for (auto _ : state) {
+        trend.refresh();
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    state.counters["frames"] = double(trend.history().framesAdded());
+}
+BENCHMARK(BM_TrendRepaint)
+    ->Args({int(TrendWindow::Span::TenMinutes), 1000})
+    ->Args({int(TrendWindow::Span::Day), 1000})
+    ->Args({int(TrendWindow::Span::TenMinutes), 54})
+    ->Args({int(TrendWindow::Span::Day), 54})
+    ->Args({int(TrendWindow::Span::All), 54})
+    ->ArgNames({"span", "ms_between_frames"})
+    ->Unit(benchmark::kMillisecond);
+
+// Days of frames at the wire's rate into a shown trend, fed fast, then one
+// drawing: the resident memory of the whole process after it.
+void BM_TrendResidentMemory(benchmark::State &state)
+{
+    const qint64 days = state.range(0);
+    double rss = 0;
+    size_t held = 0;
+    for (auto _ : state) {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        TrendWindow trend;
+        trend.show();
+        for (qint64 i = 0; i * 54 <= days * kDayMs; ++i)
+            trend.addFrame(kStart + i * 54, readingsAt(i));
+        trend.setSpan(TrendWindow::Span::All);
+        part<ChannelPlot>(&trend, "chart")->replot(QCustomPlot::rpImmediateRefresh);
+        rss = residentMegabytes();
+        held = trend.history().bytesHeld();
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["history_MB"] = double(held) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_TrendResidentMemory)->Arg(1)->Arg(3)->ArgName("days")->Iterations(1)->Unit(benchmark::kSecond);
+} // namespace
