@@ -3,11 +3,16 @@
 // The live trend: a frame added to its history; one drawing of the window
 // (the extent of the span, every column summarised, painted) at each span,
 // after a day of frames at one a second and at the wire's rate of about
-// 18.5 a second; and the process's memory after days of frames fed fast.
+// 18.5 a second; the process's memory after days of frames fed fast; and
+// the largest live recording opened in the data window and in a trend.
 
+#include "core/files.h"
+#include "data/liverecording.h"
+#include "data/savedfile.h"
 #include "data/trendhistory.h"
 #include "testsupport/parts.h"
 #include "widgets/channelplot.h"
+#include "windows/datawindow.h"
 #include "windows/trendwindow.h"
 
 #include <QApplication>
@@ -32,14 +37,14 @@ ChannelReadings readingsAt(qint64 i)
     return r;
 }
 
-// The resident set of this process, in MB.
-double residentMegabytes()
+// The resident set of this process, in MB: now ("VmRSS"), or at its peak ("VmHWM").
+double residentMegabytes(const char *key = "VmRSS")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
+        if (line.startsWith(QByteArray(key) + ':'))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
@@ -118,5 +123,52 @@ void BM_TrendResidentMemory(benchmark::State &state)
     state.counters["rss_MB"] = rss;
     state.counters["history_MB"] = double(held) / (1024.0 * 1024.0);
 }
+// A live recording as large as the program opens (a day and more at a
+// frame a second), read into the data window's grid and into a trend.
+QString largestLiveRecording(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/en-vivo-2026-12-12-000000.csv");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(liveRecordingHeading() + "\r\n");
+    LiveRow row;
+    row.battery = 75;
+    row.memory = 120;
+    const QDateTime start(QDate(2026, 12, 12), QTime(0, 0, 0));
+    for (qint64 i = 0;; ++i) {
+        row.pcTime = start.addSecs(i);
+        row.loggerTime = SampleTime{26, 12, 12, int(i / 3600 % 24), int(i / 60 % 60), int(i % 60)};
+        row.readings = readingsAt(i * 18);
+        const QByteArray text = liveRowText(row);
+        if (f.size() + text.size() > kLiveRecordingLimit)
+            break;
+        f.write(text);
+    }
+    return path;
+}
+
+void BM_OpenLargestLiveRecording(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = largestLiveRecording(dir.path());
+    const bool intoTrend = state.range(0) == 1;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const SavedFile file = readSavedFile(path);
+        rows = file.recording.readings.size();
+        if (intoTrend) {
+            TrendWindow trend;
+            trend.showRecording(file, path);
+        } else {
+            DataWindow window;
+            window.setSavedFile(file, path);
+            window.rebuild();
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM");
+}
+BENCHMARK(BM_OpenLargestLiveRecording)->Arg(0)->Arg(1)->ArgName("trend")->Iterations(3)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_TrendResidentMemory)->Arg(1)->Arg(3)->ArgName("days")->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace

@@ -331,10 +331,32 @@ QString openFailure(int error)
     return systemReason(error) + QLatin1Char('.');
 }
 
-QString tooLarge()
+QString tooLarge(bool live)
 {
+    if (live)
+        return QStringLiteral("la grabación en vivo es demasiado grande para abrirla (más de %1 MB, algo más de un día "
+                              "a una lectura por segundo).")
+            .arg(kLiveRecordingLimit / (1024 * 1024));
     return QStringLiteral("el archivo es demasiado grande (más de %1 MB; ninguna descarga ni su exportación ocupan tanto).")
         .arg(kSavedFileLimit / (1024 * 1024));
+}
+
+bool startsAsLiveRecording(QByteArrayView start)
+{
+    const QByteArray heading = liveRecordingHeading();
+    return start.startsWith(heading) && start.size() > heading.size()
+        && (start.at(heading.size()) == '\r' || start.at(heading.size()) == '\n');
+}
+
+// How much of a file may be read: a download's worth, or more for a live
+// recording, which grows for as long as the logger stays connected.
+qint64 readLimit(int fd, qint64 size)
+{
+    if (size <= kSavedFileLimit)
+        return kSavedFileLimit;
+    QByteArray start(liveRecordingHeading().size() + 1, '\0');
+    const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
+    return n == start.size() && startsAsLiveRecording(start) ? kLiveRecordingLimit : kSavedFileLimit;
 }
 } // namespace
 
@@ -342,8 +364,8 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
 {
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
-    if (bytes.size() > kSavedFileLimit)
-        refuse(name, tooLarge());
+    if (const bool live = startsAsLiveRecording(bytes); bytes.size() > (live ? kLiveRecordingLimit : kSavedFileLimit))
+        refuse(name, tooLarge(live));
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
     QByteArray first;
@@ -368,19 +390,17 @@ SavedFile readSavedFile(const QString &path)
         refuse(name, openFailure(errno));
     if (!S_ISREG(st.st_mode))
         refuse(name, notARegularFile(st.st_mode));
-    if (st.st_size > kSavedFileLimit)
-        refuse(name, tooLarge());
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         refuse(name, openFailure(errno));
     QByteArray bytes;
     int error = 0;
     // Whatever was swapped in since, only a regular file is read, and no more
-    // than a download can hold.
+    // than a download (or a live recording) can hold.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = -1;
     } else {
-        bytes.resize(kSavedFileLimit + 1);
+        bytes.resize(readLimit(fd, st.st_size) + 1);
         qint64 got = 0;
         while (got < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));

@@ -8,6 +8,7 @@
 #include "simprocess.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
+#include "core/files.h"
 #include "core/usersettings.h"
 #include "data/liverecording.h"
 #include "data/savedfile.h"
@@ -96,6 +97,48 @@ private slots:
                 QVERIFY2(file.damage.contains(QStringLiteral("la línea %1 ").arg(damagedLine)), qPrintable(file.damage));
         } catch (const AppError &e) {
             QVERIFY2(samples < 0, qPrintable(e.message()));
+        }
+    }
+
+    // A recording grows for as long as the logger stays connected: one
+    // longer than any download opens, up to its own limit.
+    void longRecordingsOpenUpToTheirLimit_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("past a download's limit") << kSavedFileLimit + 4096 << true;
+        QTest::newRow("past a recording's limit") << kLiveRecordingLimit + 4096 << false;
+    }
+    void longRecordingsOpenUpToTheirLimit()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("en-vivo-2026-12-12-000000.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(liveRecordingHeading() + "\r\n");
+        LiveRow row = rowAt(0, 1000);
+        int rows = 0;
+        const QDateTime start(QDate(2026, 12, 12), QTime(0, 0));
+        while (f.size() < bytes) {
+            row.pcTime = start.addSecs(rows);
+            row.loggerTime.second = rows % 60;
+            row.readings[0] = rows % 4096;
+            f.write(liveRowText(row));
+            ++rows;
+        }
+        f.close();
+        try {
+            const SavedFile file = readSavedFile(path);
+            QVERIFY2(opens, "read a recording past its limit");
+            QCOMPARE(file.recording.sampleCount(), rows);
+            QCOMPARE(file.recording.readings.last()[0], (rows - 1) % 4096);
+            QCOMPARE(qint64(file.pcTimesMs.size()), qint64(rows));
+            QCOMPARE(file.pcTimesMs.back(), start.addSecs(rows - 1).toMSecsSinceEpoch());
+        } catch (const AppError &e) {
+            QVERIFY2(!opens, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("grabación en vivo es demasiado grande")), qPrintable(e.message()));
         }
     }
 
