@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The live trend: a frame added to its history; one drawing of the window
-// (the extent of the span, every column summarised, painted) at each span,
-// after a day of frames at one a second and at the wire's rate of about
-// 18.5 a second; the process's memory after days of frames fed fast; and
-// the largest live recording opened in the data window and in a trend.
+// The live trend: a frame appended to the live recording and added to the
+// trend's history; one drawing of the window (the extent of the span, every
+// column summarised, painted) at each span, after a day of frames at one a
+// second and at the wire's rate of about 18.5 a second; the process's memory
+// after days of frames fed fast; and the largest live recording opened in
+// the data window and in a trend.
 
 #include "core/files.h"
 #include "data/liverecording.h"
@@ -62,6 +63,28 @@ void BM_TrendHistoryAdd(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TrendHistoryAdd);
+
+// One live frame's row appended to the live recording and handed to the
+// system (synced at most once a second), as each decoded frame is.
+void BM_LiveRowToRecording(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LiveRecorder recorder;
+    recorder.setFolder(dir.path());
+    recorder.begin(QDateTime::currentDateTime());
+    LiveRow row;
+    row.pcTime = QDateTime::currentDateTime();
+    row.loggerTime = SampleTime{26, 12, 12, 10, 0, 0};
+    row.battery = 75;
+    row.memory = 120;
+    qint64 i = 0;
+    for (auto _ : state) {
+        row.readings = readingsAt(i++);
+        if (!recorder.add(row).isEmpty())
+            state.SkipWithError("the recording failed");
+    }
+}
+BENCHMARK(BM_LiveRowToRecording)->Unit(benchmark::kMicrosecond);
 
 // A trend window holding a day of frames `stepMs` apart, shown.
 TrendWindow &dayOfFrames(qint64 stepMs)

@@ -346,6 +346,21 @@ private slots:
         QVERIFY(!part<QPushButton>(trend(), "followButton")->isEnabled());
     }
 
+    // Zoomed into a minute, the axis names its seconds.
+    void zoomIntoAMinuteShowsSeconds()
+    {
+        app.setUp();
+        const qint64 start = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)).toMSecsSinceEpoch();
+        for (int s = 0; s < 600; ++s)
+            trend()->addFrame(start + s * 1000LL, readingsOf(s));
+        trend()->show();
+        plot()->zoomTo(QCPRange(start / 1000.0 + 60, start / 1000.0 + 120), QCPRange(0, 1000));
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const QVector<QString> labels = plot()->xAxis->tickVectorLabels();
+        QVERIFY2(labels.size() >= 2 && labels.size() <= 8, qPrintable(QStringList(labels.begin(), labels.end()).join(' ')));
+        QCOMPARE(labels.first(), QStringLiteral("10:01:00"));
+    }
+
     // However fast frames come, the trend draws at most ten times a second.
     void drawsAtMostTenTimesASecond()
     {

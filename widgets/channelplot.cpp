@@ -29,7 +29,7 @@ protected:
 };
 
 // Sample numbers as the dates and times they were taken at: ticks on round
-// times (minutes, hours, days, months) that suit the span shown.
+// times (seconds, minutes, hours, days, months) that suit the span shown.
 class DateTicker : public QCPAxisTicker {
 public:
     QDateTime first;
@@ -48,7 +48,7 @@ protected:
         const qint64 to = first.toSecsSinceEpoch() + qint64(std::ceil(range.upper * interval));
         const qint64 span = qMax<qint64>(1, to - from);
         // About six ticks, on the first step that gives no more.
-        static const qint64 steps[] = {60, 120, 300, 600, 900, 1800, 3600, 2 * 3600, 3 * 3600, 6 * 3600, 12 * 3600,
+        static const qint64 steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 2 * 3600, 3 * 3600, 6 * 3600, 12 * 3600,
                                        86400, 2 * 86400, 7 * 86400, 14 * 86400, 30 * 86400, 91 * 86400, 365 * 86400};
         qint64 step = steps[std::size(steps) - 1];
         for (qint64 s : steps) {
@@ -60,6 +60,7 @@ protected:
         const QTimeZone zone = first.timeZone();
         const QString pattern = step >= 86400 ? QStringLiteral("dd/MM/yyyy")
                                 : span > 86400 ? QStringLiteral("dd/MM hh:mm")
+                                : step < 60    ? QStringLiteral("hh:mm:ss")
                                                : QStringLiteral("hh:mm");
         QDateTime at = QDateTime::fromSecsSinceEpoch(from, zone);
         if (step >= 30 * 86400) {
