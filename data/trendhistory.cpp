@@ -180,7 +180,8 @@ void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::ve
     if (count <= 0 || !(msPerColumn > 0) || isEmpty())
         return;
     auto columnOf = [&](qint64 ms) { return std::floor((double(ms) - fromMs) / msPerColumn); };
-    auto startOf = [&](double column) { return qint64(std::ceil(fromMs + column * msPerColumn)); };
+    // Bounded before it becomes a time: a view may be scrolled anywhere.
+    auto startOf = [&](double column) { return qint64(std::clamp(std::ceil(fromMs + column * msPerColumn), -4e18, 4e18)); };
     auto take = [&](int column, qint64 firstMs, qint64 lastMs, const TrendReadings &low, const TrendReadings &high,
                     const TrendReadings &first, const TrendReadings &last) {
         TrendColumn &c = out[size_t(column)];

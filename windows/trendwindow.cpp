@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,7 +116,7 @@ TrendWindow::TrendWindow(QWidget *parent)
         if (line < 0)
             QToolTip::hideText();
         else
-            QToolTip::showText(at, readoutText(line + 1, qint64(std::llround(key * 1000))), m_chart);
+            QToolTip::showText(at, readoutText(line + 1, qint64(std::clamp(key * 1000, -4e18, 4e18))), m_chart);
     });
 
     m_repaint.setSingleShot(true);
@@ -234,6 +235,14 @@ void TrendWindow::refresh()
     m_chart->showRanges(QCPRange(fromMs / 1000.0, toMs / 1000.0), any ? values : QCPRange(0, 1));
 }
 
+namespace {
+// A value as the plot keeps it; a conversion may give more than a float holds.
+float plotValue(double v)
+{
+    return float(std::clamp(v, -3e38, 3e38));
+}
+} // namespace
+
 void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &out)
 {
     m_history.columns(from * 1000, step * 1000, count, m_columns);
@@ -245,10 +254,10 @@ void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &
         for (int k = 1; k <= kChannelCount; ++k) {
             const size_t at = size_t(k - 1) * size_t(count) + size_t(i);
             const size_t ch = size_t(k - 1);
-            out.low[at] = float(converted(k, c.low[ch]));
-            out.high[at] = float(converted(k, c.high[ch]));
-            out.first[at] = float(converted(k, c.first[ch]));
-            out.last[at] = float(converted(k, c.last[ch]));
+            out.low[at] = plotValue(converted(k, c.low[ch]));
+            out.high[at] = plotValue(converted(k, c.high[ch]));
+            out.first[at] = plotValue(converted(k, c.first[ch]));
+            out.last[at] = plotValue(converted(k, c.last[ch]));
         }
     }
 }
