@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -102,6 +103,13 @@ int main(int argc, char *argv[])
         port->feed(frame);
     }
     save(windows.thermometerWindow(), dir, QStringLiteral("thermometers-after-frame"));
+    {
+        // The main window's context menu: what it offers beside its controls.
+        QMenu menu;
+        menu.addActions(windows.mainWindow()->actions());
+        menu.adjustSize();
+        save(&menu, dir, QStringLiteral("main-context-menu"));
+    }
     save(windows.aboutWindow(), dir, QStringLiteral("about"));
     save(windows.helpWindow(), dir, QStringLiteral("help"));
     windows.dataWindow()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
