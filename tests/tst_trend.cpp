@@ -408,9 +408,19 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(liveFileOf(500, start) + "2026-12-12T09:08:20,2026-12"); // torn by a kill
         f.close();
-        TrendWindow *opened = app.windows->openTrendFile(path);
-        QVERIFY(opened);
+        // "Abrir grabación en vivo..." in the live trend, starting in the archive folder.
+        QStringList asked;
+        app.dialogs().file = [&](const FileQuestion &q) {
+            asked << QString::fromLatin1(q.name) + QLatin1Char(' ') + q.folder;
+            return path;
+        };
+        part<QAction>(trend(), "openRecordingAction")->trigger();
+        QCOMPARE(asked, QStringList{QStringLiteral("openRecordingDialog ") + app.windows->archiveFolder()});
+        const QList<TrendWindow *> trends = app.main->findChildren<TrendWindow *>();
+        QCOMPARE(trends.size(), 1);
+        TrendWindow *opened = trends.first();
         QVERIFY(opened != trend());
+        QVERIFY(opened->isVisible());
         QCOMPARE(opened->windowTitle(), QStringLiteral("Tendencia: en-vivo-2026-12-12-090000.csv"));
         QCOMPARE(opened->history().framesAdded(), qint64(500));
         QCOMPARE(opened->history().firstMs(), start.toMSecsSinceEpoch());
@@ -418,7 +428,12 @@ private slots:
         QCOMPARE(opened->span(), TrendWindow::Span::All);
         QVERIFY(!part<QPushButton>(opened, "pauseButton")->isEnabled());
         QVERIFY(app.errors.isEmpty());
-        opened->close();
+        // From the recording's own trend, another one.
+        part<QAction>(opened, "openRecordingAction")->trigger();
+        QCOMPARE(app.main->findChildren<TrendWindow *>().size(), 2);
+        for (TrendWindow *t : app.main->findChildren<TrendWindow *>())
+            t->close();
+        QTRY_COMPARE(app.main->findChildren<TrendWindow *>().size(), 0); // gone when closed
 
         const QString other = app.archive->filePath(QStringLiteral("otro.csv"));
         QFile o(other);

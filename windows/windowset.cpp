@@ -199,17 +199,7 @@ void WindowSet::wire()
     });
     connect(&m_link, &LoggerLink::frameDecoded, this, &WindowSet::takeLiveFrame);
     connect(main, &MainWindow::trendRequested, this, [this] { bringUp(m_trend.get()); });
-    connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] {
-        runGuarded([this] {
-            QDir().mkpath(m_archiveFolder);
-            const QString path = m_dialogs->askFile(
-                m_trend.get(), {FileQuestion::Kind::Open, "openRecordingDialog", QStringLiteral("Abrir grabación en vivo"),
-                                {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv)"), QStringLiteral("Todos los archivos (*)")},
-                                {}, m_archiveFolder, {}});
-            if (!path.isEmpty())
-                openTrendFile(path);
-        });
-    });
+    connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] { askAndOpenTrendFile(m_trend.get()); });
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
@@ -347,6 +337,9 @@ void WindowSet::applyChannelSettings()
     m_thermometers->setChannelSettings(m_channelSettings);
     m_chart->setChannelSettings(m_channelSettings);
     m_trend->setChannelSettings(m_channelSettings);
+    // And the recordings opened in trends of their own (the main window's children).
+    for (TrendWindow *opened : m_main->findChildren<TrendWindow *>(QString(), Qt::FindDirectChildrenOnly))
+        opened->setChannelSettings(m_channelSettings);
 }
 
 void WindowSet::editChannels()
@@ -395,6 +388,19 @@ void WindowSet::takeLiveFrame(const LiveFrame &frame)
         reportError(failure);
 }
 
+void WindowSet::askAndOpenTrendFile(QWidget *parent)
+{
+    runGuarded([this, parent] {
+        QDir().mkpath(m_archiveFolder);
+        const QString path = m_dialogs->askFile(
+            parent, {FileQuestion::Kind::Open, "openRecordingDialog", QStringLiteral("Abrir grabación en vivo"),
+                     {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv)"), QStringLiteral("Todos los archivos (*)")},
+                     {}, m_archiveFolder, {}});
+        if (!path.isEmpty())
+            openTrendFile(path);
+    });
+}
+
 TrendWindow *WindowSet::openTrendFile(const QString &path)
 {
     TrendWindow *shown = nullptr;
@@ -406,6 +412,7 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
         auto *trend = new TrendWindow(m_main.get());
         trend->setAttribute(Qt::WA_DeleteOnClose);
         trend->setChannelSettings(m_channelSettings);
+        connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
         trend->showRecording(file, path);
         if (!file.damage.isEmpty())
             reportError(file.damage);

@@ -81,6 +81,8 @@ public:
     // A live recording in a trend window of its own, to look back at it;
     // refused, with a message, for any other file.
     TrendWindow *openTrendFile(const QString &path);
+    // The same for a recording the user picks, starting in the archive folder.
+    void askAndOpenTrendFile(QWidget *parent);
 
 private:
     void wire();
