@@ -3,7 +3,8 @@
 #pragma once
 // A chart of numbered samples: coloured lines against the sample number, with
 // a left-button rectangle zoom and a right-button scroll, a picture of itself
-// and a rendering onto any painter (a printer page).
+// and a rendering onto any painter (a printer page). Or the same lines drawn
+// from a summary per pixel column, against any key (a live trend's times).
 
 #include <qcustomplot.h>
 
