@@ -265,14 +265,15 @@ void MainWindow::connectControls()
             loggerTimeBox->clear();
         }
         silenceLabel->hide();
-        m_lastByte = QTime::currentTime();
+        m_lastByteMs = QDateTime::currentMSecsSinceEpoch();
         if (connected)
             m_silence->start();
         else
             m_silence->stop();
     });
     connect(&m_link, &LoggerLink::receiveEvent, this, [this] {
-        m_lastByte = QTime::currentTime();
+        // In UTC: the local time costs a look at the time zone, at every event.
+        m_lastByteMs = QDateTime::currentMSecsSinceEpoch();
         if (m_link.isConnected())
             m_silence->start();
     });
@@ -445,7 +446,7 @@ void MainWindow::showSilence()
 {
     if (!m_link.isConnected())
         return;
-    const QTime &t = m_lastByte;
+    const QTime t = QDateTime::fromMSecsSinceEpoch(m_lastByteMs).time();
     silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1")
                               .arg(joinTimeText(twoDigitText(t.hour()), twoDigitText(t.minute()), twoDigitText(t.second()))));
     silenceLabel->show();

@@ -154,6 +154,6 @@ private:
     qint64 m_downloadLines = 0;
     int m_positionsUsed = -1;
     QTimer *m_silence = nullptr;
-    QTime m_lastByte; // when the logger was last heard, or the port opened
+    qint64 m_lastByteMs = 0; // when the logger was last heard, or the port opened
     bool m_wholeMemoryAsked = false;
 };

@@ -372,12 +372,13 @@ void WindowSet::takeLiveFrame(const LiveFrame &frame)
     // A frame that decoded only in part is no reading.
     if (!frame.complete())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    m_trend->addFrame(now.toMSecsSinceEpoch(), frame.channels);
+    // In UTC; the local time, which costs a look at the time zone, only for the file.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_trend->addFrame(now, frame.channels);
     if (!m_live.isRecording())
         return;
     LiveRow row;
-    row.pcTime = now;
+    row.pcTime = QDateTime::fromMSecsSinceEpoch(now);
     row.loggerTime = SampleTime{frame.year.toInt(), frame.month.toInt(), frame.day.toInt(), frame.hours.toInt(),
                                 frame.minutes.toInt(), frame.seconds.toInt()};
     row.readings = frame.channels;
