@@ -12,6 +12,7 @@
 #include "data/savedfile.h"
 #include "data/trendhistory.h"
 #include "testsupport/parts.h"
+#include "testsupport/processlimits.h"
 #include "widgets/channelplot.h"
 #include "windows/datawindow.h"
 #include "windows/trendwindow.h"
@@ -38,16 +39,9 @@ ChannelReadings readingsAt(qint64 i)
     return r;
 }
 
-// The resident set of this process, in MB: now ("VmRSS"), or at its peak ("VmHWM").
-double residentMegabytes(const char *key = "VmRSS")
+double megabytes(qint64 kb)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(key) + ':'))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
+    return double(kb) / 1024.0;
 }
 
 void BM_TrendHistoryAdd(benchmark::State &state)
@@ -140,7 +134,7 @@ void BM_TrendResidentMemory(benchmark::State &state)
             trend.addFrame(kStart + i * 54, readingsAt(i));
         trend.setSpan(TrendWindow::Span::All);
         part<ChannelPlot>(&trend, "chart")->replot(QCustomPlot::rpImmediateRefresh);
-        rss = residentMegabytes();
+        rss = megabytes(statusKb("VmRSS"));
         held = trend.history().bytesHeld();
     }
     state.counters["rss_MB"] = rss;
@@ -189,7 +183,7 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
         }
     }
     state.counters["rows"] = double(rows);
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM");
+    state.counters["peak_rss_MB"] = megabytes(statusKb("VmHWM"));
 }
 BENCHMARK(BM_OpenLargestLiveRecording)->Arg(0)->Arg(1)->ArgName("trend")->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -348,15 +349,23 @@ bool startsAsLiveRecording(QByteArrayView start)
         && (start.at(heading.size()) == '\r' || start.at(heading.size()) == '\n');
 }
 
-// How much of a file may be read: a download's worth, or more for a live
-// recording, which grows for as long as the logger stays connected.
+// The largest file of the kind that `start` begins: a download's worth, or
+// more for a live recording, which grows for as long as the logger stays
+// connected.
+qint64 sizeLimit(QByteArrayView start)
+{
+    return startsAsLiveRecording(start) ? kLiveRecordingLimit : kSavedFileLimit;
+}
+
+// The same for the open file `fd` of `size` bytes: its start is read only
+// when a download's worth would not do.
 qint64 readLimit(int fd, qint64 size)
 {
     if (size <= kSavedFileLimit)
         return kSavedFileLimit;
     QByteArray start(liveRecordingHeading().size() + 1, '\0');
     const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
-    return n == start.size() && startsAsLiveRecording(start) ? kLiveRecordingLimit : kSavedFileLimit;
+    return sizeLimit(QByteArrayView(start).first(std::max<ssize_t>(0, n)));
 }
 } // namespace
 
@@ -364,8 +373,8 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
 {
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
-    if (const bool live = startsAsLiveRecording(bytes); bytes.size() > (live ? kLiveRecordingLimit : kSavedFileLimit))
-        refuse(name, tooLarge(live));
+    if (const qint64 limit = sizeLimit(bytes); bytes.size() > limit)
+        refuse(name, tooLarge(limit == kLiveRecordingLimit));
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
     QByteArray first;

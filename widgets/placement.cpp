@@ -4,6 +4,8 @@
 
 #include <QAction>
 
+#include <QAction>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -49,4 +51,14 @@ void closeOnEscape(QWidget *window)
     escape->setShortcutContext(Qt::WindowShortcut);
     window->addAction(escape);
     QObject::connect(escape, &QAction::triggered, window, &QWidget::close);
+}
+
+QAction *addWindowAction(QWidget *window, const QString &text, const char *name, const QKeySequence &key)
+{
+    auto *a = new QAction(text, window);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(a);
+    return a;
 }

@@ -4,6 +4,7 @@
 // Names a control and puts it at its place; without a size it takes its own.
 
 #include <QColor>
+#include <QKeySequence>
 #include <QFont>
 #include <QLabel>
 #include <QString>
@@ -45,3 +46,8 @@ void centreOnDesktop(QWidget *window);
 
 // Escape closes `window`, whatever has the focus in it.
 void closeOnEscape(QWidget *window);
+
+class QAction;
+// An action of `window`'s context menu, named, its key (if any) working
+// wherever the focus is in the window.
+QAction *addWindowAction(QWidget *window, const QString &text, const char *name, const QKeySequence &key = {});

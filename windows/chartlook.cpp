@@ -69,3 +69,11 @@ void styleChart(ChannelPlot *chart, const QString &title, const QString &keyCapt
     chart->yAxis->setLabelFont(arialFont(19, true));
     chart->yAxis->setLabelColor(palette::teal());
 }
+
+std::array<bool, kChannelCount> shownChannels(const ChannelPlot *chart)
+{
+    std::array<bool, kChannelCount> shown{};
+    for (int k = 0; k < kChannelCount; ++k)
+        shown[size_t(k)] = chart->isLineVisible(k);
+    return shown;
+}

@@ -5,8 +5,12 @@
 // ticked check box "CANALk" for each in two rows over the chart, and the
 // chart's title and axis captions.
 
+#include "core/channels.h"
+
 #include <QColor>
 #include <QString>
+
+#include <array>
 
 class ChannelPlot;
 class QCheckBox;
@@ -18,3 +22,5 @@ QCheckBox *addChannelCheck(QWidget *window, int channel);
 
 // The title in blue over the plot, the axes' captions in teal.
 void styleChart(ChannelPlot *chart, const QString &title, const QString &keyCaption, const QString &valueCaption);
+// Which of the sixteen lines are shown.
+std::array<bool, kChannelCount> shownChannels(const ChannelPlot *chart);

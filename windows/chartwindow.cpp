@@ -75,21 +75,13 @@ ChartWindow::ChartWindow(QWidget *parent)
 
     // Beside the specified buttons: the picture and the chart into files,
     // from a context menu (a right click without a drag) and the keyboard.
-    savePictureAction = new QAction(QStringLiteral("Guardar imagen PNG..."), this);
-    savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
-    savePictureAction->setShortcut(QKeySequence::Save);
-    savePdfAction = new QAction(QStringLiteral("Guardar gráfico en PDF..."), this);
-    savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
-    savePdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    auto *channelsAction = new QAction(QStringLiteral("Canales..."), this);
-    channelsAction->setObjectName(QStringLiteral("channelsAction"));
-    channelsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    auto *statisticsAction = new QAction(QStringLiteral("Estadísticas..."), this);
-    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
-    m_dateAxisAction = new QAction(QStringLiteral("Eje de fecha y hora"), this);
-    m_dateAxisAction->setObjectName(QStringLiteral("dateAxisAction"));
-    m_unitsAction = new QAction(QStringLiteral("Unidades convertidas"), this);
-    m_unitsAction->setObjectName(QStringLiteral("convertedUnitsAction"));
+    savePictureAction = addWindowAction(this, QStringLiteral("Guardar imagen PNG..."), "savePictureAction", QKeySequence::Save);
+    savePdfAction = addWindowAction(this, QStringLiteral("Guardar gráfico en PDF..."), "savePdfAction",
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QAction *channelsAction = addWindowAction(this, QStringLiteral("Canales..."), "channelsAction", QKeySequence(Qt::CTRL | Qt::Key_K));
+    QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
+    m_dateAxisAction = addWindowAction(this, QStringLiteral("Eje de fecha y hora"), "dateAxisAction");
+    m_unitsAction = addWindowAction(this, QStringLiteral("Unidades convertidas"), "convertedUnitsAction");
     for (QAction *a : {m_dateAxisAction, m_unitsAction})
         a->setCheckable(true);
     {
@@ -107,10 +99,6 @@ ChartWindow::ChartWindow(QWidget *parent)
         else
             QToolTip::showText(at, readoutText(line + 1, sample), chart);
     });
-    for (QAction *a : {savePictureAction, savePdfAction, channelsAction, statisticsAction, m_dateAxisAction, m_unitsAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
     connect(channelsAction, &QAction::triggered, this, &ChartWindow::channelsRequested);
     connect(statisticsAction, &QAction::triggered, this, [this] {
         // The samples whose X (from 0) lies in the visible range.
@@ -181,10 +169,7 @@ void ChartWindow::showAxes()
     }
     QString title = QStringLiteral("° C");
     if (m_convertedUnits) {
-        std::array<bool, kChannelCount> shown{};
-        for (int k = 0; k < kChannelCount; ++k)
-            shown[size_t(k)] = chart->isLineVisible(k);
-        title = unitsAxisTitle(m_channels, shown);
+        title = unitsAxisTitle(m_channels, shownChannels(chart));
     }
     chart->yAxis->setLabel(title);
     chart->replot(QCustomPlot::rpQueuedReplot);

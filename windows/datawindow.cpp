@@ -120,20 +120,11 @@ DataWindow::DataWindow(QWidget *parent)
 
     // Beside the buttons: open a saved download or export, and CSV, from a
     // context menu and the keyboard.
-    openAction = new QAction(QStringLiteral("Abrir descarga o archivo..."), this);
-    openAction->setObjectName(QStringLiteral("openAction"));
-    openAction->setShortcut(QKeySequence::Open);
-    csvAction = new QAction(QStringLiteral("Exportar CSV..."), this);
-    csvAction->setObjectName(QStringLiteral("csvAction"));
-    csvAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    auto *statisticsAction = new QAction(QStringLiteral("Estadísticas..."), this);
-    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    openAction = addWindowAction(this, QStringLiteral("Abrir descarga o archivo..."), "openAction", QKeySequence::Open);
+    csvAction = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
-    for (QAction *a : {openAction, csvAction, statisticsAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        grid->addAction(a);
-    }
+    grid->addActions({openAction, csvAction, statisticsAction});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);

@@ -199,40 +199,19 @@ void MainWindow::connectControls()
 {
     // Beside the specified controls: open a saved download or export from a
     // context menu, the keyboard, or a file dropped on the window.
-    openAction = new QAction(QStringLiteral("Abrir descarga o archivo..."), this);
-    openAction->setObjectName(QStringLiteral("openAction"));
-    openAction->setShortcut(QKeySequence::Open);
-    openAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(openAction);
+    openAction = addWindowAction(this, QStringLiteral("Abrir descarga o archivo..."), "openAction", QKeySequence::Open);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     connect(openAction, &QAction::triggered, this, [this] { emit openFileRequested(QString()); });
-    newDownloadAction = new QAction(QStringLiteral("Nueva descarga"), this);
-    newDownloadAction->setObjectName(QStringLiteral("newDownloadAction"));
-    newDownloadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    abandonDownloadAction = new QAction(QStringLiteral("Abandonar la descarga"), this);
-    abandonDownloadAction->setObjectName(QStringLiteral("abandonDownloadAction"));
-    abandonDownloadAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction *a : {newDownloadAction, abandonDownloadAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    auto *channelsAction = new QAction(QStringLiteral("Canales..."), this);
-    channelsAction->setObjectName(QStringLiteral("channelsAction"));
-    channelsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    channelsAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(channelsAction);
+    newDownloadAction = addWindowAction(this, QStringLiteral("Nueva descarga"), "newDownloadAction", QKeySequence(Qt::CTRL | Qt::Key_D));
+    abandonDownloadAction =
+        addWindowAction(this, QStringLiteral("Abandonar la descarga"), "abandonDownloadAction", QKeySequence(Qt::Key_Escape));
+    QAction *channelsAction = addWindowAction(this, QStringLiteral("Canales..."), "channelsAction", QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(channelsAction, &QAction::triggered, this, &MainWindow::channelsRequested);
-    liveRecordingAction = new QAction(QStringLiteral("Grabar en vivo"), this);
-    liveRecordingAction->setObjectName(QStringLiteral("liveRecordingAction"));
+    liveRecordingAction = addWindowAction(this, QStringLiteral("Grabar en vivo"), "liveRecordingAction");
     liveRecordingAction->setCheckable(true);
-    addAction(liveRecordingAction);
     connect(liveRecordingAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
-    auto *trendAction = new QAction(QStringLiteral("Tendencia en vivo"), this);
-    trendAction->setObjectName(QStringLiteral("trendAction"));
-    trendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    trendAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(trendAction);
+    QAction *trendAction = addWindowAction(this, QStringLiteral("Tendencia en vivo"), "trendAction", QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(trendAction, &QAction::triggered, this, &MainWindow::trendRequested);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });

@@ -39,7 +39,8 @@ const SpanChoice kSpans[] = {
 
 QString pcTimeText(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms);
+    return formatDate(t.date()) + QLatin1Char(' ') + formatTime(t.time());
 }
 } // namespace
 
@@ -87,19 +88,10 @@ TrendWindow::TrendWindow(QWidget *parent)
     });
 
     // The same from the keyboard and a context menu.
-    m_pauseAction = new QAction(QStringLiteral("Pausa"), this);
-    m_pauseAction->setObjectName(QStringLiteral("pauseAction"));
-    m_pauseAction->setShortcut(QKeySequence(Qt::Key_Space));
-    auto *followAction = new QAction(QStringLiteral("Seguir"), this);
-    followAction->setObjectName(QStringLiteral("followAction"));
-    followAction->setShortcut(QKeySequence(Qt::Key_End));
-    auto *openAction = new QAction(QStringLiteral("Abrir grabación en vivo..."), this);
-    openAction->setObjectName(QStringLiteral("openRecordingAction"));
-    openAction->setShortcut(QKeySequence::Open);
-    for (QAction *a : {m_pauseAction, followAction, openAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    m_pauseAction = addWindowAction(this, QStringLiteral("Pausa"), "pauseAction", QKeySequence(Qt::Key_Space));
+    QAction *followAction = addWindowAction(this, QStringLiteral("Seguir"), "followAction", QKeySequence(Qt::Key_End));
+    QAction *openAction =
+        addWindowAction(this, QStringLiteral("Abrir grabación en vivo..."), "openRecordingAction", QKeySequence::Open);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_pauseAction, &QAction::triggered, this, [this] { setPaused(!m_paused); });
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
@@ -202,9 +194,7 @@ void TrendWindow::refresh()
     showStatus();
     if (m_paused && !m_fromFile)
         return;
-    std::array<bool, kChannelCount> shown{};
-    for (int k = 0; k < kChannelCount; ++k)
-        shown[size_t(k)] = m_chart->isLineVisible(k);
+    const std::array<bool, kChannelCount> shown = shownChannels(m_chart);
     m_chart->yAxis->setLabel(unitsAxisTitle(m_channels, shown));
     if (m_history.isEmpty()) {
         const double now = double(QDateTime::currentSecsSinceEpoch());
