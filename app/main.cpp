@@ -5,6 +5,7 @@
 #include "trace.h"
 #include "core/errors.h"
 #include "core/formats.h"
+#include "core/platform.h"
 #include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "link/qtserialport.h"
@@ -17,41 +18,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT reach the event loop through a socket, so that the
-// application ends as by its close box: a running download is kept.
-void closeOnTerminationSignals(WindowSet &windows)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &windows);
-    QObject::connect(notifier, &QSocketNotifier::activated, &windows, [&windows, notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        windows.closeOnSignal();
-    });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -98,7 +65,8 @@ int main(int argc, char *argv[])
             openUserSettings()->setValue(kLastPortKey, link.portSettings().portName);
     });
     WindowSet windows(link);
-    closeOnTerminationSignals(windows);
+    // As by the close box: a running download is kept.
+    platform::onEndRequested(&windows, [&windows] { windows.closeOnSignal(); });
     MainWindow *main = windows.mainWindow();
     centreOnDesktop(main);
     if (line.connect)

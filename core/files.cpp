@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files.h"
 
+#include "core/platform.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,10 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString systemReason(int error)
 {
@@ -67,8 +65,8 @@ int makeFolder(const QString &path)
         p = up;
     }
     for (const QString &p : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(p).constData(), 0777) != 0 && errno != EEXIST)
-            return errno;
+        if (const int error = platform::makeOneFolder(p); error && error != EEXIST)
+            return error;
     }
     const QFileInfo info(absolute);
     if (!info.isDir())
@@ -79,6 +77,49 @@ int makeFolder(const QString &path)
 QString fileFailure(const QString &what, const QString &path, const QString &reason)
 {
     return QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason);
+}
+
+QString numberedFileName(const QString &fileName, int n)
+{
+    if (n <= 1)
+        return fileName;
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    return QStringLiteral("%1-%2%3").arg(base).arg(n).arg(extension);
+}
+
+namespace {
+// Past this many files of one name and second, something is wrong.
+constexpr int kMostNumbers = 10000;
+
+template<typename Try>
+int firstFreeName(const QString &folder, const QString &fileName, QString *path, Try attempt)
+{
+    const QDir dir(folder);
+    for (int n = 1; n <= kMostNumbers; ++n) {
+        const QString candidate = dir.filePath(numberedFileName(fileName, n));
+        const int error = attempt(candidate);
+        if (error == EEXIST)
+            continue;
+        if (error == 0 && path)
+            *path = candidate;
+        return error;
+    }
+    return EEXIST;
+}
+} // namespace
+
+int moveToFreeName(const QString &from, const QString &folder, const QString &fileName, QString *to)
+{
+    return firstFreeName(folder, fileName, to, [&from](const QString &candidate) {
+        return platform::renameNoReplace(from, candidate);
+    });
+}
+
+int AppendFile::createFree(const QString &folder, const QString &fileName, QString *path)
+{
+    return firstFreeName(folder, fileName, path, [this](const QString &candidate) { return create(candidate); });
 }
 
 namespace {
@@ -96,32 +137,19 @@ qint64 monotonicMs()
 int AppendFile::create(const QString &path)
 {
     release();
-    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-    if (m_fd < 0)
-        return errno;
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (const int error = platform::createLocked(path, &m_file))
+        return error;
     m_lastSyncMs = monotonicMs();
     return 0;
 }
 
 int AppendFile::appendBytes(const char *data, qint64 size)
 {
-    if (m_fd < 0)
-        return EBADF;
-    // Through interruptions and short writes.
-    while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= n;
-    }
+    if (const int error = platform::appendAll(m_file, data, size))
+        return error;
     const qint64 now = monotonicMs();
     if (now - m_lastSyncMs >= kSyncEveryMs) {
-        ::fdatasync(m_fd);
+        platform::syncData(m_file);
         m_lastSyncMs = now;
     }
     return 0;
@@ -129,14 +157,11 @@ int AppendFile::appendBytes(const char *data, qint64 size)
 
 int AppendFile::sync()
 {
-    if (m_fd < 0)
-        return EBADF;
-    return ::fdatasync(m_fd) == 0 ? 0 : errno;
+    return platform::syncData(m_file);
 }
 
 void AppendFile::release()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    platform::closeFile(m_file);
+    m_file = platform::kNoFile;
 }

@@ -6,6 +6,7 @@
 // file operation.
 
 #include "core/errors.h"
+#include "core/platform.h"
 
 #include <QString>
 
@@ -45,6 +46,14 @@ private:
     QString m_reason;
 };
 
+// "name.txt" for n = 1, then "name-2.txt", "name-3.txt", ...: the extension stays.
+QString numberedFileName(const QString &fileName, int n);
+
+// Renames `from` to the first of `fileName`'s numbered names in `folder`
+// that is free. Atomic: a name another process takes first moves this one
+// to the next, and nothing is ever replaced. 0 or the errno; `*to` the name.
+int moveToFreeName(const QString &from, const QString &folder, const QString &fileName, QString *to);
+
 // A file that only grows, written as it goes: each append reaches the system
 // at once (a killed program loses nothing), the disk at most once a second
 // (a power cut loses a second). Held locked while open, so that another
@@ -56,17 +65,20 @@ public:
     AppendFile(const AppendFile &) = delete;
     AppendFile &operator=(const AppendFile &) = delete;
 
-    // Makes `path`, which must not exist; 0 or the errno.
+    // Makes `path`, which must not exist; 0 or the errno (EEXIST when taken).
     int create(const QString &path);
+    // Makes the first of `fileName`'s numbered names in `folder` that is
+    // free, atomically as moveToFreeName; 0 or the errno, `*path` the name.
+    int createFree(const QString &folder, const QString &fileName, QString *path);
     // 0 or the errno of the write that failed.
     int appendBytes(const char *data, qint64 size);
     // To the disk now; 0 or the errno.
     int sync();
-    bool holdsFile() const { return m_fd >= 0; }
+    bool holdsFile() const { return m_file != platform::kNoFile; }
     // Closes (the lock goes with it).
     void release();
 
 private:
-    int m_fd = -1;
+    platform::FileHandle m_file = platform::kNoFile;
     qint64 m_lastSyncMs = 0;
 };

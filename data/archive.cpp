@@ -3,7 +3,6 @@
 #include "data/archive.h"
 
 #include "core/files.h"
-#include "data/export.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,19 +23,6 @@ QString archiveFileName(const QDateTime &when, bool partial)
     return QStringLiteral("descarga-%1%2.txt").arg(partial ? QStringLiteral("parcial-") : QString(), archiveStamp(when));
 }
 
-QString freePath(const QString &folder, const QString &fileName)
-{
-    QString path = QDir(folder).filePath(fileName);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = QDir(folder).filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral("-%1.txt").arg(n));
-    return path;
-}
-
-QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial)
-{
-    return freePath(folder, archiveFileName(when, partial));
-}
-
 QString archiveFailure(const QString &path, const QString &reason)
 {
     return fileFailure(QStringLiteral("No se pudo guardar la descarga en"), path, reason);
@@ -44,16 +30,28 @@ QString archiveFailure(const QString &path, const QString &reason)
 
 QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial)
 {
-    const QString path = freeArchivePath(folder, when, partial);
+    const QString name = archiveFileName(when, partial);
     if (const int error = makeFolder(folder)) {
+        const QString path = QDir(folder).filePath(name);
         const QString reason = QStringLiteral("no se pudo crear la carpeta \"%1\" (%2)")
                                    .arg(QDir::toNativeSeparators(folder), systemReason(error));
         throw FileError(archiveFailure(path, reason), path, reason);
     }
-    try {
-        writeFileReplacing(path, dump);
-    } catch (const FileError &e) {
-        throw FileError(archiveFailure(path, e.reason()), path, e.reason());
+    AppendFile file;
+    QString path;
+    int error = file.createFree(folder, name, &path);
+    if (!error)
+        error = file.appendBytes(dump.constData(), dump.size());
+    if (!error)
+        error = file.sync();
+    file.release();
+    if (error) {
+        if (path.isEmpty())
+            path = QDir(folder).filePath(name);
+        else
+            platform::removeFile(path); // a cut file is no download
+        throw FileError(archiveFailure(path, systemReason(error)), path, systemReason(error));
     }
+    platform::syncFolder(folder);
     return path;
 }

@@ -15,14 +15,10 @@ QString defaultArchiveFolder();
 QString archiveFileName(const QDateTime &when, bool partial);
 // "2026-12-12-103512": when, as every archive file's name carries it.
 QString archiveStamp(const QDateTime &when);
-// `fileName` in `folder`, numbered ("name-2.txt", ...) when taken: never over
-// an earlier file.
-QString freePath(const QString &folder, const QString &fileName);
-// The archive's name in `folder`, numbered when taken.
-QString freeArchivePath(const QString &folder, const QDateTime &when, bool partial);
-
-// Writes `dump` into `folder` (made when missing) through a temporary file.
-// Returns the file's path; throws FileError naming the file and the reason.
+// Writes `dump` into `folder` (made when missing) under the archive's name,
+// numbered when taken (by this or another process: never over an earlier
+// file), and to the disk. Returns the file's path; throws FileError naming
+// the file and the reason, and then leaves nothing.
 QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial);
 
 // "No se pudo guardar la descarga en \"...\": el disco está lleno."

@@ -11,26 +11,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-QByteArray nativePath(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 const QRegularExpression &inProgressPattern()
 {
     static const QRegularExpression re(QStringLiteral("^descarga-en-curso-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.txt$"));
@@ -70,35 +52,43 @@ void DownloadJournal::noteFailure(int error)
         m_failure = archiveFailure(m_path, systemReason(error));
 }
 
-bool DownloadJournal::renameInto(const QString &target)
+QString DownloadJournal::renameInto(const QString &fileName)
 {
-    if (m_file.sync() != 0 || ::rename(nativePath(m_path).constData(), nativePath(target).constData()) != 0)
-        return false;
+    QString target;
+    int error = m_file.sync();
+    if (!error)
+        error = moveToFreeName(m_path, m_folder, fileName, &target);
+    if (error) {
+        noteFailure(error);
+        return QString();
+    }
     closeFile();
-    syncFolder(m_folder); // the new name survives a power cut too
-    return true;
+    platform::syncFolder(m_folder); // the new name survives a power cut too
+    return target;
 }
 
 void DownloadJournal::begin(const QDateTime &started)
 {
     // One still open was not ended by its link: what it holds is kept.
     if (m_file.holdsFile() && m_failure.isEmpty())
-        renameInto(freeArchivePath(m_folder, QDateTime::currentDateTime(), true));
+        renameInto(archiveFileName(QDateTime::currentDateTime(), true));
     discard();
     m_failure.clear();
-    m_path = freePath(m_folder, inProgressFileName(started));
+    m_path.clear();
+    m_name = inProgressFileName(started);
 }
 
 void DownloadJournal::addStep(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || m_path.isEmpty() || !m_failure.isEmpty())
+    if (bytes.isEmpty() || m_name.isEmpty() || !m_failure.isEmpty())
         return;
     if (!m_file.holdsFile()) {
         // Made at the first byte: a download that brings nothing leaves nothing.
-        // Held while it is written: another instance's start leaves it alone.
+        // Held while it is written: another instance's start leaves it alone,
+        // and another instance's download of the same second takes the next name.
         if (const int error = makeFolder(m_folder))
             return noteFailure(error);
-        if (const int error = m_file.create(m_path))
+        if (const int error = m_file.createFree(m_folder, m_name, &m_path))
             return noteFailure(error);
     }
     if (const int error = m_file.appendBytes(bytes.constData(), bytes.size()))
@@ -109,25 +99,25 @@ void DownloadJournal::addStep(const QByteArray &bytes)
 void DownloadJournal::discard()
 {
     if (m_file.holdsFile())
-        ::unlink(nativePath(m_path).constData());
+        platform::removeFile(m_path);
     closeFile();
     m_written = 0;
 }
 
 QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, bool partial)
 {
+    m_name.clear();
     if (all.isEmpty()) {
         discard();
         m_path.clear();
         return QString();
     }
     if (m_file.holdsFile() && m_failure.isEmpty() && m_written == all.size()) {
-        const QString target = freeArchivePath(m_folder, ended, partial);
-        if (renameInto(target)) {
+        const QString target = renameInto(archiveFileName(ended, partial));
+        if (!target.isEmpty()) {
             m_path.clear();
             return target;
         }
-        noteFailure(errno);
     }
     // The file could not keep up: what the link gathered is written whole.
     discard();
@@ -142,23 +132,20 @@ QStringList DownloadJournal::recoverLeftovers(const QString &folder, QStringList
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!isInProgressFileName(info.fileName()) || info.isSymLink())
             continue;
-        const QByteArray path = nativePath(info.filePath());
-        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
+        qint64 size = 0;
         // A download still running in another instance holds its lock.
-        const bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (free && st.st_size == 0) {
-            ::unlink(path.constData());
-        } else if (free) {
-            const QString target = freeArchivePath(folder, info.lastModified(), true);
-            if (::rename(path.constData(), nativePath(target).constData()) == 0)
-                kept << target;
-            else if (errors)
-                *errors << archiveFailure(target, systemReason(errno));
+        if (platform::claimAbandoned(info.filePath(), &size) != platform::Claim::Free)
+            continue;
+        if (size == 0) {
+            platform::removeFile(info.filePath());
+            continue;
         }
-        ::close(fd);
+        QString target;
+        const QString name = archiveFileName(info.lastModified(), true);
+        if (const int error = moveToFreeName(info.filePath(), folder, name, &target); error == 0)
+            kept << target;
+        else if (errors)
+            *errors << archiveFailure(dir.filePath(name), systemReason(error));
     }
     return kept;
 }

@@ -31,7 +31,7 @@ public:
     void begin(const QDateTime &started);
     // One receive step. Never throws: a failure is remembered, the download goes on.
     void addStep(const QByteArray &bytes);
-    // Bytes on disk so far; the in-progress file's path.
+    // Bytes on disk so far; the in-progress file's path, once made.
     qint64 written() const { return m_written; }
     QString path() const { return m_path; }
     // Empty while every step reached the disk; else the file and the reason.
@@ -53,10 +53,12 @@ public:
 private:
     void closeFile();
     void noteFailure(int error);
-    // Synced, renamed to `target` and closed; false (the file left open) on failure.
-    bool renameInto(const QString &target);
+    // Synced, renamed to the first free of `fileName`'s numbered names and
+    // closed; the new path, or empty (the failure noted, the file left open).
+    QString renameInto(const QString &fileName);
 
     QString m_folder;
+    QString m_name; // the in-progress file's name, until it is made
     QString m_path;
     QString m_failure;
     AppendFile m_file;

@@ -4,6 +4,7 @@
 
 #include "data/archive.h"
 
+#include <QDir>
 #include <QStringList>
 
 QByteArray liveRecordingHeading()
@@ -57,18 +58,20 @@ void LiveRecorder::begin(const QDateTime &connected)
 {
     end();
     m_failed = false;
-    m_path = freePath(m_folder, liveRecordingFileName(connected));
+    m_name = liveRecordingFileName(connected);
 }
 
 QString LiveRecorder::add(const LiveRow &row)
 {
-    if (m_path.isEmpty() || m_failed)
+    if (m_name.isEmpty() || m_failed)
         return QString();
     int error = 0;
     if (!m_file.holdsFile()) {
+        m_path = QDir(m_folder).filePath(m_name);
         error = makeFolder(m_folder);
+        // Another instance's recording of the same second takes the next name.
         if (!error)
-            error = m_file.create(m_path);
+            error = m_file.createFree(m_folder, m_name, &m_path);
         if (!error) {
             const QByteArray heading = liveRecordingHeading() + "\r\n";
             error = m_file.appendBytes(heading.constData(), heading.size());
@@ -89,5 +92,6 @@ QString LiveRecorder::add(const LiveRow &row)
 void LiveRecorder::end()
 {
     m_file.release();
+    m_name.clear();
     m_path.clear();
 }

@@ -40,11 +40,13 @@ public:
     // returned once, naming the file and the reason; empty otherwise.
     QString add(const LiveRow &row);
     void end();
+    // The file, once its first row made it.
     QString path() const { return m_path; }
-    bool isRecording() const { return !m_path.isEmpty() && !m_failed; }
+    bool isRecording() const { return !m_name.isEmpty() && !m_failed; }
 
 private:
     QString m_folder;
+    QString m_name;
     QString m_path;
     AppendFile m_file;
     bool m_failed = false;

@@ -16,9 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kExportCells = 18;
@@ -310,19 +307,22 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
 }
 
 // What a path that is not a regular file is, in words.
-QString notARegularFile(mode_t mode)
+QString notARegularFile(platform::FileType type)
 {
-    if (S_ISDIR(mode))
+    switch (type) {
+    case platform::FileType::Folder:
         return QStringLiteral("es una carpeta.");
-    if (S_ISFIFO(mode))
+    case platform::FileType::Fifo:
         return QStringLiteral("es una tubería con nombre (FIFO), no un archivo de datos.");
-    if (S_ISCHR(mode))
+    case platform::FileType::CharacterDevice:
         return QStringLiteral("es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.");
-    if (S_ISBLK(mode))
+    case platform::FileType::BlockDevice:
         return QStringLiteral("es un dispositivo de bloques (un disco), no un archivo de datos.");
-    if (S_ISSOCK(mode))
+    case platform::FileType::Socket:
         return QStringLiteral("es un socket, no un archivo de datos.");
-    return QStringLiteral("no es un archivo de datos.");
+    default:
+        return QStringLiteral("no es un archivo de datos.");
+    }
 }
 
 QString openFailure(int error)
@@ -359,14 +359,6 @@ qint64 sizeLimit(QByteArrayView start)
 
 // The same for the open file `fd` of `size` bytes: its start is read only
 // when a download's worth would not do.
-qint64 readLimit(int fd, qint64 size)
-{
-    if (size <= kSavedFileLimit)
-        return kSavedFileLimit;
-    QByteArray start(liveRecordingHeading().size() + 1, '\0');
-    const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
-    return sizeLimit(QByteArrayView(start).first(std::max<ssize_t>(0, n)));
-}
 } // namespace
 
 SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
@@ -391,42 +383,16 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
 SavedFile readSavedFile(const QString &path)
 {
     const QString name = QDir::toNativeSeparators(path);
-    const QByteArray native = QFile::encodeName(path);
-    // Looked at before it is opened: opening a FIFO or a device can block or
-    // act on the device.
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
-        refuse(name, openFailure(errno));
-    if (!S_ISREG(st.st_mode))
-        refuse(name, notARegularFile(st.st_mode));
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        refuse(name, openFailure(errno));
     QByteArray bytes;
-    int error = 0;
-    // Whatever was swapped in since, only a regular file is read, and no more
-    // than a download (or a live recording) can hold.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = -1;
-    } else {
-        bytes.resize(readLimit(fd, st.st_size) + 1);
-        qint64 got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                error = errno;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    ::close(fd);
-    if (error == -1)
-        refuse(name, notARegularFile(st.st_mode));
+    platform::FileType type = platform::FileType::Regular;
+    // No more than a download (or a live recording) can hold is read.
+    const int error = platform::readRegularFile(
+        path, kSavedFileLimit, int(liveRecordingHeading().size() + 1),
+        [](qint64 size, const QByteArray &start) { return size <= kSavedFileLimit ? kSavedFileLimit : sizeLimit(start); },
+        &bytes, &type);
     if (error)
         refuse(name, openFailure(error));
+    if (type != platform::FileType::Regular)
+        refuse(name, notARegularFile(type));
     return parseSavedFile(bytes, name);
 }

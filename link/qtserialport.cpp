@@ -3,16 +3,12 @@
 #include "link/qtserialport.h"
 
 #include "core/errors.h"
+#include "core/platform.h"
 
 #include <QMetaObject>
 
 #include <cerrno>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 QString openErrorText(int errorNumber, const QString &reason)
 {
@@ -58,14 +54,11 @@ void QtSerialPort::openDevice()
         const QByteArray path = s.portName.startsWith(QLatin1Char('/'))
                                     ? s.portName.toLocal8Bit()
                                     : QByteArray("/dev/") + s.portName.toLocal8Bit();
-        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) {
-            code = errno;
+        code = platform::deviceOpenError(QString::fromLocal8Bit(path));
+        if (code)
             reason = QString::fromLocal8Bit(std::strerror(code));
-        } else {
-            ::close(fd);
+        else
             code = m_port.error() == QSerialPort::PermissionError ? EBUSY : EIO;
-        }
 #else
         code = int(m_port.error());
 #endif
