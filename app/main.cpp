@@ -57,12 +57,12 @@ int main(int argc, char *argv[])
     traceDialogs();
     // --port, else the port last connected to, else the platform's first.
     PortSettings port = link.portSettings();
-    port.portName = line.port.isEmpty() ? openUserSettings()->value(kLastPortKey, port.portName).toString() : line.port;
+    port.portName = line.port.isEmpty() ? rememberedValue(kLastPortKey, port.portName).toString() : line.port;
     link.setPortSettings(port);
     qCInfo(lcVirdelo, "puerto: %s", qPrintable(port.portName));
     QObject::connect(&link, &LoggerLink::connectionChanged, &link, [&link](bool connected) {
         if (connected)
-            openUserSettings()->setValue(kLastPortKey, link.portSettings().portName);
+            remember(kLastPortKey, link.portSettings().portName);
     });
     WindowSet windows(link);
     // As by the close box: a running download is kept.

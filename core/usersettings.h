@@ -3,13 +3,29 @@
 #pragma once
 // The user's settings: one INI file, $XDG_CONFIG_HOME/VIRDELO/VIRDELO.conf
 // (~/.config/VIRDELO/VIRDELO.conf by default), with Spanish key names, that a
-// user can read and copy. With no file, everything behaves as specified.
+// user can read, comment and copy. The program reads it, and writes it only
+// when the user accepts the "Canales" window. What the program remembers by
+// itself (the port, folders, window places, toggles) goes to a file of its
+// own beside it, VIRDELO-estado.conf, so that writing it can never damage
+// what the user wrote. With neither file, everything behaves as specified.
 
 #include <QSettings>
+#include <QVariant>
 
 #include <memory>
 
 std::unique_ptr<QSettings> openUserSettings();
+
+// A remembered value: from the state file, else (as earlier versions kept
+// them there) from the user's settings, else `fallback`.
+QVariant rememberedValue(const QString &key, const QVariant &fallback = QVariant());
+// Into the state file only. A file or folder that cannot be written is told
+// once, with the file and the reason.
+void remember(const QString &key, const QVariant &value);
+
+// The user's settings file exists and cannot be read: the message telling
+// it, once per run; else empty.
+QString unreadableSettingsMessage();
 
 // The port last connected to.
 inline constexpr char kLastPortKey[] = "puerto/nombre";

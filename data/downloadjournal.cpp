@@ -83,6 +83,7 @@ void DownloadJournal::addStep(const QByteArray &bytes)
     if (bytes.isEmpty() || m_name.isEmpty() || !m_failure.isEmpty())
         return;
     if (!m_file.holdsFile()) {
+        m_path = QDir(m_folder).filePath(m_name); // named in a failure until it is made
         // Made at the first byte: a download that brings nothing leaves nothing.
         // Held while it is written: another instance's start leaves it alone,
         // and another instance's download of the same second takes the next name.

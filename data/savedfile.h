@@ -6,29 +6,10 @@
 // files are opened, reading is bounded, and decoding stops at the first line
 // that is not what it should be, in time and memory linear in the file's size.
 
-#include "data/recording.h"
+#include "data/savedfiledata.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <vector>
-
-struct SavedFile {
-    enum class Kind { Download, PartialDownload, Export, Csv, Live };
-    Kind kind = Kind::Download;
-    // A download: the dump, decoded at each opening as the data window
-    // decodes a download. One cut short, or damaged, is its header and its
-    // whole records.
-    QString dump;
-    int wholeRecords = 0;
-    // An export, a CSV file or a live recording: its samples.
-    Recording recording;
-    // A live recording: when the PC got each sample, in ms since the epoch.
-    std::vector<qint64> pcTimesMs;
-    // Empty when the file decoded to its end; else what to tell the user:
-    // the file and the first line that failed. What came before it is above.
-    QString damage;
-};
 
 // Throws AppError naming `name` and the first line that could not be read,
 // when not even the start of the file is ours.

@@ -65,3 +65,8 @@ QString LiveFrame::timeText() const
 {
     return joinTimeText(hours, minutes, seconds);
 }
+
+SampleTime LiveFrame::sampleTime() const
+{
+    return SampleTime{year.toInt(), month.toInt(), day.toInt(), hours.toInt(), minutes.toInt(), seconds.toInt()};
+}

@@ -4,6 +4,7 @@
 // The logger's 104-character live status frame, decoded without any widget.
 
 #include "core/channels.h"
+#include "core/sampletime.h"
 
 #include <QString>
 #include <QStringView>
@@ -34,6 +35,8 @@ struct LiveFrame {
     double memoryPositionsUsed() const { return (256.0 * memoryHigh + memoryLow - 31.0) / 32.0; }
     QString dateText() const; // dd/mm/20yy
     QString timeText() const; // hh:mm:ss
+    // The logger's clock as the frame gives it (fields that did not decode are 0).
+    SampleTime sampleTime() const;
 };
 
 // Decodes a frame of exactly kLiveFrameLength characters.

@@ -59,7 +59,8 @@ LoggerLink::~LoggerLink()
 
 Download LoggerLink::downloadSoFar(Download::End end) const
 {
-    return Download{m_downloadBuffer, QDateTime::currentDateTime(), m_port->settings().portName, end};
+    return Download{m_downloadBuffer, QDateTime::currentDateTime(), end,
+                    end == Download::End::LineLost ? m_lostLine : QString()};
 }
 
 void LoggerLink::setMode(Mode mode, Download::End end)
@@ -104,13 +105,16 @@ void LoggerLink::toggleConnection()
 {
     if (putOffDuringGap([this] { toggleConnection(); }))
         return;
-    setMode(Mode::Live, Download::End::Disconnected);
     if (m_port->isOpen()) {
+        // Closed before a cut-short download is told: nothing more is read
+        // while a message waits.
         m_port->setRts(false);
         m_port->close();
+        setMode(Mode::Live, Download::End::Disconnected);
         setConnected(false);
         return;
     }
+    setMode(Mode::Live, Download::End::Disconnected);
     m_port->setRts(true);
     guarded([this] {
         m_port->open(); // a failure leaves the link disconnected
@@ -124,9 +128,11 @@ void LoggerLink::closePort()
     cancelRequestGap();
     m_restart.stop();
     m_clockTransfer.stop();
-    setMode(Mode::Live, Download::End::Closed);
+    // Closed before a cut-short download is told: nothing more is read while
+    // a message waits.
     m_port->setRts(false);
     m_port->close();
+    setMode(Mode::Live, Download::End::Closed);
     setConnected(false);
 }
 
@@ -282,8 +288,12 @@ void LoggerLink::handleDeviceLost(const QString &message)
     cancelRequestGap();
     m_restart.stop();
     m_clockTransfer.stop();
+    const bool cutsDownload = m_mode == Mode::Download && !m_downloadBuffer.isEmpty();
+    m_lostLine = message;
     setMode(Mode::Live, Download::End::LineLost);
+    m_lostLine.clear();
     m_port->setRts(false);
     setConnected(false);
-    emit failed(message);
+    if (!cutsDownload)
+        emit failed(message);
 }

@@ -18,8 +18,8 @@
 
 #include <functional>
 
-// A download as it ended: the dump text as received (end marker included
-// when it came), and how it ended.
+// A download as it ended: the dump as received (end marker included when it
+// came), and how it ended.
 struct Download {
     // Every way a download can end; all but the first cut it short.
     enum class End {
@@ -33,8 +33,9 @@ struct Download {
     };
     QString text;
     QDateTime finishedAt;
-    QString portName;
     End end = End::Finished;
+    // A lost line: the link's failure, told with the download, not apart.
+    QString failure = QString();
 };
 
 class LoggerLink : public QObject {
@@ -111,7 +112,8 @@ signals:
     void downloadInterrupted(const Download &partial);
     // Every failure of the link, whatever raised it: a port that would not
     // open, a command that could not be written (by a call or by the link's
-    // own timers), the device gone (the link is disconnected by then).
+    // own timers), the device gone (the link is disconnected by then), unless
+    // it cut a download short: `downloadInterrupted` carries it then.
     // Errors inside a receive event are not told.
     void failed(const QString &message);
 
@@ -126,6 +128,7 @@ private:
     // Leaving download mode any way but `End::Finished` cuts it short.
     void setMode(Mode mode, Download::End end);
     Download downloadSoFar(Download::End end) const;
+    QString m_lostLine; // while a lost line ends a download
     void setConnected(bool connected);
     // During the request gap nothing but "X" may reach the wire: what the
     // user asks for meanwhile is done right after it, in order. True when

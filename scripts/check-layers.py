@@ -21,8 +21,9 @@ LAYERS = {
     "link": {"core"},
     "data": {"core"},
     "widgets": {"core"},
-    "windows": {"core", "link", "data", "widgets"},
-    "app": {"core", "link", "data", "widgets", "windows"},
+    "session": {"core", "link", "data"},
+    "windows": {"core", "link", "data", "session", "widgets"},
+    "app": {"core", "link", "data", "session", "widgets", "windows"},
     "testsupport": {"core", "link"},
     "sim": set(),
 }

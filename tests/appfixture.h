@@ -55,6 +55,8 @@ struct AppFixture {
         windows = std::make_unique<WindowSet>(*link);
         archive = std::make_unique<QTemporaryDir>();
         windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
+        // Where a download goes when the archive cannot take it: never the user's home.
+        windows->session().setFallbackFolders({archive->filePath(QStringLiteral("rescate"))});
         main = windows->mainWindow();
         thermometers = windows->thermometerWindow();
         data = windows->dataWindow();

@@ -175,9 +175,13 @@ private slots:
             app.data->close();
         });
         QTRY_VERIFY(shown);
-        QCOMPARE(app.errors.size(), 1);
-        QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1/descargas/descarga-")
-                                                    .arg(QDir::toNativeSeparators(blocked))),
+        // The journal's failure when the first bytes came, then the archive's at the end.
+        QCOMPARE(app.errors.size(), 2);
+        for (const QString &error : std::as_const(app.errors))
+            QVERIFY2(error.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1/descargas/descarga-")
+                                          .arg(QDir::toNativeSeparators(blocked))),
+                     qPrintable(error));
+        QVERIFY2(app.errors.first().endsWith(QStringLiteral("La descarga sigue; se intentará guardarla entera al terminar.")),
                  qPrintable(app.errors.first()));
         QCOMPARE(app.data->download().text.toLatin1(), dump);
     }
@@ -320,7 +324,7 @@ private slots:
         running.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         running.addStep("held");
         app.windows->recoverDownloads();
-        QCOMPARE(app.errors.size(), 1);
+        QTRY_COMPARE(app.errors.size(), 1);
         QStringList partial = archived().filter(QStringLiteral("parcial"));
         QCOMPARE(partial.size(), 1);
         const QString path = QDir(folder()).filePath(partial.first());
@@ -353,33 +357,36 @@ private slots:
         app.port->feed(received.mid(80));
         QStringList asked;
         const QString elsewhere = dir.filePath(QStringLiteral("rescate.txt"));
+        QStringList shownRow;
         app.dialogs().keep = [&](const QString &message) {
             asked << message;
+            // Looked at once the data window is open.
+            QTimer::singleShot(0, this, [&] {
+                if (!app.data->isVisible())
+                    return;
+                for (int c = 3; c <= 5; ++c)
+                    shownRow << part<StringGrid>(app.data, "grid")->cell(c, 2);
+                app.data->close();
+            });
             return saveElsewhere ? Dialogs::KeepChoice::SaveElsewhere : Dialogs::KeepChoice::Show;
         };
         app.dialogs().file = [&](const FileQuestion &) {
             limit.lift(); // elsewhere there is room
             return elsewhere;
         };
-        QStringList shownRow;
-        QTimer::singleShot(0, this, [&] {
-            if (!app.data->isVisible())
-                return;
-            for (int c = 3; c <= 5; ++c)
-                shownRow << part<StringGrid>(app.data, "grid")->cell(c, 2);
-            app.data->close();
-        });
         app.toggleConnection();
-        QVERIFY2(asked.size() == 1, qPrintable(app.errors.join('\n') + archived().join(' ')));
+        QTRY_VERIFY2(asked.size() == 1, qPrintable(app.errors.join('\n') + archived().join(' ')));
         QVERIFY2(asked.first().startsWith(QLatin1String("No se pudo guardar la descarga en")), qPrintable(asked.first()));
         QVERIFY2(asked.first().contains(QStringLiteral("supera el tamaño")), qPrintable(asked.first()));
         QVERIFY(archived().isEmpty()); // no half file left behind to be taken for the download
         if (saveElsewhere) {
             QCOMPARE(readFile(elsewhere), received);
         } else {
-            QCOMPARE(shownRow, (QStringList{"1000", "1000", "1000"}));
+            QTRY_COMPARE(shownRow, (QStringList{"1000", "1000", "1000"}));
         }
-        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join('\n')));
+        // Only the journal's failure, told as it happened.
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().contains(QLatin1String("La descarga sigue")), qPrintable(app.errors.first()));
     }
 
     // A download that cannot be kept names the file and says why in plain words.

@@ -8,6 +8,7 @@
 #include "simprocess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,8 +142,8 @@ private slots:
         sim.stop();
     }
 
-    // The port last connected to is offered at the next start, in the
-    // user's settings file; --port still wins; with no file, the default.
+    // The port last connected to is offered at the next start, from the
+    // program's own state file; --port still wins; with no file, the default.
     void lastPortIsRemembered()
     {
         const QString program = qEnvironmentVariable("VIRDELO");
@@ -168,7 +169,9 @@ private slots:
         QCOMPARE(offered({}, QStringLiteral("puerto: ")), QStringLiteral("virdelo: puerto: ") + PortSettings::defaultPortName());
         QCOMPARE(offered({QStringLiteral("--port"), port, QStringLiteral("--connect")}, QStringLiteral("conectado")),
                  QStringLiteral("virdelo: puerto: ") + port);
-        QFile file(config.filePath(QStringLiteral("VIRDELO/VIRDELO.conf")));
+        // In the program's own state file: the user's settings file is not made.
+        QVERIFY(!QFileInfo::exists(config.filePath(QStringLiteral("VIRDELO/VIRDELO.conf"))));
+        QFile file(config.filePath(QStringLiteral("VIRDELO/VIRDELO-estado.conf")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString ini = QString::fromUtf8(file.readAll());
         QVERIFY2(ini.contains(QStringLiteral("[puerto]")) && ini.contains(QStringLiteral("nombre=") + port), qPrintable(ini));

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(app.errors.size(), 2);
     }
 
-    void endMarkerOpensDataWindowWithReceiveEventsHeld()
+    void endMarkerOpensDataWindowAndTheLineGoesOn()
     {
         app.toggleConnection();
         request();
@@ -104,10 +104,10 @@ private slots:
         app.port->feed("34");
         QCOMPARE(part<PieGauge>(app.main, "downloadProgress")->progress(), 2);
         finish([this] {
-            // Bytes arriving now wait: no receive event while the data window is open.
+            // The line is read while the data window is open: a live frame shows at once.
             app.port->feed(FrameBuilder().build());
-            QCoreApplication::processEvents();
-            QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
+            QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
+            QTRY_COMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
             QCOMPARE(app.data->download().text, QStringLiteral("1234A"));
         });
         QCOMPARE(app.port->written, QByteArray("8Xx"));
@@ -116,8 +116,6 @@ private slots:
         QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("              VER DATOS"));
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOn(), QStringLiteral("                VER DATOS"));
-        // The frame that waited comes after the window closed, in live mode.
-        QTRY_COMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
         QCOMPARE(app.link->downloadBuffer(), QStringLiteral("1234A"));
     }
 

@@ -295,7 +295,6 @@ private slots:
         QCOMPARE(finished.size(), 1);
         const Download d = finished.first().at(0).value<Download>();
         QCOMPARE(d.text, QStringLiteral("1234A"));
-        QCOMPARE(d.portName, port->settings().portName);
         QVERIFY(qAbs(d.finishedAt.secsTo(QDateTime::currentDateTime())) < 5);
         QCOMPARE(port->written, QByteArray("x"));
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);

@@ -85,9 +85,8 @@ ChartWindow::ChartWindow(QWidget *parent)
     for (QAction *a : {m_dateAxisAction, m_unitsAction})
         a->setCheckable(true);
     {
-        const auto settings = openUserSettings();
-        m_dateAxis = settings->value(QStringLiteral("grafico/eje_fecha_hora"), false).toBool();
-        m_convertedUnits = settings->value(QStringLiteral("grafico/unidades_convertidas"), false).toBool();
+        m_dateAxis = rememberedValue(QStringLiteral("grafico/eje_fecha_hora"), false).toBool();
+        m_convertedUnits = rememberedValue(QStringLiteral("grafico/unidades_convertidas"), false).toBool();
         m_dateAxisAction->setChecked(m_dateAxis);
         m_unitsAction->setChecked(m_convertedUnits);
     }
@@ -188,7 +187,7 @@ void ChartWindow::setDateAxis(bool on)
 {
     m_dateAxis = on;
     m_dateAxisAction->setChecked(on);
-    openUserSettings()->setValue(QStringLiteral("grafico/eje_fecha_hora"), on);
+    remember(QStringLiteral("grafico/eje_fecha_hora"), on);
     showAxes();
 }
 
@@ -196,7 +195,7 @@ void ChartWindow::setConvertedUnits(bool on)
 {
     m_convertedUnits = on;
     m_unitsAction->setChecked(on);
-    openUserSettings()->setValue(QStringLiteral("grafico/unidades_convertidas"), on);
+    remember(QStringLiteral("grafico/unidades_convertidas"), on);
     showLines();
 }
 

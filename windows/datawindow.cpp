@@ -148,7 +148,7 @@ void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
         m_saved = file.recording;
         return;
     }
-    setDownload(Download{file.dump, QFileInfo(path).lastModified(), path});
+    setDownload(Download{file.dump, QFileInfo(path).lastModified()});
     if (file.kind == SavedFile::Kind::PartialDownload)
         m_dumpForm = Recording::Form::Partial;
 }

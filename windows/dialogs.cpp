@@ -30,9 +30,8 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
         dialog.setNameFilters(question.filters);
     // Each dialog starts where it was last left, in any run; else where its
     // question says, else in the user's home folder.
-    const auto settings = openUserSettings();
     const QString folderKey = QStringLiteral("carpetas/") + QLatin1String(question.name);
-    QString folder = settings->value(folderKey).toString();
+    QString folder = rememberedValue(folderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = question.folder;
     if (folder.isEmpty()) {
@@ -50,7 +49,7 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();
-    settings->setValue(folderKey, QFileInfo(chosen).absolutePath());
+    remember(folderKey, QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

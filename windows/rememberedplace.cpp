@@ -20,12 +20,12 @@ protected:
         auto *window = static_cast<QWidget *>(watched);
         const QString key = QStringLiteral("ventanas/") + window->objectName();
         if (event->type() == QEvent::Show) {
-            const QPoint at = openUserSettings()->value(key).toPoint();
+            const QPoint at = rememberedValue(key).toPoint();
             // Only onto a screen that is still there.
             if (!at.isNull() && QGuiApplication::screenAt(at + QPoint(20, 20)))
                 window->move(at);
         } else if (event->type() == QEvent::Hide) {
-            openUserSettings()->setValue(key, window->pos());
+            remember(key, window->pos());
         }
         return false;
     }

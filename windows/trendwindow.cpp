@@ -74,7 +74,7 @@ TrendWindow::TrendWindow(QWidget *parent)
         m_spanChoice->addItem(QString::fromUtf8(s.text));
     m_spanChoice->setToolTip(QStringLiteral("Lapso que se muestra"));
     m_spanChoice->setCurrentIndex(
-        qBound(0, openUserSettings()->value(kSpanKey, int(Span::Hour)).toInt(), int(std::size(kSpans)) - 1));
+        qBound(0, rememberedValue(kSpanKey, int(Span::Hour)).toInt(), int(std::size(kSpans)) - 1));
     m_pauseButton = place(new QPushButton(QStringLiteral("Pausa"), this), "pauseButton", 96, 490, 90, 24);
     m_followButton = place(new QPushButton(QStringLiteral("Seguir"), this), "followButton", 192, 490, 90, 24);
     m_followButton->setToolTip(QStringLiteral("Volver a seguir las lecturas nuevas"));
@@ -83,7 +83,7 @@ TrendWindow::TrendWindow(QWidget *parent)
         b->setAutoDefault(false);
     connect(m_spanChoice, &QComboBox::activated, this, [this](int index) {
         if (!m_fromFile)
-            openUserSettings()->setValue(kSpanKey, index);
+            remember(kSpanKey, index);
         follow();
     });
 

@@ -3,11 +3,6 @@
 #include "windows/windowset.h"
 
 #include "core/errors.h"
-#include "core/files.h"
-#include "core/usersettings.h"
-#include "data/archive.h"
-#include "data/export.h"
-#include "data/savedfile.h"
 #include "data/statistics.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
@@ -24,6 +19,7 @@
 #include "windows/trendwindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -35,25 +31,12 @@ void bringUp(QWidget *window)
     window->activateWindow();
 }
 
-QString keptText(const QString &path)
-{
-    return QStringLiteral("Los datos recibidos se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path));
-}
-
-// Why a download was cut short, in the words the user is told.
-QString cutShortText(Download::End end)
-{
-    if (end == Download::End::TooLong)
-        return QStringLiteral("El registrador envió más de %1 MB sin la marca de fin, más de lo que cabe en su "
-                              "memoria: la descarga se detuvo.")
-            .arg(kDownloadLimit / (1024 * 1024));
-    return QStringLiteral("La descarga se interrumpió antes de terminar.");
-}
 } // namespace
 
 WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     : QObject(parent)
     , m_link(link)
+    , m_session(link)
 {
     m_main = std::make_unique<MainWindow>(link);
     m_about = std::make_unique<AboutWindow>();
@@ -68,16 +51,7 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_trend = std::make_unique<TrendWindow>();
     rememberPlace(m_channelsWindow.get());
     rememberPlace(m_statistics.get());
-    {
-        QStringList problems;
-        m_channelSettings = readChannelSettings(*openUserSettings(), &problems);
-        applyChannelSettings();
-        if (!problems.isEmpty()) {
-            const QString message = QStringLiteral("Configuración de canales:\n") + problems.join(QLatin1Char('\n'));
-            QMetaObject::invokeMethod(this, [message] { reportError(message); }, Qt::QueuedConnection);
-        }
-    }
-    setArchiveFolder(defaultArchiveFolder());
+    applyChannelSettings();
     wire();
 }
 
@@ -86,13 +60,6 @@ void WindowSet::setDialogs(std::shared_ptr<Dialogs> dialogs)
     m_dialogs = dialogs;
     m_data->setDialogs(dialogs);
     m_chart->setDialogs(std::move(dialogs));
-}
-
-void WindowSet::setArchiveFolder(const QString &folder)
-{
-    m_archiveFolder = folder;
-    m_journal.setFolder(folder);
-    m_live.setFolder(folder);
 }
 
 WindowSet::~WindowSet()
@@ -143,33 +110,13 @@ void WindowSet::wire()
     });
 
     connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
-    // On disk as it arrives: each step reaches the file before the next is handled.
-    connect(&m_link, &LoggerLink::downloadStarted, this, [this] { m_journal.begin(QDateTime::currentDateTime()); });
-    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) { m_journal.addStep(bytes); });
-    connect(&m_link, &LoggerLink::downloadInterrupted, this, &WindowSet::archiveInterrupted);
-    connect(&m_link, &LoggerLink::failed, this, [this](const QString &message) {
-        // A lost line that cut a download short names the partial file kept.
-        const QString partial = std::exchange(m_partialPath, QString());
-        if (partial.isEmpty())
-            reportError(message);
-        else
-            reportError(message + QStringLiteral("\nLos datos recibidos hasta el corte se guardaron en \"%1\".").arg(partial));
-    });
-
-    // The data window opens once the receive event that finished the download
-    // is over; receive events wait while it is open.
-    connect(&m_link, &LoggerLink::downloadFinished, this, [this](const Download &download) {
-        m_link.holdReceiveEvents();
-        archiveFinished(download);
-        m_data->setDownload(download);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_data->exec();
-                m_link.releaseReceiveEvents();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(&m_link, &LoggerLink::failed, this, [](const QString &message) { reportError(message); });
+    // Told once the handler that raised it has returned: the line goes on
+    // being read while the box is open.
+    connect(&m_session, &LoggerSession::problem, this, [](const QString &message) { reportError(message); });
+    connect(&m_session, &LoggerSession::downloadEnded, this, &WindowSet::showDownload);
+    connect(&m_session, &LoggerSession::liveReadings, m_trend.get(), &TrendWindow::addFrame);
+    connect(&m_session, &LoggerSession::channelSettingsChanged, this, &WindowSet::applyChannelSettings);
     connect(m_data.get(), &DataWindow::chartRequested, this, &WindowSet::openChart);
     connect(main, &MainWindow::openFileRequested, this, [this](const QString &path) {
         if (path.isEmpty())
@@ -181,23 +128,8 @@ void WindowSet::wire()
     connect(main, &MainWindow::channelsRequested, this, &WindowSet::editChannels);
 
     // The live readings on disk while connected, one file per connection.
-    m_recordLive = openUserSettings()->value(QStringLiteral("en_vivo/grabar"), true).toBool();
-    main->showLiveRecording(m_recordLive);
-    connect(main, &MainWindow::liveRecordingToggled, this, [this](bool on) {
-        m_recordLive = on;
-        openUserSettings()->setValue(QStringLiteral("en_vivo/grabar"), on);
-        if (!on)
-            m_live.end();
-        else if (m_link.isConnected())
-            m_live.begin(QDateTime::currentDateTime());
-    });
-    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
-        if (connected && m_recordLive)
-            m_live.begin(QDateTime::currentDateTime());
-        else
-            m_live.end();
-    });
-    connect(&m_link, &LoggerLink::frameDecoded, this, &WindowSet::takeLiveFrame);
+    main->showLiveRecording(m_session.recordsLive());
+    connect(main, &MainWindow::liveRecordingToggled, &m_session, &LoggerSession::setRecordsLive);
     connect(main, &MainWindow::trendRequested, this, [this] { bringUp(m_trend.get()); });
     connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] { askAndOpenTrendFile(m_trend.get()); });
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
@@ -206,47 +138,42 @@ void WindowSet::wire()
     connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
 }
 
-void WindowSet::archiveFinished(const Download &download)
+void WindowSet::showDownload(const DownloadOutcome &outcome)
 {
-    try {
-        m_journal.finish(download.text.toLatin1(), download.finishedAt, false);
-    } catch (const AppError &e) {
-        // The data window opens all the same: the data are in it.
-        reportError(e.message());
-    }
-}
-
-void WindowSet::archiveInterrupted(const Download &partial)
-{
-    m_partialPath.clear();
-    try {
-        m_partialPath = QDir::toNativeSeparators(m_journal.finish(partial.text.toLatin1(), partial.finishedAt, true));
-    } catch (const AppError &e) {
-        const QString why = partial.end == Download::End::TooLong ? cutShortText(partial.end) + QLatin1Char('\n') : QString();
-        keepPartialByHand(partial, why + e.message());
+    if (outcome.whole()) {
+        // The data window opens all the same: the data are in it. Told after
+        // what the download's steps raised, and outside the receive event.
+        if (const QString message = outcome.message(); !message.isEmpty())
+            QMetaObject::invokeMethod(this, [message] { reportError(message); }, Qt::QueuedConnection);
+        m_data->setDownload(outcome.download);
+        // Once the receive event that finished the download is over: the
+        // line goes on being read while the window is open.
+        QMetaObject::invokeMethod(this, [this] { m_data->exec(); }, Qt::QueuedConnection);
         return;
     }
-    if (partial.end == Download::End::LineLost) {
-        // Told with the lost-line message raised with it, not with a later one.
-        QMetaObject::invokeMethod(this, [this] { m_partialPath.clear(); }, Qt::QueuedConnection);
+    if (!outcome.needsChoice()) {
+        reportError(outcome.message());
         return;
     }
-    reportError(cutShortText(partial.end) + QLatin1Char('\n') + keptText(std::exchange(m_partialPath, QString())));
+    // Asked after the receive event or the close that raised it is over.
+    QMetaObject::invokeMethod(this, [this, outcome] { askWhatToKeep(outcome); }, Qt::QueuedConnection);
 }
 
-void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
+void WindowSet::askWhatToKeep(DownloadOutcome outcome)
 {
-    const QByteArray bytes = partial.text.toLatin1();
-    const QString name = archiveFileName(partial.finishedAt, true);
-    QString message = why;
+    const QString name = outcome.fileName();
+    QString message = outcome.message();
     for (;;) {
         if (m_unattended) {
-            reportError(message); // to the log: nobody is there to choose
+            // Nobody is there to choose: the log says where it stays.
+            m_session.leaveUnchosen(outcome);
             return;
         }
         if (m_dialogs->askKeepPartial(m_main.get(), message) == Dialogs::KeepChoice::Show) {
+            if (m_unattended)
+                continue;
             try {
-                m_data->setSavedFile(parseSavedFile(bytes, name), name);
+                m_data->setSavedFile(m_session.keptDownload(outcome), name);
             } catch (const AppError &e) {
                 message = e.message();
                 continue;
@@ -254,31 +181,21 @@ void WindowSet::keepPartialByHand(const Download &partial, const QString &why)
             m_data->exec();
             return;
         }
+        if (m_unattended)
+            continue;
         const QString path = m_dialogs->askFile(m_main.get(), {FileQuestion::Kind::Save, "partialDialog",
                                                                QStringLiteral("Guardar la descarga interrumpida"),
                                                                {QStringLiteral("Descargas (*.txt)")},
                                                                QStringLiteral("txt"), {}, name});
         if (path.isEmpty())
-            continue; // back to the question: the data are still only here
+            continue; // back to the question: the data are not in the archive
         try {
-            writeFileReplacing(path, bytes);
+            m_session.saveCopy(outcome, path);
             return;
         } catch (const AppError &e) {
             message = e.message();
         }
     }
-}
-
-void WindowSet::recoverDownloads()
-{
-    QStringList errors;
-    const QStringList kept = DownloadJournal::recoverLeftovers(m_archiveFolder, &errors);
-    for (const QString &path : kept)
-        reportError(QStringLiteral("Una descarga anterior quedó sin terminar (el programa se cerró de golpe o se "
-                                   "cortó la luz).\n")
-                    + keptText(path));
-    for (const QString &error : std::as_const(errors))
-        reportError(error);
 }
 
 void WindowSet::closeOnSignal()
@@ -288,23 +205,18 @@ void WindowSet::closeOnSignal()
     m_main->close();
 }
 
-void WindowSet::refuseWhileDownloading() const
-{
-    // The request gap is part of the download: the link is in download mode.
-    if (m_link.mode() == LoggerLink::Mode::Download)
-        throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
-}
-
 void WindowSet::askAndOpenFile()
 {
     runGuarded([this] {
-        refuseWhileDownloading();
-        QDir().mkpath(m_archiveFolder);
+        if (m_link.mode() == LoggerLink::Mode::Download)
+            throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        const QString folder = m_session.archiveFolder();
+        QDir().mkpath(folder);
         const QString path = m_dialogs->askFile(
             m_main.get(), {FileQuestion::Kind::Open, "openDialog", QStringLiteral("Abrir descarga o archivo"),
                            {QStringLiteral("Descargas y archivos de datos (*.txt *.csv)"),
                             QStringLiteral("Todos los archivos (*)")},
-                           {}, m_archiveFolder, {}});
+                           {}, folder, {}});
         if (!path.isEmpty())
             openFile(path);
     });
@@ -313,8 +225,7 @@ void WindowSet::askAndOpenFile()
 void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
-        refuseWhileDownloading();
-        const SavedFile file = readSavedFile(path);
+        const SavedFile file = m_session.openSavedFile(path);
         m_data->setSavedFile(file, path);
         if (!file.damage.isEmpty())
             reportError(file.damage);
@@ -333,24 +244,23 @@ void WindowSet::openChart()
 
 void WindowSet::applyChannelSettings()
 {
-    m_data->setChannelSettings(m_channelSettings);
-    m_thermometers->setChannelSettings(m_channelSettings);
-    m_chart->setChannelSettings(m_channelSettings);
-    m_trend->setChannelSettings(m_channelSettings);
+    const ChannelSettings &channels = m_session.channelSettings();
+    m_data->setChannelSettings(channels);
+    m_thermometers->setChannelSettings(channels);
+    m_chart->setChannelSettings(channels);
+    m_trend->setChannelSettings(channels);
     // And the recordings opened in trends of their own (the main window's children).
     for (TrendWindow *opened : m_main->findChildren<TrendWindow *>(QString(), Qt::FindDirectChildrenOnly))
-        opened->setChannelSettings(m_channelSettings);
+        opened->setChannelSettings(channels);
 }
 
 void WindowSet::editChannels()
 {
-    m_channelsWindow->showSettings(m_channelSettings);
+    m_channelsWindow->showSettings(m_session.channelSettings());
     if (m_channelsWindow->exec() != QDialog::Accepted)
         return;
     QStringList problems;
-    m_channelSettings = m_channelsWindow->settings(&problems);
-    writeChannelSettings(*openUserSettings(), m_channelSettings);
-    applyChannelSettings();
+    m_session.acceptChannelSettings(m_channelsWindow->settings(&problems));
     if (!problems.isEmpty())
         reportError(problems.join(QLatin1Char('\n')));
 }
@@ -363,40 +273,19 @@ void WindowSet::showStatistics(int first, int last)
     const QString times = timeSpanText(recording);
     if (!times.isEmpty())
         span += QStringLiteral(" de la descarga (%1)").arg(times);
-    m_statistics->showTable(statisticsTable(statistics, recording, m_channelSettings), span);
+    m_statistics->showTable(statisticsTable(statistics, recording, m_session.channelSettings()), span);
     m_statistics->exec();
-}
-
-void WindowSet::takeLiveFrame(const LiveFrame &frame)
-{
-    // A frame that decoded only in part is no reading.
-    if (!frame.complete())
-        return;
-    // In UTC; the local time, which costs a look at the time zone, only for the file.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    m_trend->addFrame(now, frame.channels);
-    if (!m_live.isRecording())
-        return;
-    LiveRow row;
-    row.pcTime = QDateTime::fromMSecsSinceEpoch(now);
-    row.loggerTime = SampleTime{frame.year.toInt(), frame.month.toInt(), frame.day.toInt(), frame.hours.toInt(),
-                                frame.minutes.toInt(), frame.seconds.toInt()};
-    row.readings = frame.channels;
-    row.battery = frame.batteryLevel();
-    row.memory = frame.memoryPositionsUsed();
-    const QString failure = m_live.add(row);
-    if (!failure.isEmpty())
-        reportError(failure);
 }
 
 void WindowSet::askAndOpenTrendFile(QWidget *parent)
 {
     runGuarded([this, parent] {
-        QDir().mkpath(m_archiveFolder);
+        const QString folder = m_session.archiveFolder();
+        QDir().mkpath(folder);
         const QString path = m_dialogs->askFile(
             parent, {FileQuestion::Kind::Open, "openRecordingDialog", QStringLiteral("Abrir grabación en vivo"),
                      {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv)"), QStringLiteral("Todos los archivos (*)")},
-                     {}, m_archiveFolder, {}});
+                     {}, folder, {}});
         if (!path.isEmpty())
             openTrendFile(path);
     });
@@ -406,13 +295,10 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
-        const SavedFile file = readSavedFile(path);
-        if (file.kind != SavedFile::Kind::Live)
-            throw AppError(QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
-                               .arg(QDir::toNativeSeparators(path)));
+        const SavedFile file = m_session.openLiveRecording(path);
         auto *trend = new TrendWindow(m_main.get());
         trend->setAttribute(Qt::WA_DeleteOnClose);
-        trend->setChannelSettings(m_channelSettings);
+        trend->setChannelSettings(m_session.channelSettings());
         connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
         trend->showRecording(file, path);
         if (!file.damage.isEmpty())

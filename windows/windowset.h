@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's eight windows, created once in start-up order and wired
-// to the logger link and to each other's requests. No window knows another.
+// to the session (which keeps what the logger sends) and to each other's
+// requests. No window knows another; none reads or writes the archive.
 
 #include "data/channelsettings.h"
-#include "data/downloadjournal.h"
-#include "data/liverecording.h"
+#include "session/session.h"
 #include "windows/dialogs.h"
 
 #include <QByteArray>
@@ -36,6 +36,9 @@ public:
     explicit WindowSet(LoggerLink &link, QObject *parent = nullptr);
     ~WindowSet() override;
 
+    // What the logger sends, kept whatever the windows do.
+    LoggerSession &session() { return m_session; }
+
     MainWindow *mainWindow() const { return m_main.get(); }
     AboutWindow *aboutWindow() const { return m_about.get(); }
     HelpWindow *helpWindow() const { return m_help.get(); }
@@ -52,19 +55,19 @@ public:
 
     // The channels' names and conversions, as read from the user's settings
     // at start or last edited.
-    const ChannelSettings &channelSettings() const { return m_channelSettings; }
+    const ChannelSettings &channelSettings() const { return m_session.channelSettings(); }
     // "Canales": edits them; what is accepted is kept and shown everywhere.
     void editChannels();
     // "Estadísticas" over rows `first` to `last` of the data window's recording.
     void showStatistics(int first, int last);
 
     // Where every download is kept, on disk as it arrives.
-    QString archiveFolder() const { return m_archiveFolder; }
-    void setArchiveFolder(const QString &folder);
+    QString archiveFolder() const { return m_session.archiveFolder(); }
+    void setArchiveFolder(const QString &folder) { m_session.setArchiveFolder(folder); }
 
     // A download left unfinished by a crash or a power cut is kept as
     // partial, and the user told where, once.
-    void recoverDownloads();
+    void recoverDownloads() { m_session.recoverDownloads(); }
     // The system asks the application to end (SIGTERM, SIGINT): it closes as
     // by the close box, with messages to the log instead of boxes.
     void closeOnSignal();
@@ -87,17 +90,13 @@ public:
 private:
     void wire();
     void openChart();
-    // Throws while a download runs: nothing is opened over it.
-    void refuseWhileDownloading() const;
-    void archiveFinished(const Download &download);
-    void archiveInterrupted(const Download &partial);
-    // Until the user has saved it elsewhere or seen it in the data window.
-    void keepPartialByHand(const Download &partial, const QString &why);
+    void showDownload(const DownloadOutcome &outcome);
+    // The archive could not keep it: until the user has saved it elsewhere
+    // or seen it in the data window. It is on disk already where it could be.
+    void askWhatToKeep(DownloadOutcome outcome);
 
     LoggerLink &m_link;
-    QString m_archiveFolder;
-    QString m_partialPath; // the partial download just archived, for the lost-line message
-    DownloadJournal m_journal;
+    LoggerSession m_session;
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     bool m_unattended = false; // ending on a signal: nobody to answer a box
     std::unique_ptr<MainWindow> m_main;
@@ -111,9 +110,5 @@ private:
     std::unique_ptr<ChannelsWindow> m_channelsWindow;
     std::unique_ptr<StatisticsWindow> m_statistics;
     std::unique_ptr<TrendWindow> m_trend;
-    ChannelSettings m_channelSettings = defaultChannelSettings();
     void applyChannelSettings();
-    void takeLiveFrame(const LiveFrame &frame);
-    LiveRecorder m_live;
-    bool m_recordLive = true;
 };

@@ -1,0 +1,279 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/session.h"
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/usersettings.h"
+#include "data/archive.h"
+#include "data/downloadjournal.h"
+#include "data/export.h"
+#include "data/liverecording.h"
+#include "data/savedfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <utility>
+
+namespace {
+const QString kRecordLiveKey = QStringLiteral("en_vivo/grabar");
+
+QString keptText(const QString &path)
+{
+    return QStringLiteral("Los datos recibidos se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path));
+}
+
+// Why a download was cut short, in the words the user is told.
+QString cutShortText(Download::End end)
+{
+    if (end == Download::End::TooLong)
+        return QStringLiteral("El registrador envió más de %1 MB sin la marca de fin, más de lo que cabe en su "
+                              "memoria: la descarga se detuvo.")
+            .arg(kDownloadLimit / (1024 * 1024));
+    return QStringLiteral("La descarga se interrumpió antes de terminar.");
+}
+
+// Other places for a download the archive cannot take, most likely on
+// another disk first: the home folder, then the system's folders for
+// temporary files (kept across restarts first).
+QStringList defaultFallbackFolders()
+{
+    QStringList folders{QStandardPaths::writableLocation(QStandardPaths::HomeLocation)};
+#ifndef Q_OS_WIN
+    folders << QStringLiteral("/var/tmp");
+#endif
+    folders << QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    return folders;
+}
+} // namespace
+
+QString DownloadOutcome::message() const
+{
+    QStringList lines;
+    if (download.end == Download::End::LineLost && !download.failure.isEmpty())
+        lines << download.failure;
+    else if (!whole() && (inArchive || download.end == Download::End::TooLong))
+        lines << cutShortText(download.end);
+    if (!archiveFailure.isEmpty())
+        lines << archiveFailure;
+    if (!keptAt.isEmpty()) {
+        if (download.end == Download::End::LineLost && inArchive)
+            lines << QStringLiteral("Los datos recibidos hasta el corte se guardaron en \"%1\".")
+                         .arg(QDir::toNativeSeparators(keptAt));
+        else if (!whole() || !inArchive)
+            lines << keptText(keptAt);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString DownloadOutcome::fileName() const
+{
+    if (!keptAt.isEmpty())
+        return QFileInfo(keptAt).fileName();
+    return archiveFileName(download.finishedAt, !whole());
+}
+
+LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_fallbackFolders(defaultFallbackFolders())
+    , m_journal(std::make_unique<DownloadJournal>())
+    , m_live(std::make_unique<LiveRecorder>())
+{
+    qRegisterMetaType<DownloadOutcome>();
+    {
+        QStringList problems;
+        const QString unreadable = unreadableSettingsMessage();
+        if (!unreadable.isEmpty())
+            problems << unreadable;
+        QStringList channelProblems;
+        m_channelSettings = readChannelSettings(*openUserSettings(), &channelProblems);
+        if (!channelProblems.isEmpty())
+            problems << QStringLiteral("Configuración de canales:\n") + channelProblems.join(QLatin1Char('\n'));
+        for (const QString &p : std::as_const(problems))
+            tell(p);
+    }
+    m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
+    setArchiveFolder(defaultArchiveFolder());
+
+    // On disk as it arrives: each step reaches the file before the next is handled.
+    connect(&link, &LoggerLink::downloadStarted, this, [this] {
+        m_journal->begin(QDateTime::currentDateTime());
+        m_journalFailureTold = false;
+    });
+    connect(&link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
+    connect(&link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
+    connect(&link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
+    connect(&link, &LoggerLink::connectionChanged, this, &LoggerSession::connectionChanged);
+    connect(&link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
+}
+
+LoggerSession::~LoggerSession() = default;
+
+QString LoggerSession::liveRecordingPath() const
+{
+    return m_live->path();
+}
+
+void LoggerSession::tell(const QString &message)
+{
+    QMetaObject::invokeMethod(this, [this, message] { emit problem(message); }, Qt::QueuedConnection);
+}
+
+void LoggerSession::setArchiveFolder(const QString &folder)
+{
+    m_archiveFolder = folder;
+    m_journal->setFolder(folder);
+    m_live->setFolder(folder);
+}
+
+void LoggerSession::recoverDownloads()
+{
+    QStringList errors;
+    const QStringList kept = DownloadJournal::recoverLeftovers(m_archiveFolder, &errors);
+    for (const QString &path : kept)
+        tell(QStringLiteral("Una descarga anterior quedó sin terminar (el programa se cerró de golpe o se "
+                            "cortó la luz).\n")
+             + keptText(path));
+    for (const QString &error : std::as_const(errors))
+        tell(error);
+}
+
+void LoggerSession::takeStep(const QByteArray &bytes)
+{
+    m_journal->addStep(bytes);
+    // The download goes on: what the link gathers is written whole at its end.
+    if (!m_journal->failure().isEmpty() && !std::exchange(m_journalFailureTold, true))
+        tell(m_journal->failure() + QStringLiteral("\nLa descarga sigue; se intentará guardarla entera al terminar."));
+}
+
+QString LoggerSession::keepInFallback(const QByteArray &dump, const Download &download)
+{
+    const bool partial = download.end != Download::End::Finished;
+    for (const QString &folder : std::as_const(m_fallbackFolders)) {
+        try {
+            const QString path = archiveDownload(folder, dump, download.finishedAt, partial);
+            qWarning("VIRDELO: la descarga no cupo en el archivo; se guardó en \"%s\".",
+                     qPrintable(QDir::toNativeSeparators(path)));
+            return path;
+        } catch (const AppError &) {
+            // The next folder.
+        }
+    }
+    return QString();
+}
+
+void LoggerSession::keep(const Download &download)
+{
+    DownloadOutcome outcome;
+    outcome.download = download;
+    const QByteArray dump = download.text.toLatin1();
+    try {
+        outcome.keptAt = m_journal->finish(dump, download.finishedAt, download.end != Download::End::Finished);
+        outcome.inArchive = true;
+    } catch (const AppError &e) {
+        outcome.archiveFailure = e.message();
+        outcome.keptAt = keepInFallback(dump, download);
+    }
+    // Nothing gathered, nothing kept: a lost line is still told.
+    if (dump.isEmpty() && download.end == Download::End::LineLost && !download.failure.isEmpty()) {
+        tell(download.failure);
+        return;
+    }
+    if (dump.isEmpty())
+        return;
+    emit downloadEnded(outcome);
+}
+
+void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
+{
+    writeFileReplacing(path, outcome.download.text.toLatin1());
+    if (!outcome.inArchive && !outcome.keptAt.isEmpty() && QFileInfo(path) != QFileInfo(outcome.keptAt)) {
+        QFile::remove(outcome.keptAt);
+        outcome.keptAt = path;
+    }
+}
+
+SavedFile LoggerSession::keptDownload(const DownloadOutcome &outcome) const
+{
+    return parseSavedFile(outcome.download.text.toLatin1(), outcome.fileName());
+}
+
+void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
+{
+    if (!outcome.keptAt.isEmpty()) {
+        qWarning("VIRDELO: la descarga queda en \"%s\".", qPrintable(QDir::toNativeSeparators(outcome.keptAt)));
+        return;
+    }
+    m_lostData = true;
+    qWarning("VIRDELO: la descarga (%lld bytes) se perdió: ninguna carpeta pudo guardarla (%s).",
+             qlonglong(outcome.download.text.size()), qPrintable(outcome.archiveFailure));
+}
+
+void LoggerSession::setRecordsLive(bool on)
+{
+    m_recordLive = on;
+    remember(kRecordLiveKey, on);
+    if (!on)
+        m_live->end();
+    else if (m_link.isConnected() && !m_live->isRecording())
+        m_live->begin(QDateTime::currentDateTime());
+}
+
+void LoggerSession::connectionChanged(bool connected)
+{
+    if (connected && m_recordLive)
+        m_live->begin(QDateTime::currentDateTime());
+    else
+        m_live->end();
+}
+
+void LoggerSession::takeFrame(const LiveFrame &frame)
+{
+    // A frame that decoded only in part is no reading.
+    if (!frame.complete())
+        return;
+    // In UTC; the local time, which costs a look at the time zone, only for the file.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    emit liveReadings(now, frame.channels);
+    if (!m_live->isRecording())
+        return;
+    LiveRow row;
+    row.pcTime = QDateTime::fromMSecsSinceEpoch(now);
+    row.loggerTime = frame.sampleTime();
+    row.readings = frame.channels;
+    row.battery = frame.batteryLevel();
+    row.memory = frame.memoryPositionsUsed();
+    const QString failure = m_live->add(row);
+    if (!failure.isEmpty())
+        tell(failure);
+}
+
+void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
+{
+    m_channelSettings = channels;
+    writeChannelSettings(*openUserSettings(), m_channelSettings);
+    emit channelSettingsChanged();
+}
+
+SavedFile LoggerSession::openSavedFile(const QString &path) const
+{
+    // The request gap is part of the download: the link is in download mode.
+    if (m_link.mode() == LoggerLink::Mode::Download)
+        throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+    return readSavedFile(path);
+}
+
+SavedFile LoggerSession::openLiveRecording(const QString &path) const
+{
+    SavedFile file = readSavedFile(path);
+    if (file.kind != SavedFile::Kind::Live)
+        throw AppError(QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
+                           .arg(QDir::toNativeSeparators(path)));
+    return file;
+}

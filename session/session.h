@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The logger's data, whatever the windows do. The session owns what the link
+// brings: every download on disk as it arrives and kept when it ends (in the
+// archive, or when that fails in a fallback folder), downloads left by a
+// crash, the live readings recorded while connected, and the channels'
+// settings. It decides what is kept and where, and says so with typed
+// outcomes; windows render them and ask the user only once the data are on
+// disk. Messages are told after the handler that raised them has returned,
+// so no box stops the line.
+
+#include "data/channelsettings.h"
+#include "data/savedfiledata.h"
+#include "link/loggerlink.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DownloadJournal;
+class LiveRecorder;
+
+// Where a download went when it ended.
+struct DownloadOutcome {
+    Download download; // the dump, and how it ended
+    // Where its bytes are on disk; empty when no folder could take them.
+    QString keptAt;
+    // In the archive folder; else in a fallback folder, or nowhere.
+    bool inArchive = false;
+    // Why the archive could not keep it.
+    QString archiveFailure;
+
+    bool whole() const { return download.end == Download::End::Finished; }
+    // The kept file's name, or the archive's name for it when none took it.
+    QString fileName() const;
+    // The archive failed: the user chooses what becomes of it.
+    bool needsChoice() const { return !inArchive; }
+    // What the user is told; empty for a whole download in the archive.
+    QString message() const;
+};
+
+class LoggerSession : public QObject {
+    Q_OBJECT
+public:
+    explicit LoggerSession(LoggerLink &link, QObject *parent = nullptr);
+    ~LoggerSession() override;
+
+    LoggerLink &link() const { return m_link; }
+
+    // Where every download is kept, on disk as it arrives, and the live
+    // readings are recorded.
+    QString archiveFolder() const { return m_archiveFolder; }
+    void setArchiveFolder(const QString &folder);
+    // Tried in order when the archive cannot keep a download.
+    QStringList fallbackFolders() const { return m_fallbackFolders; }
+    void setFallbackFolders(const QStringList &folders) { m_fallbackFolders = folders; }
+
+    // Downloads left unfinished by a crash or a power cut, kept as partial;
+    // each told once.
+    void recoverDownloads();
+
+    // The live readings on disk while connected, one file per connection.
+    bool recordsLive() const { return m_recordLive; }
+    void setRecordsLive(bool on);
+    QString liveRecordingPath() const;
+
+    // The channels' names and conversions, as read from the user's settings
+    // at start or last accepted; accepting writes them there.
+    const ChannelSettings &channelSettings() const { return m_channelSettings; }
+    void acceptChannelSettings(const ChannelSettings &channels);
+
+    // A saved download or export; throws AppError while a download runs and
+    // for a file that is not one of ours.
+    SavedFile openSavedFile(const QString &path) const;
+    // A live recording; throws AppError for any other file.
+    SavedFile openLiveRecording(const QString &path) const;
+
+    // "Guardar en otro lugar": the kept download copied to `path` (replacing
+    // it only once all was written). A copy in a fallback folder is then
+    // removed: it has a home. Throws FileError.
+    void saveCopy(DownloadOutcome &outcome, const QString &path);
+    // What the data window shows of a kept download; throws AppError when
+    // not even its start can be read.
+    SavedFile keptDownload(const DownloadOutcome &outcome) const;
+    // Nobody is there to choose (the program ends): the log says where the
+    // download stays, or that it was lost.
+    void leaveUnchosen(const DownloadOutcome &outcome);
+    // Something was lost: the program ends with a failure status.
+    bool lostData() const { return m_lostData; }
+
+signals:
+    // A download ended, whole or cut short; its bytes are on disk by now
+    // wherever a folder could take them.
+    void downloadEnded(const DownloadOutcome &outcome);
+    // A live frame that decoded whole, taken at `ms` since the epoch (UTC).
+    void liveReadings(qint64 ms, const ChannelReadings &readings);
+    // Something to tell the user, raised by a data step (a full disk, a
+    // journal that cannot keep up, a download recovered, a lost line).
+    // Always emitted from the event loop, never inside a receive event.
+    void problem(const QString &message);
+    void channelSettingsChanged();
+
+private:
+    void tell(const QString &message);
+    void keep(const Download &download);
+    void takeStep(const QByteArray &bytes);
+    void takeFrame(const LiveFrame &frame);
+    void connectionChanged(bool connected);
+    QString keepInFallback(const QByteArray &dump, const Download &download);
+
+    LoggerLink &m_link;
+    QString m_archiveFolder;
+    QStringList m_fallbackFolders;
+    std::unique_ptr<DownloadJournal> m_journal;
+    bool m_journalFailureTold = false;
+    std::unique_ptr<LiveRecorder> m_live;
+    bool m_recordLive = true;
+    bool m_lostData = false;
+    ChannelSettings m_channelSettings = defaultChannelSettings();
+};
+
+Q_DECLARE_METATYPE(DownloadOutcome)
