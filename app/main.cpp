@@ -60,10 +60,6 @@ int main(int argc, char *argv[])
     port.portName = line.port.isEmpty() ? rememberedValue(kLastPortKey, port.portName).toString() : line.port;
     link.setPortSettings(port);
     qCInfo(lcVirdelo, "puerto: %s", qPrintable(port.portName));
-    QObject::connect(&link, &LoggerLink::connectionChanged, &link, [&link](bool connected) {
-        if (connected)
-            remember(kLastPortKey, link.portSettings().portName);
-    });
     WindowSet windows(link);
     // As by the close box: a running download is kept.
     platform::onEndRequested(&windows, [&windows] { windows.closeOnSignal(); });

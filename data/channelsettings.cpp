@@ -34,7 +34,20 @@ bool numberOf(const QString &text, double &value, QString &why)
         why = QStringLiteral("\"%1\" no es un número finito").arg(text);
         return false;
     }
+    if (std::abs(value) > kConversionLimit) {
+        why = QStringLiteral("\"%1\" pasa de mil millones").arg(text);
+        return false;
+    }
     return true;
+}
+
+// A value as the user wrote it: an unquoted "0,25" is read by the INI
+// format as a list of two, and is one number with a decimal comma.
+QString textOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
 }
 
 QString numberText(double value)
@@ -116,7 +129,9 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
     if (!fields.offset.trimmed().isEmpty() && !numberOf(fields.offset, c.offset, why))
         complain(QStringLiteral("desplazamiento"), why);
     c.unit = fields.unit.trimmed();
-    if (std::any_of(c.unit.begin(), c.unit.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; }))
+    if (c.unit.size() > kChannelUnitLimit)
+        complain(QStringLiteral("unidad"), QStringLiteral("tiene más de %1 caracteres").arg(kChannelUnitLimit));
+    else if (std::any_of(c.unit.begin(), c.unit.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; }))
         complain(QStringLiteral("unidad"), QStringLiteral("tiene caracteres de control"));
     if (!bad)
         s.conversion = c;
@@ -144,11 +159,11 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
     for (int k = 1; k <= kChannelCount; ++k) {
         const QString key = QString::number(k) + QLatin1Char('/');
         ChannelFields f;
-        f.name = settings.value(key + QStringLiteral("nombre")).toString();
-        f.conversion = settings.value(key + QStringLiteral("conversion")).toString();
-        f.gain = settings.value(key + QStringLiteral("ganancia")).toString();
-        f.offset = settings.value(key + QStringLiteral("desplazamiento")).toString();
-        f.unit = settings.value(key + QStringLiteral("unidad")).toString();
+        f.name = textOf(settings.value(key + QStringLiteral("nombre")));
+        f.conversion = textOf(settings.value(key + QStringLiteral("conversion")));
+        f.gain = textOf(settings.value(key + QStringLiteral("ganancia")));
+        f.offset = textOf(settings.value(key + QStringLiteral("desplazamiento")));
+        f.unit = textOf(settings.value(key + QStringLiteral("unidad")));
         channels[size_t(k - 1)] = channelSettingOf(k, f, problems);
     }
     settings.endGroup();

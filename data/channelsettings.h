@@ -38,6 +38,10 @@ struct ChannelSetting {
 using ChannelSettings = std::array<ChannelSetting, kChannelCount>;
 
 constexpr int kChannelNameLimit = 40;
+constexpr int kChannelUnitLimit = 16;
+// A gain or offset beyond this is a typing slip: no sensor needs it, and the
+// chart and trend could not draw what it gives.
+constexpr double kConversionLimit = 1e9;
 
 // "CANAL1" to "CANAL16", none converted: what a fresh start shows.
 ChannelSettings defaultChannelSettings();

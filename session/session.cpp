@@ -227,6 +227,9 @@ void LoggerSession::setRecordsLive(bool on)
 
 void LoggerSession::connectionChanged(bool connected)
 {
+    // Offered at the next start.
+    if (connected)
+        remember(kLastPortKey, m_link.portSettings().portName);
     if (connected && m_recordLive)
         m_live->begin(QDateTime::currentDateTime());
     else

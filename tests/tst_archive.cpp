@@ -5,6 +5,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "testfiles.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "framebuilder.h"
@@ -52,18 +53,6 @@ QByteArray dumpOf(const QList<int> &values)
     for (int v : values)
         lines << recordOf(v);
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA")).toLatin1();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // RFC 4180 rows of a text without quoted fields.

@@ -5,6 +5,7 @@
 // "Canales" window, and the statistics.
 
 #include "appfixture.h"
+#include "testfiles.h"
 #include "dumpbuilder.h"
 #include "framebuilder.h"
 #include "testsupport/parts.h"
@@ -15,9 +16,14 @@
 #include "windows/channelswindow.h"
 #include "windows/statisticswindow.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -43,6 +49,78 @@ class TestChannels : public QObject {
 private slots:
     void cleanup() { app.tearDown(); }
 
+    // The user's settings file is the user's: a run that connects,
+    // disconnects, reconnects, picks a folder, moves a window and flips a
+    // chart toggle leaves every byte of it as written; what the program
+    // remembers goes to its own file.
+    void userSettingsFileIsKeptAsWritten()
+    {
+        app.setUp();
+        const QByteArray written = "; ajustes del laboratorio, no tocar\n"
+                                   "[zeta]\nclave_propia=1\n\n"
+                                   "[canales]\n# el horno\n2\\nombre=horno \xe9\n2\\conversion=lm35\n"
+                                   "3\\extra=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"
+                                   "[puerto]\nnombre=/dev/ttyS3\n";
+        const QString path = openUserSettings()->fileName();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(writeFile(path, written));
+        app.windows.reset();
+        app.windows = std::make_unique<WindowSet>(*app.link);
+        app.windows->setArchiveFolder(app.archive->filePath(QStringLiteral("descargas")));
+        QCoreApplication::processEvents();
+        QCOMPARE(app.windows->channelSettings()[1].conversion.kind, ChannelConversion::Kind::Lm35);
+
+        for (int i = 0; i < 3; ++i)
+            runGuarded([this] { app.windows->mainWindow()->onConnectSwitchClicked(); });
+        QVERIFY(app.link->isConnected());
+        // A folder picked in a real file dialog.
+        QTemporaryDir picked;
+        QVERIFY(writeFile(picked.filePath(QStringLiteral("elegido.txt")), "x"));
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(picked.filePath(QStringLiteral("elegido.txt")));
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            }
+        });
+        poll.start();
+        Dialogs real;
+        QCOMPARE(real.askFile(app.windows->mainWindow(),
+                              {FileQuestion::Kind::Open, "openDialog", QStringLiteral("Abrir"), {}, {}, picked.path(), {}}),
+                 picked.filePath(QStringLiteral("elegido.txt")));
+        poll.stop();
+        // A window moved, and a chart toggle.
+        ChannelsWindow *channels = app.windows->channelsWindow();
+        channels->show();
+        channels->move(123, 45);
+        channels->hide();
+        part<QAction>(app.windows->chartWindow(), "dateAxisAction")->trigger();
+        part<QAction>(app.windows->chartWindow(), "dateAxisAction")->trigger();
+
+        QCOMPARE(readFile(path), written);
+        QCOMPARE(rememberedValue(QString::fromLatin1(kLastPortKey)).toString(), app.port->settings().portName);
+        QCOMPARE(rememberedValue(QStringLiteral("carpetas/openDialog")).toString(), QDir(picked.path()).absolutePath());
+        QCOMPARE(rememberedValue(QStringLiteral("ventanas/") + channels->objectName()).toPoint(), channels->pos());
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+    }
+
+    // A settings file that cannot be read is told, with the file and why, once.
+    void unreadableSettingsFileIsTold()
+    {
+        app.setUp();
+        const QString path = openUserSettings()->fileName();
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        app.windows.reset();
+        app.windows = std::make_unique<WindowSet>(*app.link);
+        QCoreApplication::processEvents();
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo leer la configuración \"%1\": es una carpeta.")
+                                                   .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(app.errors.first()));
+    }
+
     // From the settings file to the CSV's added columns: the heading, the
     // value of a reading of 1035 mV, and what the user is told.
     void settingsFileToCsvColumns_data()
@@ -58,6 +136,15 @@ private slots:
             << "507.5" << "";
         QTest::newRow("linear, decimal comma") << "1\\conversion=lineal\n1\\ganancia=\"0,5\"\n1\\unidad=bar\n"
                                                << "CANAL1 (bar)" << "517.5" << "";
+        QTest::newRow("linear, decimal comma unquoted") << "1\\conversion=lineal\n1\\ganancia=0,5\n1\\desplazamiento=-0,5\n"
+                                                        << "CANAL1" << "517" << "";
+        QTest::newRow("gain past a thousand million") << "1\\conversion=lineal\n1\\ganancia=1e308\n" << "" << ""
+                                                      << "Canal 1, ganancia: \"1e308\" pasa de mil millones";
+        QTest::newRow("offset past a thousand million")
+            << "1\\conversion=lineal\n1\\ganancia=1\n1\\desplazamiento=-2e9\n" << "" << ""
+            << "Canal 1, desplazamiento: \"-2e9\" pasa de mil millones";
+        QTest::newRow("unit of 17 characters") << "1\\conversion=lineal\n1\\ganancia=1\n1\\unidad=" + QString(17, QLatin1Char('u')) + "\n"
+                                               << "" << "" << "Canal 1, unidad: tiene más de 16 caracteres";
         QTest::newRow("name with a comma is quoted")
             << "1\\nombre=\"sonda, horno\"\n1\\conversion=lm35\n" << "\"sonda, horno (°C)\"" << "103.5" << "";
         QTest::newRow("gain of 0") << "1\\conversion=lineal\n1\\ganancia=0\n" << "" << ""

@@ -5,6 +5,7 @@
 // the export file byte for byte.
 
 #include "appfixture.h"
+#include "testfiles.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "data/downloadlines.h"
@@ -52,17 +53,6 @@ QString dump(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 } // namespace
 
 class TestDataWindow : public QObject {
