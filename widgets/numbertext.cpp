@@ -20,6 +20,7 @@ void NumberText::setFont(const QFont &font)
     m_font = font;
     m_raw = QRawFont::fromFont(font);
     m_glyphs.clear();
+    m_kerning.clear();
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_height = metrics.ascent() + metrics.descent();
@@ -34,6 +35,14 @@ void NumberText::setFont(const QFont &font)
             continue;
         m_glyphs.insert(kCharacters[i], Glyph{indexes[i], metrics.horizontalAdvance(kCharacters[i])});
     }
+    for (QChar a : kCharacters) {
+        for (QChar b : kCharacters) {
+            const qreal kern = metrics.horizontalAdvance(QString(a) + b) - metrics.horizontalAdvance(a)
+                - metrics.horizontalAdvance(b);
+            if (kern != 0)
+                m_kerning.insert({a, b}, kern);
+        }
+    }
 }
 
 void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text) const
@@ -43,6 +52,7 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     indexes.reserve(text.size());
     positions.reserve(text.size());
     qreal x = 0;
+    QChar previous;
     for (QChar c : text) {
         const auto it = m_glyphs.constFind(c);
         if (it == m_glyphs.cend()) {
@@ -50,6 +60,9 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
             p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
             return;
         }
+        if (!previous.isNull())
+            x += m_kerning.value({previous, c}, 0);
+        previous = c;
         indexes << it->index;
         positions << QPointF(x, 0);
         x += it->advance;

@@ -31,4 +31,7 @@ private:
     qreal m_ascent = 0;
     qreal m_height = 0;
     QHash<QChar, Glyph> m_glyphs;
+    // What the font's kerning adds between two characters, where it does
+    // (Liberation Sans 2 kerns "11", 1.07 does not): drawText applies it.
+    QHash<QPair<QChar, QChar>, qreal> m_kerning;
 };

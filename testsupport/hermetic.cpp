@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Linked into every test program: before main() runs, the program's home,
+// settings, data, cache and state folders are a fresh temporary folder,
+// removed at the end. Nothing of the user's (a settings file, recordings)
+// reaches a test, and nothing of a test the user's.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+struct Isolation {
+    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/virdelo-test-home-XXXXXX")};
+    Isolation()
+    {
+        if (!home.isValid())
+            qFatal("no temporary home for the tests: %s", qPrintable(home.errorString()));
+        const QByteArray path = QFile::encodeName(home.path());
+        qputenv("HOME", path);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QByteArray folder = path + '/' + QByteArray(name).toLower();
+            QDir().mkpath(QFile::decodeName(folder));
+            qputenv(name, folder);
+        }
+    }
+};
+const Isolation isolation;
+} // namespace
