@@ -19,11 +19,9 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
         t->setParent(this);
     m_requestGap.setObjectName(QStringLiteral("requestGapTimer"));
     m_requestGap.setSingleShot(true);
-    m_requestGap.setInterval(kRequestGapMs);
     m_restart.setObjectName(QStringLiteral("restartTimer"));
-    m_restart.setInterval(kRestartMs);
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
-    m_clockTransfer.setInterval(kClockTransferMs);
+    setTimings(Timings{});
 
     m_port->setReceiveHandler([this](int count) {
         try {
@@ -50,6 +48,14 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
         if (!putOffDuringGap([this] { sendClockSetting(); }))
             guarded([this] { sendClockSetting(); });
     });
+}
+
+void LoggerLink::setTimings(const Timings &timings)
+{
+    m_timings = timings;
+    m_requestGap.setInterval(timings.requestGapMs);
+    m_restart.setInterval(timings.restartMs);
+    m_clockTransfer.setInterval(timings.clockTransferMs);
 }
 
 LoggerLink::~LoggerLink()

@@ -49,12 +49,21 @@ public:
     static constexpr int kRequestGapMs = 1000; // between "8"/"E" and "X"
     static constexpr int kRestartMs = 450;     // then what came so far is thrown away
     static constexpr int kClockTransferMs = 100;
+    // The logger's; tests whose subject is not time shorten them, keeping
+    // their order (the restart falls due inside the gap).
+    struct Timings {
+        int requestGapMs = kRequestGapMs;
+        int restartMs = kRestartMs;
+        int clockTransferMs = kClockTransferMs;
+    };
 
     // Takes the port as its child.
     explicit LoggerLink(SerialPort *port, QObject *parent = nullptr);
     ~LoggerLink() override;
 
     SerialPort &port() const { return *m_port; }
+    Timings timings() const { return m_timings; }
+    void setTimings(const Timings &timings);
     const PortSettings &portSettings() const { return m_port->settings(); }
     void setPortSettings(const PortSettings &settings) { m_port->setSettings(settings); }
 
@@ -142,6 +151,7 @@ private:
     Mode m_mode = Mode::Live;
     bool m_connected = false;
     bool m_clockSettingPending = false;
+    Timings m_timings;
     QTimer m_requestGap;
     QTimer m_restart;
     QTimer m_clockTransfer;

@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
         return o;
     };
     const auto fast = opt("fast", "envía sin el ritmo de 19200 baudios");
+    const auto baud = opt("baud", "envía al ritmo de N baudios en lugar de 19200", "N");
     const auto interval = opt("interval", "período de las tramas en vivo, en ms (1000)", "MS");
     const auto samples = opt("samples", "muestras guardadas al arrancar, de 0 a 2000 (120)", "N");
     const auto rate = opt("rate", "código de tasa al arrancar, de 1 a 6 (4: 15 minutos)", "CÓDIGO");
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
 
     SimOptions o;
     o.fast = parser.isSet(fast);
+    o.baud = parser.value(baud).isEmpty() ? 19200 : parser.value(baud).toInt();
     o.frameIntervalMs = parser.value(interval).isEmpty() ? 1000 : parser.value(interval).toInt();
     o.storedSamples = parser.value(samples).isEmpty() ? 120 : parser.value(samples).toInt();
     o.rateCode = parser.value(rate).isEmpty() ? 4 : parser.value(rate).toInt();
@@ -102,8 +104,8 @@ int main(int argc, char *argv[])
     o.endless = parser.isSet(endless);
     o.hangupAfter = parser.value(hangup).toLongLong();
     o.seed = parser.value(seed).isEmpty() ? 1u : parser.value(seed).toUInt();
-    if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6) {
-        std::fprintf(stderr, "quirante-sim: --interval o --rate no válidos\n");
+    if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6 || o.baud <= 0) {
+        std::fprintf(stderr, "quirante-sim: --interval, --rate o --baud no válidos\n");
         return 2;
     }
 
@@ -125,7 +127,7 @@ int main(int argc, char *argv[])
     qint64 idleSince = 0;
     double allowance = 0; // bytes the 19200-baud line may carry now
     qint64 lastMs = 0;
-    constexpr double kBytesPerMs = 1.92;
+    const double bytesPerMs = o.baud / 10000.0;
 
     for (;;) {
         pollfd p{master, POLLIN, 0};
@@ -154,7 +156,7 @@ int main(int argc, char *argv[])
         // Taken only as the line drains: an endless dump must not pile up here.
         if (pending.size() < 65536)
             pending += sim.takeDue(now, idleSince, pending.isEmpty());
-        allowance = qMin(allowance + (now - lastMs) * kBytesPerMs, 64.0);
+        allowance = qMin(allowance + (now - lastMs) * bytesPerMs, qMax(64.0, bytesPerMs * 5));
         lastMs = now;
         if (pending.isEmpty())
             continue;

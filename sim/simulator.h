@@ -13,7 +13,8 @@
 #include <random>
 
 struct SimOptions {
-    bool fast = false;          // no pacing at the 19200-baud byte time
+    bool fast = false;          // no pacing at the line's byte time
+    int baud = 19200;           // the line's pace, ten bits a byte
     int frameIntervalMs = 1000; // live frame period
     int storedSamples = 120;
     int rateCode = 4;

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
+#include "testsupport/quicktimings.h"
 #include "windows/aboutwindow.h"
 #include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
@@ -52,6 +53,7 @@ struct AppFixture {
         setErrorSink([this](const QString &m) { errors << m; });
         port = new FakeSerialPort;
         link = std::make_unique<LoggerLink>(port);
+        link->setTimings(quickTimings());
         windows = std::make_unique<WindowSet>(*link);
         archive = std::make_unique<QTemporaryDir>();
         windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));

@@ -70,6 +70,7 @@ private slots:
         QCOMPARE(app.main->cursor().shape(), Qt::WaitCursor);
         QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
         // The windows keep painting during the gap.
+        app.link->setTimings({});
         QTest::qWait(100);
         QVERIFY(app.link->inRequestGap());
         QTRY_COMPARE(app.port->written, command + "X");
@@ -92,7 +93,7 @@ private slots:
         clickDownload();
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().startsWith(QLatin1String("PurgeComm function failed")));
-        QTest::qWait(1200);
+        QTest::qWait(10 * app.link->timings().restartMs);
         QCOMPARE(app.errors.size(), 2);
     }
 

@@ -483,7 +483,8 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
-    // Halfway through a 2000-record download at the wire's pace, the program
+    // Halfway through a 2000-record download at ten times the wire's pace
+    // (the receive steps are the same, only sooner), the program
     // is killed, asked to end, or closed by its close box: what came is on
     // disk, exactly, and the user is told (a killed program at its next start).
     void waysOutHalfwayKeepWhatCame()
@@ -491,7 +492,8 @@ private slots:
         const QString program = qEnvironmentVariable("VIRDELO");
         if (program.isEmpty())
             QSKIP("VIRDELO names no program");
-        const QStringList paced{QStringLiteral("--samples"), QStringLiteral("2000")};
+        const QStringList paced{QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--baud"),
+                                QStringLiteral("192000")};
         constexpr qint64 kHalfway = 98'000;
         struct Run {
             SimProcess sim;

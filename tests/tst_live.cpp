@@ -209,16 +209,17 @@ private slots:
         QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveRecordingAction")->isChecked());
     }
 
-    // The program against the simulated logger for 30 s, then killed: every
-    // frame it decoded is a row (the last one at most cut), in order, and
-    // the file opens in the data window.
-    void thirtySecondsKilledAndReopened()
+    // The program against the simulated logger (five frames a second) until
+    // it has decoded twenty or more, then killed: every frame it decoded is
+    // a row (the last one at most cut), in order, and the file opens in the
+    // data window.
+    void killedAfterTwentyFramesAndReopened()
     {
         const QString program = qEnvironmentVariable("VIRDELO");
         if (program.isEmpty())
             QSKIP("VIRDELO names no program");
         SimProcess sim;
-        const QString device = sim.start({});
+        const QString device = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
         QVERIFY(!device.isEmpty());
         QTemporaryDir home;
         QProcess run;
@@ -226,17 +227,20 @@ private slots:
         run.setStandardErrorFile(home.filePath(QStringLiteral("stderr.txt")));
         run.start(program, {QStringLiteral("--port"), device, QStringLiteral("--connect")});
         QVERIFY(run.waitForStarted(5000));
-        QTest::qWait(30000);
+        QStringList traced; // "dd/mm/yyyy hh:mm:ss" of each frame decoded whole
+        auto readTrace = [&] {
+            QFile log(home.filePath(QStringLiteral("stderr.txt")));
+            traced.clear();
+            if (!log.open(QIODevice::ReadOnly))
+                return;
+            const QRegularExpression frame(QStringLiteral("trama en vivo: (\\S+ \\S+)"));
+            for (auto it = frame.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+                traced << it.next().captured(1);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((readTrace(), traced.size() >= 20), 30000);
         ::kill(pid_t(run.processId()), SIGKILL);
         QVERIFY(run.waitForFinished(5000));
-
-        QFile log(home.filePath(QStringLiteral("stderr.txt")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QStringList traced; // "dd/mm/yyyy hh:mm:ss" of each frame decoded whole
-        const QRegularExpression frame(QStringLiteral("trama en vivo: (\\S+ \\S+)"));
-        for (auto it = frame.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
-            traced << it.next().captured(1);
-        QVERIFY2(traced.size() >= 20, qPrintable(QString::number(traced.size())));
+        readTrace();
 
         const QDir folder(home.filePath(QStringLiteral("VIRDELO/descargas")));
         const QStringList files = folder.entryList({QStringLiteral("en-vivo-*.csv")}, QDir::Files);

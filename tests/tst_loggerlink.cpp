@@ -10,6 +10,7 @@
 #include "framebuilder.h"
 #include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
+#include "testsupport/quicktimings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,7 @@ private slots:
         applyApplicationFormats();
         port = new FakeSerialPort;
         link = std::make_unique<LoggerLink>(port);
+        link->setTimings(quickTimings());
         failures.clear();
         connect(link.get(), &LoggerLink::failed, this, [this](const QString &m) { failures << m; });
     }
@@ -92,7 +94,7 @@ private slots:
         QVERIFY(!port->rts());
         // Nothing more tries the closed port: no "X", no restart.
         QVERIFY(!link->inRequestGap());
-        QTest::qWait(LoggerLink::kRequestGapMs + 100);
+        QTest::qWait(link->timings().requestGapMs + 100);
         QCOMPARE(failures.size(), 1);
         QCOMPARE(port->written, QByteArray("8"));
     }
@@ -210,6 +212,7 @@ private slots:
     {
         QFETCH(bool, wholeMemory);
         QFETCH(QString, command);
+        link->setTimings({}); // the logger's own
         connectLink();
         port->log.clear();
         link->requestDownload(wholeMemory);
@@ -218,6 +221,7 @@ private slots:
         QVERIFY(link->inRequestGap());
         QCOMPARE(timer("requestGapTimer")->interval(), 1000);
         QCOMPARE(timer("restartTimer")->interval(), 450);
+        QCOMPARE(timer("clockTransferTimer")->interval(), 100);
         // The restart falls due inside the gap and waits for "X".
         QTest::qWait(600);
         QCOMPARE(port->log, QStringList({"discard", "write " + command}));
@@ -275,7 +279,7 @@ private slots:
         QVERIFY(port->written.isEmpty());
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         // The restart stops before it touches the port: one more error, not one per tick.
-        QTest::qWait(1200);
+        QTest::qWait(10 * link->timings().restartMs);
         QCOMPARE(failures.size(), 2);
         for (const QString &failure : std::as_const(failures))
             QVERIFY(failure.startsWith(QLatin1String("PurgeComm function failed")));
@@ -461,7 +465,7 @@ private slots:
 
         port->feed("5");
         QVERIFY(timer("clockTransferTimer")->isActive());
-        QCOMPARE(timer("clockTransferTimer")->interval(), 100);
+        QCOMPARE(timer("clockTransferTimer")->interval(), link->timings().clockTransferMs);
         QVERIFY(port->written.isEmpty());
         QTRY_COMPARE(port->written, message);
         // One write per character, and the frame buffer started afresh.
