@@ -80,5 +80,7 @@ int main(int argc, char *argv[])
         const QString file = line.file;
         QMetaObject::invokeMethod(&windows, [&windows, file] { windows.openFile(file); }, Qt::QueuedConnection);
     }
-    return app.exec();
+    const int status = app.exec();
+    // A download that no folder could take, left when the program ended.
+    return windows.session().lostData() ? 1 : status;
 }

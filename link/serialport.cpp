@@ -79,7 +79,10 @@ void SerialPort::received(const QByteArray &bytes)
         if (c != '\0')
             m_queue.append(c);
     }
-    if (m_queue.size() > before)
+    const bool added = m_queue.size() > before;
+    if (m_queue.size() > kQueueLimit)
+        m_queue.remove(0, m_queue.size() - kQueueLimit);
+    if (added)
         scheduleDelivery();
 }
 

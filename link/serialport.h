@@ -51,6 +51,9 @@ public:
     // Throws away every byte received and not read yet; throws when closed.
     void discardInput();
     int bytesWaiting() const { return int(m_queue.size()); }
+    // Received bytes wait here at most this many: past it, the oldest go.
+    // Twice the largest download: reached only by a line that floods.
+    static constexpr qsizetype kQueueLimit = 2 * 1024 * 1024;
 
     // The one receive handler. It is never re-entered: bytes that arrive while
     // it runs (even inside a modal window it opens) come with the next event.

@@ -378,6 +378,151 @@ private slots:
         QVERIFY2(app.errors.first().contains(QLatin1String("La descarga sigue")), qPrintable(app.errors.first()));
     }
 
+    // --- nothing lost, whatever is asked or happens meanwhile ---------------
+
+    // The archive cannot take a cut-short download and the program is asked
+    // to end (SIGTERM) while the user is asked what to do with it: the bytes
+    // are in the fallback folder before the question, byte for byte, and the
+    // log says where. Only when no folder takes them does it say they were
+    // lost, and the program ends with a failure status.
+    void endingWhileAskedKeepsTheDownload_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<bool>("fallbackWorks");
+        QTest::newRow("at the question") << "question" << true;
+        QTest::newRow("at its file dialog") << "dialog" << true;
+        QTest::newRow("no folder can take it") << "question" << false;
+    }
+    void endingWhileAskedKeepsTheDownload()
+    {
+        QFETCH(QString, when);
+        QFETCH(bool, fallbackWorks);
+        const QString blocked = dir.filePath(QStringLiteral("ocupado"));
+        QVERIFY(writeFile(blocked, "x"));
+        app.windows->setArchiveFolder(blocked + QStringLiteral("/descargas"));
+        const QString rescue = dir.filePath(QStringLiteral("rescate-") + QLatin1String(QTest::currentDataTag()));
+        app.windows->session().setFallbackFolders({fallbackWorks ? rescue : blocked + QStringLiteral("/rescate")});
+        static QStringList log;
+        log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { log << message; });
+        app.toggleConnection();
+        request();
+        const QByteArray received = dumpOf({5, 1000, 7}).left(250);
+        app.port->feed(received);
+        bool asked = false;
+        app.dialogs().keep = [&](const QString &) {
+            asked = true;
+            if (when == QLatin1String("question"))
+                app.windows->closeOnSignal();
+            return Dialogs::KeepChoice::SaveElsewhere;
+        };
+        app.dialogs().file = [&](const FileQuestion &) {
+            app.windows->closeOnSignal();
+            return QString(); // the dialog's loop ended with the program
+        };
+        app.toggleConnection(); // the download is cut short
+        QTRY_VERIFY(asked);
+        QTRY_VERIFY(!log.filter(QStringLiteral("VIRDELO: la descarga")).filter(QStringLiteral("queda en")).isEmpty()
+                    || !log.filter(QStringLiteral("se perdió")).isEmpty());
+        qInstallMessageHandler(previous);
+        const QStringList kept = QDir(rescue).entryList(QDir::Files);
+        if (fallbackWorks) {
+            QCOMPARE(kept.size(), 1);
+            const QString path = QDir(rescue).filePath(kept.first());
+            QVERIFY(kept.first().startsWith(QLatin1String("descarga-parcial-")));
+            QCOMPARE(readFile(path), received);
+            QVERIFY2(!log.filter(QStringLiteral("queda en \"%1\"").arg(QDir::toNativeSeparators(path))).isEmpty(),
+                     qPrintable(log.join('\n')));
+            QVERIFY(!app.windows->session().lostData());
+        } else {
+            QVERIFY(kept.isEmpty());
+            QVERIFY2(!log.filter(QStringLiteral("(250 bytes) se perdió")).isEmpty(), qPrintable(log.join('\n')));
+            QVERIFY(app.windows->session().lostData());
+        }
+    }
+
+    // Two instances (two loggers, one archive folder) start downloads in the
+    // same second and are killed: two in-progress files, both recovered at
+    // the next start; two that end in the same second, two archives.
+    void twoDownloadsOfOneSecondNeverShareAFile()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        const QDateTime second(QDate(2026, 12, 12), QTime(10, 0, 5));
+        auto first = std::make_unique<DownloadJournal>(folder());
+        auto other = std::make_unique<DownloadJournal>(folder());
+        first->begin(second);
+        other->begin(second);
+        first->addStep("primero");
+        other->addStep("segundo");
+        QVERIFY2(first->failure().isEmpty() && other->failure().isEmpty(), qPrintable(other->failure()));
+        QVERIFY(first->path() != other->path());
+        first.reset(); // killed: the files stay, their locks go
+        other.reset();
+        QStringList errors;
+        QStringList recovered = DownloadJournal::recoverLeftovers(folder(), &errors);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(recovered.size(), 2);
+        QStringList contents;
+        for (const QString &path : std::as_const(recovered))
+            contents << QString::fromLatin1(readFile(path));
+        contents.sort();
+        QCOMPARE(contents, (QStringList{"primero", "segundo"}));
+
+        DownloadJournal a(folder()), b(folder());
+        a.begin(second);
+        b.begin(second);
+        a.addStep("12A");
+        b.addStep("34A");
+        const QString endA = a.finish("12A", second, false), endB = b.finish("34A", second, false);
+        QVERIFY(endA != endB);
+        QCOMPARE(readFile(endA), QByteArray("12A"));
+        QCOMPARE(readFile(endB), QByteArray("34A"));
+    }
+
+    // The live recording's disk fills while frames keep coming: while the
+    // box is open the line is read, and the frames are decoded and shown.
+    void liveRecordingFailureDoesNotStopTheLine()
+    {
+        const QString blocked = dir.filePath(QStringLiteral("ocupado"));
+        QVERIFY(writeFile(blocked, "x"));
+        app.windows->setArchiveFolder(blocked + QStringLiteral("/descargas"));
+        QSignalSpy decoded(app.link.get(), &LoggerLink::frameDecoded);
+        int decodedWhileOpen = -1;
+        setErrorSink([&](const QString &message) {
+            app.errors << message;
+            // The box is open: three more frames come and are handled now.
+            const qsizetype before = decoded.size();
+            for (int i = 0; i < 3; ++i)
+                app.port->feed(FrameBuilder().channel(1, 100 + i).build());
+            QCoreApplication::processEvents();
+            decodedWhileOpen = int(decoded.size() - before);
+        });
+        app.toggleConnection();
+        app.port->feed(FrameBuilder().build());
+        QTRY_COMPARE(decodedWhileOpen, 3);
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().contains(QLatin1String("las lecturas se siguen mostrando")), qPrintable(app.errors.first()));
+    }
+
+    // The close box in the middle of a download: the port is closed (RTS
+    // down) before anything is told, and nothing more is read as live frames.
+    void closeBoxMidDownloadClosesThePortFirst()
+    {
+        app.toggleConnection();
+        request();
+        app.port->feed(dumpOf({5, 1000, 7}).left(150));
+        bool closedWhenTold = false;
+        connect(app.link.get(), &LoggerLink::downloadInterrupted, this,
+                [&] { closedWhenTold = !app.port->isOpen() && !app.port->rts(); });
+        QSignalSpy decoded(app.link.get(), &LoggerLink::frameDecoded);
+        app.main->close();
+        QVERIFY(closedWhenTold);
+        app.port->feed(FrameBuilder().build()); // the rest of the dump, still on the line
+        QTRY_COMPARE(app.errors.size(), 1);
+        QCOMPARE(decoded.size(), 0);
+    }
+
     // A download that cannot be kept names the file and says why in plain words.
     void archiveFailuresNameTheFileAndTheReason_data()
     {

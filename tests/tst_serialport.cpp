@@ -49,6 +49,24 @@ private slots:
         QCOMPARE(count, 2); // nothing left to report: no event
     }
 
+    // Whatever a handler does, the queue stays bounded: a flood keeps its newest bytes.
+    void receiveQueueIsBounded()
+    {
+        FakeSerialPort port;
+        port.open();
+        port.holdReceiveEvents(); // as while nothing is read
+        const QByteArray block(256 * 1024, '7');
+        for (int i = 0; i < 12; ++i)
+            port.feed(block);
+        port.feed("END");
+        QCOMPARE(port.bytesWaiting(), int(SerialPort::kQueueLimit));
+        QByteArray seen;
+        port.setReceiveHandler([&](int count) { seen += port.read(count); });
+        port.releaseReceiveEvents();
+        QTRY_COMPARE(seen.size(), SerialPort::kQueueLimit);
+        QVERIFY(seen.endsWith("7END"));
+    }
+
     void closedPortRefusesWriteAndDiscard()
     {
         FakeSerialPort port;
