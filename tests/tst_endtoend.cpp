@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDialogButtonBox>
@@ -276,6 +277,45 @@ private slots:
         part<ColourButton>(main, "rateChangeButton")->click();
         QTRY_COMPARE_WITH_TIMEOUT(part<RadioGroup>(main, "loggerRateGroup")->itemIndex(), 2, 10000);
         QVERIFY(errors.isEmpty());
+    }
+
+    // A user reads the grid after a download, with the data window open:
+    // the line is read all the while, and the live recording has a row for
+    // every frame the logger sent meanwhile (five seconds of frames at 150 ms
+    // stand for the minutes a user takes).
+    void dataWindowOpenKeepsRecordingLiveFrames()
+    {
+        startSimulator({});
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        connectAndWaitForFrame();
+        int whileOpen = -1;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!windows->dataWindow()->isVisible() || whileOpen >= 0)
+                return;
+            whileOpen = 0;
+            const int before = framesShown(frames);
+            QElapsedTimer open;
+            open.start();
+            while (open.elapsed() < 5000)
+                QTest::qWait(50);
+            whileOpen = framesShown(frames) - before;
+            windows->dataWindow()->close();
+        });
+        poll.start();
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(whileOpen > 0 && !windows->dataWindow()->isVisible(), 30000);
+        poll.stop();
+        QVERIFY2(whileOpen >= 20, qPrintable(QString::number(whileOpen)));
+        const QString path = windows->session().liveRecordingPath();
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        QVERIFY(disconnectedShown());
+        QFile recording(path);
+        QVERIFY2(recording.open(QIODevice::ReadOnly), qPrintable(path));
+        const int rows = int(recording.readAll().count('\n')) - 1; // less the heading
+        QCOMPARE(rows, framesShown(frames));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
     void downloadOfAFullMemory_data()
