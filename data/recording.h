@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One download as values: when it started, at which rate, and per sample its
-// date and time and sixteen readings. Every view (the grid, CSV, the chart's
-// files) is drawn from it; nothing reads a view back.
+// date and time and sixteen readings. The grid, CSV, the statistics, the
+// chart's files and the trend are drawn from it. Two read the grid back
+// instead, by its current column order, because what they must do depends on
+// how the user dragged the columns: the chart ("GRAFICAR") and the text
+// export ("GUARDAR").
 
 #include "core/channels.h"
 #include "data/timestamps.h"

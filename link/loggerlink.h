@@ -34,8 +34,8 @@ struct Download {
     QString text;
     QDateTime finishedAt;
     End end = End::Finished;
-    // A lost line: the link's failure, told with the download, not apart.
-    QString failure = QString();
+    // A lost line: the link's message, told with the download, not apart.
+    QString lineLost = QString();
 };
 
 class LoggerLink : public QObject {

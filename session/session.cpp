@@ -55,8 +55,8 @@ QStringList defaultFallbackFolders()
 QString DownloadOutcome::message() const
 {
     QStringList lines;
-    if (download.end == Download::End::LineLost && !download.failure.isEmpty())
-        lines << download.failure;
+    if (download.end == Download::End::LineLost && !download.lineLost.isEmpty())
+        lines << download.lineLost;
     else if (!whole() && (inArchive || download.end == Download::End::TooLong))
         lines << cutShortText(download.end);
     if (!archiveFailure.isEmpty())
@@ -71,7 +71,7 @@ QString DownloadOutcome::message() const
     return lines.join(QLatin1Char('\n'));
 }
 
-QString DownloadOutcome::fileName() const
+QString DownloadOutcome::keptFileName() const
 {
     if (!keptAt.isEmpty())
         return QFileInfo(keptAt).fileName();
@@ -109,7 +109,7 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
     connect(&link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
     connect(&link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
     connect(&link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
-    connect(&link, &LoggerLink::connectionChanged, this, &LoggerSession::connectionChanged);
+    connect(&link, &LoggerLink::connectionChanged, this, &LoggerSession::followConnection);
     connect(&link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
 }
 
@@ -181,8 +181,8 @@ void LoggerSession::keep(const Download &download)
         outcome.keptAt = keepInFallback(dump, download);
     }
     // Nothing gathered, nothing kept: a lost line is still told.
-    if (dump.isEmpty() && download.end == Download::End::LineLost && !download.failure.isEmpty()) {
-        tell(download.failure);
+    if (dump.isEmpty() && download.end == Download::End::LineLost && !download.lineLost.isEmpty()) {
+        tell(download.lineLost);
         return;
     }
     if (dump.isEmpty())
@@ -201,7 +201,7 @@ void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
 
 SavedFile LoggerSession::keptDownload(const DownloadOutcome &outcome) const
 {
-    return parseSavedFile(outcome.download.text.toLatin1(), outcome.fileName());
+    return parseSavedFile(outcome.download.text.toLatin1(), outcome.keptFileName());
 }
 
 void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
@@ -225,7 +225,7 @@ void LoggerSession::setRecordsLive(bool on)
         m_live->begin(QDateTime::currentDateTime());
 }
 
-void LoggerSession::connectionChanged(bool connected)
+void LoggerSession::followConnection(bool connected)
 {
     // Offered at the next start.
     if (connected)

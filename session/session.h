@@ -35,7 +35,7 @@ struct DownloadOutcome {
 
     bool whole() const { return download.end == Download::End::Finished; }
     // The kept file's name, or the archive's name for it when none took it.
-    QString fileName() const;
+    QString keptFileName() const;
     // The archive failed: the user chooses what becomes of it.
     bool needsChoice() const { return !inArchive; }
     // What the user is told; empty for a whole download in the archive.
@@ -108,7 +108,7 @@ private:
     void keep(const Download &download);
     void takeStep(const QByteArray &bytes);
     void takeFrame(const LiveFrame &frame);
-    void connectionChanged(bool connected);
+    void followConnection(bool connected);
     QString keepInFallback(const QByteArray &dump, const Download &download);
 
     LoggerLink &m_link;

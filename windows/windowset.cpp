@@ -161,7 +161,7 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
 
 void WindowSet::askWhatToKeep(DownloadOutcome outcome)
 {
-    const QString name = outcome.fileName();
+    const QString name = outcome.keptFileName();
     QString message = outcome.message();
     for (;;) {
         if (m_unattended) {
