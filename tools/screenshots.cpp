@@ -225,6 +225,9 @@ int main(int argc, char *argv[])
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
     windows.setArchiveFolder(blocker.fileName() + QStringLiteral("/descargas"));
+    // Where the bytes go instead: named in the question, removed afterwards.
+    const QString rescue = dir + QStringLiteral("/rescate");
+    windows.session().setFallbackFolders({rescue});
     link.requestDownload(false);
     QEventLoop gap;
     QTimer::singleShot(LoggerLink::kRequestGapMs + 100, &gap, &QEventLoop::quit);
@@ -246,6 +249,17 @@ int main(int argc, char *argv[])
     });
     poll.start(50);
     link.toggleConnection(); // the connect switch: the download is cut short
+    // The question comes once the switch's handler is over.
+    QEventLoop asked;
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &asked, [&] {
+        if (step == 2)
+            asked.quit();
+    });
+    done.start(50);
+    QTimer::singleShot(10000, &asked, &QEventLoop::quit);
+    asked.exec();
     QFile::remove(blocker.fileName());
+    QDir(rescue).removeRecursively();
     return 0;
 }
