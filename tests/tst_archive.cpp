@@ -5,6 +5,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "dumpbuilder.h"
 #include "testfiles.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
@@ -41,19 +42,6 @@
 namespace {
 const QString kHeader = QStringLiteral(" 04/12/31 07:55:23  2"); // 31/12/2004 23:55:07, every 5 minutes
 
-QString recordOf(int value)
-{
-    return QStringLiteral("%1%2").arg(value / 256, 3, 10, QChar('0')).arg(value % 256, 3, 10, QChar('0')).repeated(16);
-}
-
-// A dump as the logger sends it: header, records, closing record, end marker.
-QByteArray dumpOf(const QList<int> &values)
-{
-    QStringList lines{kHeader};
-    for (int v : values)
-        lines << recordOf(v);
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA")).toLatin1();
-}
 
 // RFC 4180 rows of a text without quoted fields.
 QList<QStringList> csvRows(const QByteArray &csv)

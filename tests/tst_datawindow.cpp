@@ -5,6 +5,7 @@
 // the export file byte for byte.
 
 #include "appfixture.h"
+#include "dumpbuilder.h"
 #include "testfiles.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
@@ -36,11 +37,6 @@ QString record(const QStringList &groups)
     return r;
 }
 
-QString recordOf(int value)
-{
-    const QString g = QStringLiteral("%1%2").arg(value / 256, 3, 10, QChar('0')).arg(value % 256, 3, 10, QChar('0'));
-    return record(QStringList(16, g));
-}
 
 // Header for 31/12/2004 23:55:07 at rate code 2 unless told otherwise.
 QString header(const QString &fields = QStringLiteral(" 04/12/31 07:55:23  2"))
@@ -48,10 +44,6 @@ QString header(const QString &fields = QStringLiteral(" 04/12/31 07:55:23  2"))
     return fields;
 }
 
-QString dump(const QStringList &lines)
-{
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA");
-}
 
 } // namespace
 
@@ -121,13 +113,13 @@ private slots:
         QTest::addColumn<int>("decodedRows"); // rows with readings, the hidden one included
         const QString r = recordOf(7);
         QTest::newRow("n = 1: the end marker alone") << QStringLiteral("A") << 1 << 0;
-        QTest::newRow("n = 2") << dump({header()}).replace("\r\nA", "A") << 1 << 0;
-        QTest::newRow("n = 3") << dump({header(), r}) << 1 << 1;
-        QTest::newRow("n = 4: one data row") << dump({header(), r, r}) << 2 << 2;
+        QTest::newRow("n = 2") << dumpOfLines({header()}).replace("\r\nA", "A") << 1 << 0;
+        QTest::newRow("n = 3") << dumpOfLines({header(), r}) << 1 << 1;
+        QTest::newRow("n = 4: one data row") << dumpOfLines({header(), r, r}) << 2 << 2;
         QStringList many{header()};
         for (int i = 0; i < 300; ++i)
             many << r;
-        QTest::newRow("n = 302") << dump(many) << 300 << 300;
+        QTest::newRow("n = 302") << dumpOfLines(many) << 300 << 300;
     }
     void dumpLayouts()
     {
@@ -176,7 +168,7 @@ private slots:
         QFETCH(QString, text);
         QStringList groups(16, QStringLiteral("000001"));
         groups[4] = group;
-        open(dump({header(), record(groups) + "Z", record(groups)}));
+        open(dumpOfLines({header(), record(groups) + "Z", record(groups)}));
         QCOMPARE(cell(7, 1), text);
         QCOMPARE(cell(8, 1), QStringLiteral("1"));
         QVERIFY(app.errors.isEmpty());
@@ -187,7 +179,7 @@ private slots:
         QStringList groups(16, QStringLiteral("000005"));
         QStringList bad = groups;
         bad[1] = QStringLiteral("0Q0005");
-        open(dump({header(), record(groups), record(groups), record(bad), record(groups), record(groups)}));
+        open(dumpOfLines({header(), record(groups), record(groups), record(bad), record(groups), record(groups)}));
         QCOMPARE(app.errors, QStringList{QStringLiteral("'Q' is not a valid integer value")});
         for (int c = 3; c <= 18; ++c) {
             QCOMPARE(cell(c, 1), QStringLiteral("5"));
@@ -204,11 +196,11 @@ private slots:
 
     void letterInHeaderStopsBeforeAnything()
     {
-        open(dump({header(QStringLiteral(" 05/03/05 00:15:10  4")), recordOf(3), recordOf(3), recordOf(3)}));
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:15:10  4")), recordOf(3), recordOf(3), recordOf(3)}));
         QVERIFY(app.errors.isEmpty());
         // Reopened with a broken header: the earlier start values stay, the
         // grid is emptied up to column 11 and nothing new is written.
-        open(dump({header(QStringLiteral(" 05/03/05 00:1X:10  4")), recordOf(9), recordOf(9), recordOf(9)}));
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:1X:10  4")), recordOf(9), recordOf(9), recordOf(9)}));
         QCOMPARE(app.errors, QStringList{QStringLiteral("'X' is not a valid integer value")});
         QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("05/03/2005"));
         QCOMPARE(part<QLineEdit>(app.data, "startTimeBox")->text(), QStringLiteral("10:15:00"));
@@ -222,7 +214,7 @@ private slots:
 
     void unreadHeaderPositionsMayHoldAnything()
     {
-        open(dump({QStringLiteral("Z04Z12Z31Z07Z55Z23ZZ2trailing"), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({QStringLiteral("Z04Z12Z31Z07Z55Z23ZZ2trailing"), recordOf(1), recordOf(1)}));
         QVERIFY(app.errors.isEmpty());
         QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("31/12/2004"));
         QCOMPARE(cell(1, 1), QStringLiteral("01/01/2005"));
@@ -230,21 +222,21 @@ private slots:
 
     void rateOutsideOneToSixLeavesStampsEmpty()
     {
-        open(dump({header(QStringLiteral(" 05/03/05 00:15:10  0")), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:15:10  0")), recordOf(1), recordOf(1)}));
         QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("05/03/2005"));
         QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QString());
         QCOMPARE(cell(1, 1), QString());
         QCOMPARE(cell(2, 1), QString());
         // A later opening with code 9 keeps the rate text of the one before.
-        open(dump({header(QStringLiteral(" 05/03/05 00:15:10  6")), recordOf(1), recordOf(1)}));
-        open(dump({header(QStringLiteral(" 05/03/05 00:15:10  9")), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:15:10  6")), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:15:10  9")), recordOf(1), recordOf(1)}));
         QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 60 MINUTOS"));
         QCOMPARE(cell(2, 1), QStringLiteral("11:15:00"));
     }
 
     void reopeningRebuildsTheSameGrid()
     {
-        const QString d = dump({header(), recordOf(10), recordOf(20), recordOf(30)});
+        const QString d = dumpOfLines({header(), recordOf(10), recordOf(20), recordOf(30)});
         open(d);
         QStringList first;
         for (int c = 0; c < 19; ++c)
@@ -335,7 +327,7 @@ private slots:
 
     void fewLinesStampNothingButFillTheBoxes()
     {
-        open(dump({header()}));
+        open(dumpOfLines({header()}));
         QCOMPARE(part<QLineEdit>(app.data, "startDateBox")->text(), QStringLiteral("31/12/2004"));
         QCOMPARE(part<QLineEdit>(app.data, "rateBox")->text(), QStringLiteral("CADA 5 MINUTOS"));
         QCOMPARE(cell(1, 1), QString());
@@ -361,14 +353,14 @@ private slots:
         groups[1] = QStringLiteral("001000");
         const QString r = record(groups);
         const QByteArray zeros = QByteArray("0  ").repeated(14);
-        QTest::newRow("n <= 3: heading only") << dump({header(), r}) << false << QByteArray();
-        QTest::newRow("one row") << dump({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r}) << false
+        QTest::newRow("n <= 3: heading only") << dumpOfLines({header(), r}) << false << QByteArray();
+        QTest::newRow("one row") << dumpOfLines({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r}) << false
                                  << "05/03/2005  10:15:00  12  256  " + zeros + "\r\n";
         QTest::newRow("no dates: four blanks first")
-            << dump({header(QStringLiteral(" 05/03/05 00:00:10  0")), r, r}) << false
+            << dumpOfLines({header(QStringLiteral(" 05/03/05 00:00:10  0")), r, r}) << false
             << "    12  256  " + zeros + "\r\n";
         QTest::newRow("moved columns follow the new order")
-            << dump({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r}) << true
+            << dumpOfLines({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r}) << true
             << "10:15:00  05/03/2005  12  256  " + zeros + "\r\n";
     }
     void exportBytes()
@@ -391,7 +383,7 @@ private slots:
 
     void overwriteAnsweredNoKeepsFile()
     {
-        open(dump({header(), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(), recordOf(1), recordOf(1)}));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "first"));
@@ -420,7 +412,7 @@ private slots:
         QTemporaryDir home;
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", home.path().toLocal8Bit());
-        open(dump({header(), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(), recordOf(1), recordOf(1)}));
         // Answers each modal window in turn: the save dialog, then the question.
         QStringList seen;
         QString answerQuestion = QStringLiteral("none");
@@ -458,7 +450,7 @@ private slots:
 
     void targetInMissingFolderShowsError()
     {
-        open(dump({header(), recordOf(1), recordOf(1)}));
+        open(dumpOfLines({header(), recordOf(1), recordOf(1)}));
         app.dialogs().answerFile(QStringLiteral("/nonexistent-folder/datos.txt"));
         runGuarded([this] { app.data->onSaveClicked(); });
         // The message the export has always shown, then the file and the reason.
@@ -471,7 +463,7 @@ private slots:
         QStringList many{header()};
         for (int i = 0; i < 400; ++i)
             many << recordOf(i);
-        open(dump(many));
+        open(dumpOfLines(many));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.txt"));
         QVERIFY(writeFile(path, "old contents"));
