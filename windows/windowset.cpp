@@ -155,8 +155,12 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         reportError(outcome.message());
         return;
     }
-    // Asked after the receive event or the close that raised it is over.
-    QMetaObject::invokeMethod(this, [this, outcome] { askWhatToKeep(outcome); }, Qt::QueuedConnection);
+    // Asked after the receive event or the close that raised it is over;
+    // ending now, there is no after: the log says where it stays.
+    if (m_unattended)
+        askWhatToKeep(outcome);
+    else
+        QMetaObject::invokeMethod(this, [this, outcome] { askWhatToKeep(outcome); }, Qt::QueuedConnection);
 }
 
 void WindowSet::askWhatToKeep(DownloadOutcome outcome)
