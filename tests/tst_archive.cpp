@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isVisible());
         QCOMPARE(archived().size(), 1);
         QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), received);
-        QCOMPARE(app.errors.size(), 1);
+        QTRY_COMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().contains(QLatin1String("descarga-parcial-")));
     }
 
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(archived().first().startsWith(QLatin1String("descarga-parcial-")));
         QCOMPARE(readFile(path), received);
         QVERIFY(!app.data->isVisible());
-        QCOMPARE(app.errors.size(), 1);
+        QTRY_COMPARE(app.errors.size(), 1);
         QVERIFY2(app.errors.first().startsWith(told), qPrintable(app.errors.first()));
         QVERIFY2(app.errors.first().endsWith(QStringLiteral(" \"%1\".").arg(QDir::toNativeSeparators(path))),
                  qPrintable(app.errors.first()));

@@ -598,7 +598,7 @@ private slots:
         QVERIFY(closedFiles.first().startsWith(QLatin1String("descarga-parcial-")));
         const QString closedPath = QDir(windows->archiveFolder()).filePath(closedFiles.first());
         QCOMPARE(readAll(closedPath), received);
-        QCOMPARE(errors.size(), 1);
+        QTRY_COMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QDir::toNativeSeparators(closedPath)), qPrintable(errors.first()));
 
         // Ended on SIGTERM: kept as partial, said in the log, nothing left in progress.
@@ -737,7 +737,7 @@ private slots:
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(port->written, QByteArray("8X"));
         // What came is kept, and the user is told where.
-        QCOMPARE(errors.size(), 1);
+        QTRY_COMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QLatin1String("descarga-parcial-")), qPrintable(errors.first()));
     }
 };

@@ -152,7 +152,12 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         return;
     }
     if (!outcome.needsChoice()) {
-        reportError(outcome.message());
+        // Outside the receive event that cut it short (the ceiling, a lost
+        // line), so the box stops nothing; at once when ending, to the log.
+        if (m_unattended)
+            reportError(outcome.message());
+        else
+            QMetaObject::invokeMethod(this, [message = outcome.message()] { reportError(message); }, Qt::QueuedConnection);
         return;
     }
     // Asked after the receive event or the close that raised it is over;
