@@ -5,7 +5,7 @@
 // With the main window shown, the events after each frame run too, so the
 // painting of what changed is part of the time; with the trend shown, its
 // drawings too (at most one each 100 ms, whatever the frame rate). Each
-// frame is also appended to the live recording.
+// frame is also appended to the live log.
 
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
@@ -24,7 +24,7 @@ constexpr double kWireFramesPerSecond = 1920.0 / 104.0;
 
 void BM_LiveFrameDispatch(benchmark::State &state)
 {
-    // The settings and the live recording somewhere of their own.
+    // The settings and the live log somewhere of their own.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     auto *port = new FakeSerialPort;

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The live trend: a frame appended to the live recording and added to the
+// The live trend: a frame appended to the live log and added to the
 // trend's history; one drawing of the window (the extent of the span, every
 // column summarised, painted) at each span, after a day of frames at one a
 // second and at the wire's rate of about 18.5 a second; the process's memory
-// after days of frames fed fast; and the largest live recording opened in
+// after days of frames fed fast; and the largest live log opened in
 // the data window and in a trend.
 
 #include "core/files.h"
-#include "data/liverecording.h"
+#include "data/livelog.h"
 #include "data/savedfile.h"
 #include "data/trendhistory.h"
 #include "testsupport/parts.h"
@@ -58,12 +58,12 @@ void BM_TrendHistoryAdd(benchmark::State &state)
 }
 BENCHMARK(BM_TrendHistoryAdd);
 
-// One live frame's row appended to the live recording and handed to the
+// One live frame's row appended to the live log and handed to the
 // system (synced at most once a second), as each decoded frame is.
 void BM_LiveRowToRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
-    LiveRecorder recorder;
+    LiveLog recorder;
     recorder.setFolder(dir.path());
     recorder.begin(QDateTime::currentDateTime());
     LiveRow row;
@@ -140,14 +140,14 @@ void BM_TrendResidentMemory(benchmark::State &state)
     state.counters["rss_MB"] = rss;
     state.counters["history_MB"] = double(held) / (1024.0 * 1024.0);
 }
-// A live recording as large as the program opens (a day and more at a
+// A live log as large as the program opens (a day and more at a
 // frame a second), read into the data window's grid and into a trend.
 QString largestLiveRecording(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/en-vivo-2026-12-12-000000.csv");
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(liveRecordingHeading() + "\r\n");
+    f.write(liveLogHeading() + "\r\n");
     LiveRow row;
     row.battery = 75;
     row.memory = 120;
@@ -157,7 +157,7 @@ QString largestLiveRecording(const QString &folder)
         row.loggerTime = SampleTime{26, 12, 12, int(i / 3600 % 24), int(i / 60 % 60), int(i % 60)};
         row.readings = readingsAt(i * 18);
         const QByteArray text = liveRowText(row);
-        if (f.size() + text.size() > kLiveRecordingLimit)
+        if (f.size() + text.size() > kLiveLogLimit)
             break;
         f.write(text);
     }

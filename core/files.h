@@ -17,9 +17,9 @@ constexpr qint64 kDownloadLimit = 1024 * 1024;
 // export by "GUARDAR" (at most 168 bytes a row for a 98-byte record), fit.
 // A file of this size opens within the time and memory of a few ordinary ones.
 constexpr qint64 kSavedFileLimit = 2 * 1024 * 1024;
-// A live recording grows by about 130 bytes a frame: this holds a day and
+// A live log grows by about 130 bytes a frame: this holds a day and
 // more at a frame a second.
-constexpr qint64 kLiveRecordingLimit = 16 * 1024 * 1024;
+constexpr qint64 kLiveLogLimit = 16 * 1024 * 1024;
 
 // "el disco está lleno", "no tiene permiso", ... for an errno value.
 QString systemReason(int error);

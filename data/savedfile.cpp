@@ -7,7 +7,7 @@
 #include "core/formats.h"
 #include "data/csvexport.h"
 #include "data/downloadlines.h"
-#include "data/liverecording.h"
+#include "data/livelog.h"
 #include "data/dump.h"
 #include "data/export.h"
 
@@ -196,7 +196,7 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
         if (line.isEmpty() && lines.atEnd())
             break; // a blank line at the very end
         if (!parseRow(line, time, readings) || !addSample(file.recording, time, readings)) {
-            // A live recording's last row may have been cut by a crash while
+            // A live log's last row may have been cut by a crash while
             // it was written: what came before it is whole.
             if (kind == SavedFile::Kind::Live && lines.atEnd() && !bytes.endsWith('\n'))
                 break;
@@ -337,24 +337,24 @@ QString tooLarge(bool live)
     if (live)
         return QStringLiteral("la grabación en vivo es demasiado grande para abrirla (más de %1 MB, algo más de un día "
                               "a una lectura por segundo).")
-            .arg(kLiveRecordingLimit / (1024 * 1024));
+            .arg(kLiveLogLimit / (1024 * 1024));
     return QStringLiteral("el archivo es demasiado grande (más de %1 MB; ninguna descarga ni su exportación ocupan tanto).")
         .arg(kSavedFileLimit / (1024 * 1024));
 }
 
 bool startsAsLiveRecording(QByteArrayView start)
 {
-    const QByteArray heading = liveRecordingHeading();
+    const QByteArray heading = liveLogHeading();
     return start.startsWith(heading) && start.size() > heading.size()
         && (start.at(heading.size()) == '\r' || start.at(heading.size()) == '\n');
 }
 
 // The largest file of the kind that `start` begins: a download's worth, or
-// more for a live recording, which grows for as long as the logger stays
+// more for a live log, which grows for as long as the logger stays
 // connected.
 qint64 sizeLimit(QByteArrayView start)
 {
-    return startsAsLiveRecording(start) ? kLiveRecordingLimit : kSavedFileLimit;
+    return startsAsLiveRecording(start) ? kLiveLogLimit : kSavedFileLimit;
 }
 
 // The same for the open file `fd` of `size` bytes: its start is read only
@@ -366,7 +366,7 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
     if (const qint64 limit = sizeLimit(bytes); bytes.size() > limit)
-        refuse(name, tooLarge(limit == kLiveRecordingLimit));
+        refuse(name, tooLarge(limit == kLiveLogLimit));
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
     QByteArray first;
@@ -375,7 +375,7 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         return parseExport(bytes, name);
     if (isCsvHeading(first))
         return parseCsv(bytes, name);
-    if (first == liveRecordingHeading())
+    if (first == liveLogHeading())
         return parseLive(bytes, name);
     return parseDownload(bytes, name);
 }
@@ -385,9 +385,9 @@ SavedFile readSavedFile(const QString &path)
     const QString name = QDir::toNativeSeparators(path);
     QByteArray bytes;
     platform::FileType type = platform::FileType::Regular;
-    // No more than a download (or a live recording) can hold is read.
+    // No more than a download (or a live log) can hold is read.
     const int error = platform::readRegularFile(
-        path, kSavedFileLimit, int(liveRecordingHeading().size() + 1),
+        path, kSavedFileLimit, int(liveLogHeading().size() + 1),
         [](qint64 size, const QByteArray &start) { return size <= kSavedFileLimit ? kSavedFileLimit : sizeLimit(start); },
         &bytes, &type);
     if (error)

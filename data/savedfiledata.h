@@ -18,9 +18,9 @@ struct SavedFile {
     // whole records.
     QString dump;
     int wholeRecords = 0;
-    // An export, a CSV file or a live recording: its samples.
+    // An export, a CSV file or a live log: its samples.
     Recording recording;
-    // A live recording: when the PC got each sample, in ms since the epoch.
+    // A live log: when the PC got each sample, in ms since the epoch.
     std::vector<qint64> pcTimesMs;
     // Empty when the file decoded to its end; else what to tell the user:
     // the file and the first line that failed. What came before it is above.

@@ -8,7 +8,7 @@
 #include "data/archive.h"
 #include "data/downloadjournal.h"
 #include "data/export.h"
-#include "data/liverecording.h"
+#include "data/livelog.h"
 #include "data/savedfile.h"
 
 #include <QDir>
@@ -83,7 +83,7 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
     , m_link(link)
     , m_fallbackFolders(defaultFallbackFolders())
     , m_journal(std::make_unique<DownloadJournal>())
-    , m_live(std::make_unique<LiveRecorder>())
+    , m_live(std::make_unique<LiveLog>())
 {
     qRegisterMetaType<DownloadOutcome>();
     {
@@ -115,7 +115,7 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
 
 LoggerSession::~LoggerSession() = default;
 
-QString LoggerSession::liveRecordingPath() const
+QString LoggerSession::liveLogPath() const
 {
     return m_live->path();
 }
@@ -215,7 +215,7 @@ void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
              qlonglong(outcome.download.text.size()), qPrintable(outcome.archiveFailure));
 }
 
-void LoggerSession::setRecordsLive(bool on)
+void LoggerSession::setLogsLive(bool on)
 {
     m_recordLive = on;
     remember(kRecordLiveKey, on);
@@ -272,7 +272,7 @@ SavedFile LoggerSession::openSavedFile(const QString &path) const
     return readSavedFile(path);
 }
 
-SavedFile LoggerSession::openLiveRecording(const QString &path) const
+SavedFile LoggerSession::openLiveLog(const QString &path) const
 {
     SavedFile file = readSavedFile(path);
     if (file.kind != SavedFile::Kind::Live)

@@ -21,7 +21,7 @@
 #include <memory>
 
 class DownloadJournal;
-class LiveRecorder;
+class LiveLog;
 
 // Where a download went when it ended.
 struct DownloadOutcome {
@@ -63,9 +63,9 @@ public:
     void recoverDownloads();
 
     // The live readings on disk while connected, one file per connection.
-    bool recordsLive() const { return m_recordLive; }
-    void setRecordsLive(bool on);
-    QString liveRecordingPath() const;
+    bool logsLive() const { return m_recordLive; }
+    void setLogsLive(bool on);
+    QString liveLogPath() const;
 
     // The channels' names and conversions, as read from the user's settings
     // at start or last accepted; accepting writes them there.
@@ -75,8 +75,8 @@ public:
     // A saved download or export; throws AppError while a download runs and
     // for a file that is not one of ours.
     SavedFile openSavedFile(const QString &path) const;
-    // A live recording; throws AppError for any other file.
-    SavedFile openLiveRecording(const QString &path) const;
+    // A live log; throws AppError for any other file.
+    SavedFile openLiveLog(const QString &path) const;
 
     // "Guardar en otro lugar": the kept download copied to `path` (replacing
     // it only once all was written). A copy in a fallback folder is then
@@ -116,7 +116,7 @@ private:
     QStringList m_fallbackFolders;
     std::unique_ptr<DownloadJournal> m_journal;
     bool m_journalFailureTold = false;
-    std::unique_ptr<LiveRecorder> m_live;
+    std::unique_ptr<LiveLog> m_live;
     bool m_recordLive = true;
     bool m_lostData = false;
     ChannelSettings m_channelSettings = defaultChannelSettings();

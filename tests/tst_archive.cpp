@@ -64,7 +64,7 @@ class TestArchive : public QObject {
     QTemporaryDir dir;
 
     QString folder() const { return app.windows->archiveFolder(); }
-    // The downloads kept (the live recordings beside them are not downloads).
+    // The downloads kept (the live logs beside them are not downloads).
     QStringList archived() const { return QDir(folder()).entryList({QStringLiteral("descarga*")}, QDir::Files, QDir::Name); }
 
     // The data window's export of what it shows now.
@@ -468,7 +468,7 @@ private slots:
         QCOMPARE(readFile(endB), QByteArray("34A"));
     }
 
-    // The live recording's disk fills while frames keep coming: while the
+    // The live log's disk fills while frames keep coming: while the
     // box is open the line is read, and the frames are decoded and shown.
     void liveRecordingFailureDoesNotStopTheLine()
     {

@@ -280,7 +280,7 @@ private slots:
     }
 
     // A user reads the grid after a download, with the data window open:
-    // the line is read all the while, and the live recording has a row for
+    // the line is read all the while, and the live log has a row for
     // every frame the logger sent meanwhile (five seconds of frames at 150 ms
     // stand for the minutes a user takes).
     void dataWindowOpenKeepsRecordingLiveFrames()
@@ -308,7 +308,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(whileOpen > 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
         QVERIFY2(whileOpen >= 20, qPrintable(QString::number(whileOpen)));
-        const QString path = windows->session().liveRecordingPath();
+        const QString path = windows->session().liveLogPath();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(disconnectedShown());
         QFile recording(path);

@@ -10,7 +10,7 @@
 #include "testsupport/processlimits.h"
 #include "core/files.h"
 #include "core/usersettings.h"
-#include "data/liverecording.h"
+#include "data/livelog.h"
 #include "data/savedfile.h"
 #include "windows/stringgrid.h"
 
@@ -38,7 +38,7 @@ LiveRow rowAt(int second, int reading)
 
 QByteArray fileOf(int rows)
 {
-    QByteArray bytes = liveRecordingHeading() + "\r\n";
+    QByteArray bytes = liveLogHeading() + "\r\n";
     for (int i = 0; i < rows; ++i)
         bytes += liveRowText(rowAt(i, 1000 + i));
     return bytes;
@@ -74,7 +74,7 @@ private slots:
         const QByteArray whole = fileOf(3);
         QTest::newRow("whole") << whole << 3 << 0;
         QTest::newRow("torn last row, as a kill leaves it") << whole + liveRowText(rowAt(9, 5)).left(40) << 3 << 0;
-        QTest::newRow("empty: the heading alone") << liveRecordingHeading() + "\r\n" << -1 << 0;
+        QTest::newRow("empty: the heading alone") << liveLogHeading() + "\r\n" << -1 << 0;
         QTest::newRow("no byte at all") << QByteArray() << -1 << 0;
         QByteArray bad = fileOf(4);
         bad.replace(",1001,", ",uno,");
@@ -107,7 +107,7 @@ private slots:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<bool>("opens");
         QTest::newRow("past a download's limit") << kSavedFileLimit + 4096 << true;
-        QTest::newRow("past a recording's limit") << kLiveRecordingLimit + 4096 << false;
+        QTest::newRow("past a recording's limit") << kLiveLogLimit + 4096 << false;
     }
     void longRecordingsOpenUpToTheirLimit()
     {
@@ -117,7 +117,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("en-vivo-2026-12-12-000000.csv"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(liveRecordingHeading() + "\r\n");
+        f.write(liveLogHeading() + "\r\n");
         LiveRow row = rowAt(0, 1000);
         int rows = 0;
         const QDateTime start(QDate(2026, 12, 12), QTime(0, 0));
@@ -147,7 +147,7 @@ private slots:
     void fullDiskIsToldOnce()
     {
         QTemporaryDir dir;
-        LiveRecorder recorder;
+        LiveLog recorder;
         recorder.setFolder(dir.path());
         recorder.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QStringList told;
@@ -197,7 +197,7 @@ private slots:
             QVERIFY(!row.contains(QStringLiteral(",999,")));
 
         const int recorded = whole;
-        auto *action = part<QAction>(app.main, "liveRecordingAction");
+        auto *action = part<QAction>(app.main, "liveLogAction");
         QVERIFY(action->isChecked());
         action->trigger(); // off
         app.port->feed(FrameBuilder().channel(1, 1236).build());
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(lines(path).size(), 1 + recorded + 1); // nothing more once off
         QCOMPARE(openUserSettings()->value(QStringLiteral("en_vivo/grabar")).toBool(), false);
         WindowSet nextRun(*app.link);
-        QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveRecordingAction")->isChecked());
+        QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveLogAction")->isChecked());
     }
 
     // The program against the simulated logger (five frames a second) until

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live trend: its history summarised per column exactly as the frames
 // say, bounded over days; the window following, pausing, zooming, drawing
-// at most ten times a second, and reading a live recording back.
+// at most ten times a second, and reading a live log back.
 
 #include "appfixture.h"
 #include "framebuilder.h"
 #include "testsupport/parts.h"
-#include "data/liverecording.h"
+#include "data/livelog.h"
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
 #include "windows/trendwindow.h"
@@ -74,7 +74,7 @@ std::vector<TrendColumn> columnsByHand(const std::vector<Frame> &frames, double 
 
 QByteArray liveFileOf(int rows, const QDateTime &start)
 {
-    QByteArray bytes = liveRecordingHeading() + "\r\n";
+    QByteArray bytes = liveLogHeading() + "\r\n";
     for (int i = 0; i < rows; ++i) {
         LiveRow r;
         r.pcTime = start.addSecs(i);
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(trend()->readoutText(3, at.toMSecsSinceEpoch() + 90'000), QString());
     }
 
-    // A live recording read back into a trend of its own; anything else refused.
+    // A live log read back into a trend of its own; anything else refused.
     void liveRecordingOpensInATrend()
     {
         app.setUp();

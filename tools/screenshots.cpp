@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     auto *port = new FakeSerialPort;
     LoggerLink link(port);
     WindowSet windows(link);
-    // The live recording it makes goes nowhere the user keeps files.
+    // The live log it makes goes nowhere the user keeps files.
     QTemporaryDir archive;
     windows.setArchiveFolder(archive.path());
     windows.mainWindow()->setPortConfigured(true);

@@ -208,9 +208,9 @@ void MainWindow::connectControls()
         addWindowAction(this, QStringLiteral("Abandonar la descarga"), "abandonDownloadAction", QKeySequence(Qt::Key_Escape));
     QAction *channelsAction = addWindowAction(this, QStringLiteral("Canales..."), "channelsAction", QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(channelsAction, &QAction::triggered, this, &MainWindow::channelsRequested);
-    liveRecordingAction = addWindowAction(this, QStringLiteral("Grabar en vivo"), "liveRecordingAction");
-    liveRecordingAction->setCheckable(true);
-    connect(liveRecordingAction, &QAction::triggered, this, &MainWindow::liveRecordingToggled);
+    liveLogAction = addWindowAction(this, QStringLiteral("Grabar en vivo"), "liveLogAction");
+    liveLogAction->setCheckable(true);
+    connect(liveLogAction, &QAction::triggered, this, &MainWindow::liveLogToggled);
     QAction *trendAction = addWindowAction(this, QStringLiteral("Tendencia en vivo"), "trendAction", QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(trendAction, &QAction::triggered, this, &MainWindow::trendRequested);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
@@ -511,7 +511,7 @@ void MainWindow::onThermometersClosed()
     thermometersButton->show();
 }
 
-void MainWindow::showLiveRecording(bool on)
+void MainWindow::showLiveLog(bool on)
 {
-    liveRecordingAction->setChecked(on);
+    liveLogAction->setChecked(on);
 }

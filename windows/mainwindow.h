@@ -64,13 +64,13 @@ signals:
     // "Canales...": the channels' names and conversions.
     void channelsRequested();
     // "Grabar en vivo" was ticked or unticked.
-    void liveRecordingToggled(bool on);
+    void liveLogToggled(bool on);
     // "Tendencia en vivo": the live readings plotted as they come.
     void trendRequested();
 
 public:
     // Whether "Grabar en vivo" is ticked.
-    void showLiveRecording(bool on);
+    void showLiveLog(bool on);
 
 public slots:
     // Handlers of the window's own events and controls.
@@ -131,7 +131,7 @@ private:
     QAction *newDownloadAction;
     // Beside the specified controls: a download whenever connected and none
     QAction *abandonDownloadAction;
-    QAction *liveRecordingAction;
+    QAction *liveLogAction;
     // Shown while connected when nothing has come from the logger for a while.
     QLabel *silenceLabel;
 

@@ -3,7 +3,7 @@
 #pragma once
 // "Tendencia en vivo": the live readings plotted as they come, against the
 // PC's date and time, over the last ten minutes to a day or all of them; or
-// a live recording read back. It draws at most ten times a second, per pixel
+// a live log read back. It draws at most ten times a second, per pixel
 // column, whatever the span.
 
 #include "data/channelsettings.h"
@@ -31,7 +31,7 @@ public:
 
     // A live frame, taken at `ms` (since the epoch) on the PC's clock.
     void addFrame(qint64 ms, const ChannelReadings &readings);
-    // A live recording read back, in place of the live frames: titled with
+    // A live log read back, in place of the live frames: titled with
     // its name, over all of it.
     void showRecording(const SavedFile &file, const QString &name);
     const TrendHistory &history() const { return m_history; }
@@ -56,7 +56,7 @@ public:
     QCheckBox *channelCheck(int channel) const { return m_checks[size_t(channel - 1)]; }
 
 signals:
-    // "Abrir grabación en vivo...": a live recording to look back at.
+    // "Abrir grabación en vivo...": a live log to look back at.
     void openRecordingRequested();
 
 protected:

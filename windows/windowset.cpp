@@ -128,8 +128,8 @@ void WindowSet::wire()
     connect(main, &MainWindow::channelsRequested, this, &WindowSet::editChannels);
 
     // The live readings on disk while connected, one file per connection.
-    main->showLiveRecording(m_session.recordsLive());
-    connect(main, &MainWindow::liveRecordingToggled, &m_session, &LoggerSession::setRecordsLive);
+    main->showLiveLog(m_session.logsLive());
+    connect(main, &MainWindow::liveLogToggled, &m_session, &LoggerSession::setLogsLive);
     connect(main, &MainWindow::trendRequested, this, [this] { bringUp(m_trend.get()); });
     connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] { askAndOpenTrendFile(m_trend.get()); });
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
@@ -304,7 +304,7 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
-        const SavedFile file = m_session.openLiveRecording(path);
+        const SavedFile file = m_session.openLiveLog(path);
         auto *trend = new TrendWindow(m_main.get());
         trend->setAttribute(Qt::WA_DeleteOnClose);
         trend->setChannelSettings(m_session.channelSettings());

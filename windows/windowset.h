@@ -81,7 +81,7 @@ public:
     void openFile(const QString &path);
     // The same for a file the user picks, starting in the archive folder.
     void askAndOpenFile();
-    // A live recording in a trend window of its own, to look back at it;
+    // A live log in a trend window of its own, to look back at it;
     // refused, with a message, for any other file.
     TrendWindow *openTrendFile(const QString &path);
     // The same for a recording the user picks, starting in the archive folder.

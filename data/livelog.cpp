@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/liverecording.h"
+#include "data/livelog.h"
 
 #include "data/archive.h"
 
 #include <QDir>
 #include <QStringList>
 
-QByteArray liveRecordingHeading()
+QByteArray liveLogHeading()
 {
     QByteArray h = "fecha_hora_pc,fecha_hora_registrador";
     for (int k = 1; k <= kChannelCount; ++k)
@@ -25,7 +25,7 @@ QByteArray liveRowText(const LiveRow &row)
     return out;
 }
 
-QString liveRecordingFileName(const QDateTime &connected)
+QString liveLogFileName(const QDateTime &connected)
 {
     return QStringLiteral("en-vivo-%1.csv").arg(archiveStamp(connected));
 }
@@ -54,14 +54,14 @@ bool parseLiveRow(QStringView line, LiveRow &row)
     return batteryOk && memoryOk;
 }
 
-void LiveRecorder::begin(const QDateTime &connected)
+void LiveLog::begin(const QDateTime &connected)
 {
     end();
     m_failed = false;
-    m_name = liveRecordingFileName(connected);
+    m_name = liveLogFileName(connected);
 }
 
-QString LiveRecorder::add(const LiveRow &row)
+QString LiveLog::add(const LiveRow &row)
 {
     if (m_name.isEmpty() || m_failed)
         return QString();
@@ -73,7 +73,7 @@ QString LiveRecorder::add(const LiveRow &row)
         if (!error)
             error = m_file.createFree(m_folder, m_name, &m_path);
         if (!error) {
-            const QByteArray heading = liveRecordingHeading() + "\r\n";
+            const QByteArray heading = liveLogHeading() + "\r\n";
             error = m_file.appendBytes(heading.constData(), heading.size());
         }
     }
@@ -89,7 +89,7 @@ QString LiveRecorder::add(const LiveRow &row)
         + QStringLiteral("\nLa grabación se detuvo; las lecturas se siguen mostrando.");
 }
 
-void LiveRecorder::end()
+void LiveLog::end()
 {
     m_file.release();
     m_name.clear();

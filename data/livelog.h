@@ -23,15 +23,15 @@ struct LiveRow {
 };
 
 // "fecha_hora_pc,fecha_hora_registrador,canal1,...,canal16,bateria,memoria"
-QByteArray liveRecordingHeading();
+QByteArray liveLogHeading();
 // One row, CR LF ended, with the CSV export's conventions.
 QByteArray liveRowText(const LiveRow &row);
 // "en-vivo-2026-12-12-103512.csv"
-QString liveRecordingFileName(const QDateTime &connected);
+QString liveLogFileName(const QDateTime &connected);
 // One row as liveRowText writes it (without its line end); false for any other text.
 bool parseLiveRow(QStringView line, LiveRow &row);
 
-class LiveRecorder {
+class LiveLog {
 public:
     void setFolder(const QString &folder) { m_folder = folder; }
     // A new connection: its file is made at the first row.
