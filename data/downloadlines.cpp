@@ -40,3 +40,22 @@ QStringList downloadLines(const QString &buffer)
         out << line;
     return out;
 }
+
+namespace {
+constexpr int kRecordBytes = 98;               // sixteen six-digit groups, CR LF
+constexpr int kHeaderBytes = 23;               // " YY/MM/DD ss:mm:hh  R", CR LF
+constexpr double kWireBytesPerSecond = 1920.0; // 19200 baud, ten bits a byte
+} // namespace
+
+DownloadEstimate estimateDownload(qint64 received, qint64 lineEnds, int positions)
+{
+    DownloadEstimate e;
+    e.records = qMax<qint64>(0, lineEnds - 1);
+    if (positions < 0)
+        return e;
+    // The logger sends its stored records and one of its current readings.
+    e.expectedRecords = positions + 1;
+    const qint64 expected = kHeaderBytes + qint64(e.expectedRecords) * kRecordBytes + 1;
+    e.secondsLeft = int(qMax<qint64>(0, expected - received) / kWireBytesPerSecond + 0.5);
+    return e;
+}

@@ -36,3 +36,14 @@ private:
 };
 
 QStringList downloadLines(const QString &buffer);
+
+// How far a running download has come, as its progress tooltip tells it.
+struct DownloadEstimate {
+    qint64 records = 0;      // whole records so far (the header line not counted)
+    int expectedRecords = -1; // what the logger will send, when known
+    int secondsLeft = 0;     // at the wire's pace
+};
+// `received` bytes holding `lineEnds` line ends, of a download of
+// `positions` stored samples (-1: not known) plus the logger's current
+// readings, sent at 19200 baud.
+DownloadEstimate estimateDownload(qint64 received, qint64 lineEnds, int positions);

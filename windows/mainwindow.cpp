@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/formats.h"
 #include "core/palette.h"
+#include "data/downloadlines.h"
 #include "widgets/changed.h"
 #include "widgets/clockdisplay.h"
 #include "widgets/colourbutton.h"
@@ -439,26 +440,14 @@ void MainWindow::updateDownloadActions()
     abandonDownloadAction->setEnabled(downloading);
 }
 
-namespace {
-constexpr int kRecordBytes = 98;        // sixteen six-digit groups, CR LF
-constexpr int kHeaderBytes = 23;        // " YY/MM/DD ss:mm:hh  R", CR LF
-constexpr double kWireBytesPerSecond = 1920.0; // 19200 baud, ten bits a byte
-} // namespace
-
 void MainWindow::countDownloadBytes(const QByteArray &bytes)
 {
     const qint64 received = m_link.downloadBuffer().size();
     m_downloadLines += bytes.count('\n');
-    QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros")
-                      .arg(received)
-                      .arg(qMax<qint64>(0, m_downloadLines - 1));
-    // The logger sends its stored records and one of its current readings.
-    const int positions = m_wholeMemoryAsked ? 2000 : m_positionsUsed;
-    if (positions >= 0) {
-        const qint64 expected = kHeaderBytes + qint64(positions + 1) * kRecordBytes + 1;
-        const int secondsLeft = int(qMax<qint64>(0, expected - received) / kWireBytesPerSecond + 0.5);
-        tip += QStringLiteral(" de unos %1; faltan unos %2 s").arg(positions + 1).arg(secondsLeft);
-    }
+    const DownloadEstimate e = estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed);
+    QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros").arg(received).arg(e.records);
+    if (e.expectedRecords >= 0)
+        tip += QStringLiteral(" de unos %1; faltan unos %2 s").arg(e.expectedRecords).arg(e.secondsLeft);
     downloadProgress->setToolTip(tip);
 }
 
