@@ -15,6 +15,7 @@
 #include "data/csvexport.h"
 #include "data/downloadjournal.h"
 #include "data/export.h"
+#include "data/livelog.h"
 #include "data/savedfile.h"
 #include "pdfcheck.h"
 #include "widgets/channelplot.h"
@@ -466,6 +467,16 @@ private slots:
         QVERIFY(endA != endB);
         QCOMPARE(readFile(endA), QByteArray("12A"));
         QCOMPARE(readFile(endB), QByteArray("34A"));
+
+        // Two live logs of one second: the second takes the next name, still a CSV file.
+        LiveLog one, two;
+        for (LiveLog *log : {&one, &two}) {
+            log->setFolder(folder());
+            log->begin(second);
+            QCOMPARE(log->add(LiveRow{second, SampleTime{26, 12, 12, 10, 0, 5}, {}, 7.5, 3}), QString());
+        }
+        QCOMPARE(QFileInfo(one.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005.csv"));
+        QCOMPARE(QFileInfo(two.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005-2.csv"));
     }
 
     // The live log's disk fills while frames keep coming: while the

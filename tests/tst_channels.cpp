@@ -106,6 +106,26 @@ private slots:
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
     }
 
+    // A state file that cannot be written (the configuration folder is a
+    // file) is told once, with the file and the reason; the program goes on.
+    void unwritableStateIsToldOnce()
+    {
+        app.setUp();
+        const QString notAFolder = app.config->filePath(QStringLiteral("archivo"));
+        QVERIFY(writeFile(notAFolder, "x"));
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(notAFolder));
+        remember(QStringLiteral("carpetas/openDialog"), QStringLiteral("/tmp"));
+        remember(QStringLiteral("carpetas/saveDialog"), QStringLiteral("/tmp"));
+        QCoreApplication::processEvents();
+        qputenv("XDG_CONFIG_HOME", before);
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo guardar lo que el programa recuerda"))
+                     && app.errors.first().contains(QDir::toNativeSeparators(notAFolder + QStringLiteral("/VIRDELO/VIRDELO-estado.conf")))
+                     && app.errors.first().endsWith(QStringLiteral("una parte de la ruta no es una carpeta.")),
+                 qPrintable(app.errors.first()));
+    }
+
     // A settings file that cannot be read is told, with the file and why, once.
     void unreadableSettingsFileIsTold()
     {
