@@ -243,6 +243,7 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
         return;
     // In UTC; the local time, which costs a look at the time zone, only for the file.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_liveHistory.add(now, frame.channels);
     emit liveReadings(now, frame.channels);
     if (!m_live->isRecording())
         return;

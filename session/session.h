@@ -12,6 +12,7 @@
 
 #include "data/channelsettings.h"
 #include "data/savedfiledata.h"
+#include "data/trendhistory.h"
 #include "link/loggerlink.h"
 
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     bool logsLive() const { return m_recordLive; }
     void setLogsLive(bool on);
     QString liveLogPath() const;
+    // Every whole live frame of this run, for the live trend: kept whole for
+    // a day, summarised before, whether a trend window is open or not.
+    TrendHistory &liveHistory() { return m_liveHistory; }
 
     // The channels' names and conversions, as read from the user's settings
     // at start or last accepted; accepting writes them there.
@@ -95,7 +99,8 @@ signals:
     // A download ended, whole or cut short; its bytes are on disk by now
     // wherever a folder could take them.
     void downloadEnded(const DownloadOutcome &outcome);
-    // A live frame that decoded whole, taken at `ms` since the epoch (UTC).
+    // A live frame that decoded whole, taken at `ms` since the epoch (UTC),
+    // and added to the live history.
     void liveReadings(qint64 ms, const ChannelReadings &readings);
     // Something to tell the user, raised by a data step (a full disk, a
     // journal that cannot keep up, a download recovered, a lost line).
@@ -119,6 +124,7 @@ private:
     std::unique_ptr<LiveLog> m_live;
     bool m_recordLive = true;
     bool m_lostData = false;
+    TrendHistory m_liveHistory;
     ChannelSettings m_channelSettings = defaultChannelSettings();
 };
 

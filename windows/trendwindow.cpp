@@ -118,22 +118,34 @@ TrendWindow::TrendWindow(QWidget *parent)
     showStatus();
 }
 
+void TrendWindow::showHistory(TrendHistory *history)
+{
+    m_history = history ? history : &m_own;
+    refresh();
+}
+
+void TrendWindow::historyGrew()
+{
+    if (!m_fromFile && !m_paused && isVisible() && !m_repaint.isActive())
+        m_repaint.start(kRepaintMs);
+}
+
 void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
 {
     if (m_fromFile)
         return;
-    m_history.add(ms, readings);
-    if (!m_paused && isVisible() && !m_repaint.isActive())
-        m_repaint.start(kRepaintMs);
+    m_history->add(ms, readings);
+    historyGrew();
 }
 
 void TrendWindow::showRecording(const SavedFile &file, const QString &name)
 {
     m_fromFile = true;
-    m_history.clear();
+    m_history = &m_own;
+    m_history->clear();
     const QList<ChannelReadings> &readings = file.recording.readings;
     for (qsizetype i = 0; i < readings.size() && i < qsizetype(file.pcTimesMs.size()); ++i)
-        m_history.add(file.pcTimesMs[size_t(i)], readings[i]);
+        m_history->add(file.pcTimesMs[size_t(i)], readings[i]);
     setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name).fileName()));
     m_pauseButton->setEnabled(false);
     m_pauseAction->setEnabled(false);
@@ -196,19 +208,19 @@ void TrendWindow::refresh()
         return;
     const std::array<bool, kChannelCount> shown = shownChannels(m_chart);
     m_chart->yAxis->setLabel(unitsAxisTitle(m_channels, shown));
-    if (m_history.isEmpty()) {
+    if (m_history->isEmpty()) {
         const double now = double(QDateTime::currentSecsSinceEpoch());
         m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1));
         return;
     }
     const qint64 spanMs = kSpans[m_spanChoice->currentIndex()].ms;
-    const qint64 toMs = m_history.lastMs();
-    const qint64 fromMs = spanMs > 0 ? toMs - spanMs : m_history.firstMs();
+    const qint64 toMs = m_history->lastMs();
+    const qint64 fromMs = spanMs > 0 ? toMs - spanMs : m_history->firstMs();
     // The values of the shown channels over the span, in their units.
     TrendReadings low, high;
     QCPRange values;
     bool any = false;
-    if (m_history.extent(fromMs, toMs + 1, low, high)) {
+    if (m_history->extent(fromMs, toMs + 1, low, high)) {
         const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
         for (int k = 1; k <= kChannelCount; ++k) {
             if (anyShown && !shown[size_t(k - 1)])
@@ -235,7 +247,7 @@ float plotValue(double v)
 
 void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &out)
 {
-    m_history.columns(from * 1000, step * 1000, count, m_columns);
+    m_history->columns(from * 1000, step * 1000, count, m_columns);
     for (int i = 0; i < count; ++i) {
         const TrendColumn &c = m_columns[size_t(i)];
         out.link[size_t(i)] = PlotColumns::Link(int(c.link));
@@ -259,11 +271,11 @@ QString TrendWindow::readoutText(int channel, qint64 ms) const
     qint64 at = 0;
     TrendReadings readings;
     // The nearest frame within the second either side, as it came.
-    if (m_history.nearest(ms, 1000, at, readings))
+    if (m_history->nearest(ms, 1000, at, readings))
         return (QStringList{s.name, pcTimeText(at)} + readingReadout(s, readings[ch])).join(QLatin1Char('\n'));
     // Older ones only as their extent.
     TrendReadings low, high;
-    if (!m_history.extent(ms - 30 * 1000, ms + 30 * 1000, low, high))
+    if (!m_history->extent(ms - 30 * 1000, ms + 30 * 1000, low, high))
         return QString();
     return QStringList{s.name, pcTimeText(ms),
                        QStringLiteral("Lecturas entre %1 y %2").arg(formatGeneral(low[ch]), formatGeneral(high[ch]))}
@@ -272,9 +284,9 @@ QString TrendWindow::readoutText(int channel, qint64 ms) const
 
 void TrendWindow::showStatus()
 {
-    QString text = QStringLiteral("%1 lecturas").arg(m_history.framesAdded());
-    if (!m_history.isEmpty())
-        text += QStringLiteral(", la última a las %1").arg(pcTimeText(m_history.lastMs()));
+    QString text = QStringLiteral("%1 lecturas").arg(m_history->framesAdded());
+    if (!m_history->isEmpty())
+        text += QStringLiteral(", la última a las %1").arg(pcTimeText(m_history->lastMs()));
     if (m_paused)
         text += QStringLiteral(" (en pausa)");
     m_status->setText(text);

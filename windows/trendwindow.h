@@ -29,12 +29,18 @@ class TrendWindow : public QDialog {
 public:
     explicit TrendWindow(QWidget *parent = nullptr);
 
-    // A live frame, taken at `ms` (since the epoch) on the PC's clock.
+    // Draws the live readings kept by another (the session), which outlive
+    // the window; without it, a history of its own.
+    void showHistory(TrendHistory *history);
+    // The history shown grew: drawn again, at most every 100 ms.
+    void historyGrew();
+    // A live frame, taken at `ms` (since the epoch) on the PC's clock, added
+    // to the history shown.
     void addFrame(qint64 ms, const ChannelReadings &readings);
     // A live log read back, in place of the live frames: titled with
     // its name, over all of it.
     void showRecording(const SavedFile &file, const QString &name);
-    const TrendHistory &history() const { return m_history; }
+    const TrendHistory &history() const { return *m_history; }
 
     void setChannelSettings(const ChannelSettings &channels);
 
@@ -75,7 +81,8 @@ private:
     QLabel *m_status;
     QAction *m_pauseAction;
 
-    TrendHistory m_history;
+    TrendHistory m_own;
+    TrendHistory *m_history = &m_own;
     std::vector<TrendColumn> m_columns;
     ChannelSettings m_channels = defaultChannelSettings();
     QTimer m_repaint;

@@ -115,7 +115,8 @@ void WindowSet::wire()
     // being read while the box is open.
     connect(&m_session, &LoggerSession::problem, this, [](const QString &message) { reportError(message); });
     connect(&m_session, &LoggerSession::downloadEnded, this, &WindowSet::showDownload);
-    connect(&m_session, &LoggerSession::liveReadings, m_trend.get(), &TrendWindow::addFrame);
+    m_trend->showHistory(&m_session.liveHistory());
+    connect(&m_session, &LoggerSession::liveReadings, m_trend.get(), &TrendWindow::historyGrew);
     connect(&m_session, &LoggerSession::channelSettingsChanged, this, &WindowSet::applyChannelSettings);
     connect(m_data.get(), &DataWindow::chartRequested, this, &WindowSet::openChart);
     connect(main, &MainWindow::openFileRequested, this, [this](const QString &path) {
