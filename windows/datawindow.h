@@ -6,7 +6,7 @@
 // as text.
 
 #include "data/cellreader.h"
-#include "data/savedfile.h"
+#include "data/savedfiledata.h"
 #include "data/channelsettings.h"
 #include "data/recording.h"
 #include "link/loggerlink.h"

@@ -4,7 +4,7 @@
 
 #include "core/formats.h"
 #include "core/usersettings.h"
-#include "data/savedfile.h"
+#include "data/savedfiledata.h"
 #include "widgets/channelplot.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
