@@ -33,7 +33,7 @@ Source smoothSource(DataWindow &data)
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), kSamples, 4, 153);
     data.setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
     data.rebuild();
-    return {data.cells(), data.recording(), data.download().text.size()};
+    return {data.cells(), data.recording(), data.download().dump.size()};
 }
 
 // 0 and 4095 in turn, each channel in its own phase.

@@ -51,7 +51,7 @@ void BM_EndMarkerToGridFilled(benchmark::State &state)
         window.rebuild();
         benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
-    addWireRatio(state, window.download().text.size());
+    addWireRatio(state, window.download().dump.size());
 }
 BENCHMARK(BM_EndMarkerToGridFilled)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +68,7 @@ void BM_OpenArchiveToGridFilled(benchmark::State &state)
         window.rebuild();
         benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
-    addWireRatio(state, window.download().text.size());
+    addWireRatio(state, window.download().dump.size());
 }
 BENCHMARK(BM_OpenArchiveToGridFilled)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +83,7 @@ void BM_ExportOfTheGrid(benchmark::State &state)
         const QByteArray text = exportText(cells, rows);
         benchmark::DoNotOptimize(text.size());
     }
-    addWireRatio(state, window.download().text.size());
+    addWireRatio(state, window.download().dump.size());
 }
 BENCHMARK(BM_ExportOfTheGrid)->Unit(benchmark::kMillisecond);
 

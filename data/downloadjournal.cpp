@@ -105,15 +105,15 @@ void DownloadJournal::discard()
     m_written = 0;
 }
 
-QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, bool partial)
+QString DownloadJournal::finish(const QByteArray &dump, const QDateTime &ended, bool partial)
 {
     m_name.clear();
-    if (all.isEmpty()) {
+    if (dump.isEmpty()) {
         discard();
         m_path.clear();
         return QString();
     }
-    if (m_file.holdsFile() && m_failure.isEmpty() && m_written == all.size()) {
+    if (m_file.holdsFile() && m_failure.isEmpty() && m_written == dump.size()) {
         const QString target = renameInto(archiveFileName(ended, partial));
         if (!target.isEmpty()) {
             m_path.clear();
@@ -123,7 +123,7 @@ QString DownloadJournal::finish(const QByteArray &all, const QDateTime &ended, b
     // The file could not keep up: what the link gathered is written whole.
     discard();
     m_path.clear();
-    return archiveDownload(m_folder, all, ended, partial);
+    return archiveDownload(m_folder, dump, ended, partial);
 }
 
 QStringList DownloadJournal::recoverLeftovers(const QString &folder, QStringList *errors)

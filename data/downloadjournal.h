@@ -37,12 +37,12 @@ public:
     // Empty while every step reached the disk; else the file and the reason.
     QString failure() const { return m_failure; }
 
-    // Ends the download whose bytes are `all` (what the link gathered): the
+    // Ends the download whose bytes are `dump` (what the link gathered): the
     // in-progress file becomes `descarga-...` or `descarga-parcial-...`. When
-    // it could not keep up, `all` is written whole instead. Returns the path;
+    // it could not keep up, `dump` is written whole instead. Returns the path;
     // throws AppError naming the file and the reason, and then nothing of the
     // download is left on disk. Nothing gathered: nothing kept, empty path.
-    QString finish(const QByteArray &all, const QDateTime &ended, bool partial);
+    QString finish(const QByteArray &dump, const QDateTime &ended, bool partial);
     // Throws away the in-progress file.
     void discard();
 

@@ -292,7 +292,7 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
     }
     if (ended) {
         // Whole: the data window reads it as it read the download.
-        file.kind = SavedFile::Kind::Download;
+        file.kind = SavedFile::Kind::WholeDownload;
         file.dump = text;
         file.wholeRecords = int(records.size());
         return file;

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct SavedFile {
-    enum class Kind { Download, PartialDownload, Export, Csv, Live };
-    Kind kind = Kind::Download;
+    enum class Kind { WholeDownload, PartialDownload, Export, Csv, Live };
+    Kind kind = Kind::WholeDownload;
     // A download: the dump, decoded at each opening as the data window
     // decodes a download. One cut short, or damaged, is its header and its
     // whole records.

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.close();
         try {
             const SavedFile file = readSavedFile(path);
-            if (file.kind == SavedFile::Kind::Download && !file.dump.endsWith(QLatin1Char('A')))
+            if (file.kind == SavedFile::Kind::WholeDownload && !file.dump.endsWith(QLatin1Char('A')))
                 std::abort();
         } catch (const AppError &) {
         }

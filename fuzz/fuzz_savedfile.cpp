@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort(); // every sample whole, with its time or none has one
             if (file.pcTimesMs.size() != (file.kind == SavedFile::Kind::Live ? size_t(r.rowCount) : 0))
                 std::abort(); // a live log's PC time for each sample, for its trend
-        } else if (file.kind == SavedFile::Kind::Download) {
+        } else if (file.kind == SavedFile::Kind::WholeDownload) {
             if (!file.dump.endsWith(QLatin1Char('A')) || downloadLines(file.dump).size() < 2)
                 std::abort(); // the data window needs at least a header and the end marker
         } else {

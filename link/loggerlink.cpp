@@ -75,7 +75,7 @@ void LoggerLink::setMode(Mode mode, Download::End end)
         return;
     // Leaving a download any other way than by its end marker: what came so
     // far must not be lost.
-    const bool cutShort = m_mode == Mode::Download && end != Download::End::Finished && !m_downloadBuffer.isEmpty();
+    const bool cutShort = m_mode == Mode::Download && end != Download::End::Whole && !m_downloadBuffer.isEmpty();
     m_mode = mode;
     if (cutShort)
         emit downloadInterrupted(downloadSoFar(end));
@@ -160,7 +160,7 @@ void LoggerLink::requestDownload(bool wholeMemory)
         emit failed(e.message()); // the request ends here
         return;
     }
-    setMode(Mode::Download, Download::End::Finished);
+    setMode(Mode::Download, Download::End::Whole);
     // The logger needs this second before the start command; the receive
     // events wait for it as well.
     holdReceiveEvents();
@@ -190,7 +190,7 @@ void LoggerLink::restartDownload()
 {
     m_port->discardInput();
     m_downloadBuffer.clear();
-    setMode(Mode::Download, Download::End::Finished);
+    setMode(Mode::Download, Download::End::Whole);
     m_port->discardInput();
     m_downloadBuffer.clear();
     emit downloadStarted();
@@ -282,8 +282,8 @@ void LoggerLink::downloadStep(int count)
     } catch (const AppError &e) {
         acknowledgeFailure = e.message();
     }
-    setMode(Mode::Live, Download::End::Finished);
-    emit downloadFinished(downloadSoFar(Download::End::Finished));
+    setMode(Mode::Live, Download::End::Whole);
+    emit downloadFinished(downloadSoFar(Download::End::Whole));
     if (!acknowledgeFailure.isEmpty())
         emit failed(acknowledgeFailure);
 }

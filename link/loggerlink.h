@@ -23,7 +23,7 @@
 struct Download {
     // Every way a download can end; all but the first cut it short.
     enum class End {
-        Finished,     // the end marker came alone
+        Whole,        // the end marker came alone
         LineLost,     // the device went away
         Disconnected, // the connect switch
         Abandoned,    // the user left it (main window activation)
@@ -31,9 +31,9 @@ struct Download {
         Repeated,     // a new request started over
         TooLong,      // more than any logger holds: the ceiling was reached
     };
-    QString text;
+    QString dump;
     QDateTime finishedAt;
-    End end = End::Finished;
+    End end = End::Whole;
     // A lost line: the link's message, told with the download, not apart.
     QString lineLost = QString();
 };
@@ -134,7 +134,7 @@ private:
     void cancelRequestGap();
     void sendClockSetting();
     void handleDeviceLost(const QString &message);
-    // Leaving download mode any way but `End::Finished` cuts it short.
+    // Leaving download mode any way but `End::Whole` cuts it short.
     void setMode(Mode mode, Download::End end);
     Download downloadSoFar(Download::End end) const;
     QString m_lostLine; // while a lost line ends a download

@@ -154,7 +154,7 @@ void LoggerSession::takeStep(const QByteArray &bytes)
 
 QString LoggerSession::keepInFallback(const QByteArray &dump, const Download &download)
 {
-    const bool partial = download.end != Download::End::Finished;
+    const bool partial = download.end != Download::End::Whole;
     for (const QString &folder : std::as_const(m_fallbackFolders)) {
         try {
             const QString path = archiveDownload(folder, dump, download.finishedAt, partial);
@@ -172,9 +172,9 @@ void LoggerSession::keep(const Download &download)
 {
     DownloadOutcome outcome;
     outcome.download = download;
-    const QByteArray dump = download.text.toLatin1();
+    const QByteArray dump = download.dump.toLatin1();
     try {
-        outcome.keptAt = m_journal->finish(dump, download.finishedAt, download.end != Download::End::Finished);
+        outcome.keptAt = m_journal->finish(dump, download.finishedAt, download.end != Download::End::Whole);
         outcome.inArchive = true;
     } catch (const AppError &e) {
         outcome.archiveFailure = e.message();
@@ -192,7 +192,7 @@ void LoggerSession::keep(const Download &download)
 
 void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
 {
-    writeFileReplacing(path, outcome.download.text.toLatin1());
+    writeFileReplacing(path, outcome.download.dump.toLatin1());
     if (!outcome.inArchive && !outcome.keptAt.isEmpty() && QFileInfo(path) != QFileInfo(outcome.keptAt)) {
         QFile::remove(outcome.keptAt);
         outcome.keptAt = path;
@@ -201,7 +201,7 @@ void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
 
 SavedFile LoggerSession::keptDownload(const DownloadOutcome &outcome) const
 {
-    return parseSavedFile(outcome.download.text.toLatin1(), outcome.keptFileName());
+    return parseSavedFile(outcome.download.dump.toLatin1(), outcome.keptFileName());
 }
 
 void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
@@ -212,7 +212,7 @@ void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
     }
     m_lostData = true;
     qWarning("VIRDELO: la descarga (%lld bytes) se perdió: ninguna carpeta pudo guardarla (%s).",
-             qlonglong(outcome.download.text.size()), qPrintable(outcome.archiveFailure));
+             qlonglong(outcome.download.dump.size()), qPrintable(outcome.archiveFailure));
 }
 
 void LoggerSession::setLogsLive(bool on)

@@ -34,7 +34,7 @@ struct DownloadOutcome {
     // Why the archive could not keep it.
     QString archiveFailure;
 
-    bool whole() const { return download.end == Download::End::Finished; }
+    bool whole() const { return download.end == Download::End::Whole; }
     // The kept file's name, or the archive's name for it when none took it.
     QString keptFileName() const;
     // The archive failed: the user chooses what becomes of it.

@@ -161,7 +161,7 @@ private slots:
                      qPrintable(error));
         QVERIFY2(app.errors.first().endsWith(QStringLiteral("La descarga sigue; se intentará guardarla entera al terminar.")),
                  qPrintable(app.errors.first()));
-        QCOMPARE(app.data->download().text.toLatin1(), dump);
+        QCOMPARE(app.data->download().dump.toLatin1(), dump);
     }
 
     // "Nueva descarga" downloads again without a restart, before the first

@@ -109,7 +109,7 @@ private slots:
             app.port->feed(FrameBuilder().build());
             QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
             QTRY_COMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
-            QCOMPARE(app.data->download().text, QStringLiteral("1234A"));
+            QCOMPARE(app.data->download().dump, QStringLiteral("1234A"));
         });
         QCOMPARE(app.port->written, QByteArray("8Xx"));
         QVERIFY(app.main->dataDownloaded());

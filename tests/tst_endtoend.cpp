@@ -469,7 +469,7 @@ private slots:
         connectAndWaitForFrame();
         QString received;
         connect(link.get(), &LoggerLink::downloadInterrupted, this,
-                [&](const Download &partial) { received = partial.text; });
+                [&](const Download &partial) { received = partial.dump; });
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
         QVERIFY(disconnectedShown());
@@ -688,7 +688,7 @@ private slots:
         QCOMPARE(files.size(), 2);
         QFile newest(folder.filePath(files.first()));
         QVERIFY(newest.open(QIODevice::ReadOnly));
-        QCOMPARE(data->download().text.toLatin1(), newest.readAll());
+        QCOMPARE(data->download().dump.toLatin1(), newest.readAll());
         QVERIFY(errors.isEmpty());
         main->hide();
     }

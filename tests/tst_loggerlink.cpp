@@ -298,7 +298,7 @@ private slots:
         port->feed("A");
         QCOMPARE(finished.size(), 1);
         const Download d = finished.first().at(0).value<Download>();
-        QCOMPARE(d.text, QStringLiteral("1234A"));
+        QCOMPARE(d.dump, QStringLiteral("1234A"));
         QVERIFY(qAbs(d.finishedAt.secsTo(QDateTime::currentDateTime())) < 5);
         QCOMPARE(port->written, QByteArray("x"));
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
@@ -357,7 +357,7 @@ private slots:
         port->setWriteError(QStringLiteral("Error de escritura"));
         port->feed("A");
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(finished.first().first().value<Download>().text, QStringLiteral("1234A"));
+        QCOMPARE(finished.first().first().value<Download>().dump, QStringLiteral("1234A"));
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         QCOMPARE(failures.size(), 1);
     }
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(interrupted.size(), 1);
         const Download partial = interrupted.first().first().value<Download>();
         QCOMPARE(partial.end, Download::End::TooLong);
-        QCOMPARE(partial.text.size(), kDownloadLimit);
+        QCOMPARE(partial.dump.size(), kDownloadLimit);
         QCOMPARE(handedOn, kDownloadLimit);
         port->feed(chunk);
         QCOMPARE(link->downloadBuffer().size(), kDownloadLimit);
@@ -415,7 +415,7 @@ private slots:
             port->loseDevice();
         QCOMPARE(interrupted.size(), 1);
         const Download partial = interrupted.first().first().value<Download>();
-        QCOMPARE(partial.text, QStringLiteral("12"));
+        QCOMPARE(partial.dump, QStringLiteral("12"));
         QCOMPARE(partial.end, end);
         QTRY_VERIFY(!link->inRequestGap());
     }

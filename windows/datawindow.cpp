@@ -143,7 +143,7 @@ void DataWindow::setDownload(const Download &download)
 
 void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
 {
-    if (file.kind != SavedFile::Kind::Download && file.kind != SavedFile::Kind::PartialDownload) {
+    if (file.kind != SavedFile::Kind::WholeDownload && file.kind != SavedFile::Kind::PartialDownload) {
         m_download = Download{};
         m_saved = file.recording;
         return;
@@ -171,7 +171,7 @@ void DataWindow::rebuild()
 {
     // A download is decoded anew at every opening: what it shows depends on
     // what the openings before it left (the rate shown, the month lengths).
-    m_recording = m_saved ? *m_saved : decodeDump(m_download.text, m_dumpForm, m_memory);
+    m_recording = m_saved ? *m_saved : decodeDump(m_download.dump, m_dumpForm, m_memory);
     showRecording();
     if (!m_recording.error.isEmpty())
         throw AppError(m_recording.error);
