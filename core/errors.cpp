@@ -4,6 +4,8 @@
 
 #include "core/formats.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QtGlobal>
 
 AppError::AppError(const QString &message)
@@ -84,6 +86,16 @@ void setErrorSink(ErrorSink s)
 void reportError(const QString &message)
 {
     sink()(message);
+}
+
+void reportErrorLater(const QString &message, QObject *context)
+{
+    if (!context)
+        context = QCoreApplication::instance();
+    if (context)
+        QMetaObject::invokeMethod(context, [message] { reportError(message); }, Qt::QueuedConnection);
+    else
+        reportError(message);
 }
 
 void runGuarded(const std::function<void()> &handler)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QObject;
+
 class AppError : public std::runtime_error {
 public:
     explicit AppError(const QString &message);
@@ -35,6 +37,10 @@ QString errorBoxText(const QString &message);
 using ErrorSink = std::function<void(const QString &message)>;
 void setErrorSink(ErrorSink sink);
 void reportError(const QString &message);
+// The same once the handler running now has returned (from the event loop):
+// a box never opens inside a receive event or an event filter. Dropped if
+// `context` (the application when none) is gone by then.
+void reportErrorLater(const QString &message, QObject *context = nullptr);
 
 // Runs a click, window or timer handler; an error escaping it is reported and
 // the application goes on.

@@ -5,13 +5,12 @@
 #include "core/errors.h"
 #include "core/files.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 QString configFolder()
@@ -24,17 +23,12 @@ QString statePath()
     return configFolder() + QStringLiteral("/VIRDELO-estado.conf");
 }
 
-// Told after the handler that found it has returned: a box never opens
-// inside a receive event or an event filter.
-void tellOnce(bool &told, const QString &message)
+// Why `file` would not open in `mode`; empty when it opens.
+QString openFailureReason(QFile &file, QIODevice::OpenMode mode)
 {
-    if (told)
-        return;
-    told = true;
-    if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [message] { reportError(message); }, Qt::QueuedConnection);
-    else
-        reportError(message);
+    if (file.open(mode))
+        return QString();
+    return file.error() == QFileDevice::PermissionsError ? systemReason(EACCES) : file.errorString();
 }
 
 // errno is not kept by QSettings: the folder and the file are looked at.
@@ -43,9 +37,8 @@ QString writeFailureReason(const QString &path)
     if (const int error = makeFolder(QFileInfo(path).path()))
         return systemReason(error);
     QFile probe(path);
-    if (!probe.open(QIODevice::Append))
-        return probe.error() == QFileDevice::PermissionsError ? systemReason(EACCES) : probe.errorString();
-    return QStringLiteral("no se pudo escribir");
+    const QString reason = openFailureReason(probe, QIODevice::Append);
+    return reason.isEmpty() ? QStringLiteral("no se pudo escribir") : reason;
 }
 } // namespace
 
@@ -71,8 +64,8 @@ void remember(const QString &key, const QVariant &value)
         return;
     state.setValue(key, value);
     state.sync();
-    if (state.status() != QSettings::NoError)
-        tellOnce(told, fileFailure(QStringLiteral("No se pudo guardar lo que el programa recuerda (puerto, carpetas, "
+    if (state.status() != QSettings::NoError && !std::exchange(told, true))
+        reportErrorLater(fileFailure(QStringLiteral("No se pudo guardar lo que el programa recuerda (puerto, carpetas, "
                                                   "ventanas) en"),
                                    statePath(), writeFailureReason(statePath())));
 }
@@ -88,8 +81,8 @@ QString unreadableSettingsMessage()
     QString reason;
     if (info.isDir())
         reason = systemReason(EISDIR);
-    else if (!file.open(QIODevice::ReadOnly))
-        reason = file.error() == QFileDevice::PermissionsError ? systemReason(EACCES) : file.errorString();
+    else
+        reason = openFailureReason(file, QIODevice::ReadOnly);
     if (reason.isEmpty())
         return QString();
     told = true;

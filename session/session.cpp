@@ -180,14 +180,9 @@ void LoggerSession::keep(const Download &download)
         outcome.archiveFailure = e.message();
         outcome.keptAt = keepInFallback(dump, download);
     }
-    // Nothing gathered, nothing kept: a lost line is still told.
-    if (dump.isEmpty() && download.end == Download::End::LineLost && !download.lineLost.isEmpty()) {
-        tell(download.lineLost);
-        return;
-    }
-    if (dump.isEmpty())
-        return;
-    emit downloadEnded(outcome);
+    // Nothing gathered, nothing kept (the link tells a lost line itself then).
+    if (!dump.isEmpty())
+        emit downloadEnded(outcome);
 }
 
 void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)

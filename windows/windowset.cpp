@@ -145,7 +145,7 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         // The data window opens all the same: the data are in it. Told after
         // what the download's steps raised, and outside the receive event.
         if (const QString message = outcome.message(); !message.isEmpty())
-            QMetaObject::invokeMethod(this, [message] { reportError(message); }, Qt::QueuedConnection);
+            reportErrorLater(message, this);
         m_data->setDownload(outcome.download);
         // Once the receive event that finished the download is over: the
         // line goes on being read while the window is open.
@@ -158,7 +158,7 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         if (m_unattended)
             reportError(outcome.message());
         else
-            QMetaObject::invokeMethod(this, [message = outcome.message()] { reportError(message); }, Qt::QueuedConnection);
+            reportErrorLater(outcome.message(), this);
         return;
     }
     // Asked after the receive event or the close that raised it is over;
