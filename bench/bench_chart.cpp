@@ -28,12 +28,12 @@ struct Source {
 };
 
 // The simulated logger's readings, through the data window's grid.
-Source smoothSource(DataWindow &data)
+Source smoothSource(CurrentRecording &current, DataWindow &data)
 {
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), kSamples, 4, 153);
-    data.setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
+    current.setDump(QString::fromLatin1(model.dump(false)) + QLatin1Char('A'));
     data.rebuild();
-    return {data.cells(), data.recording(), data.download().dump.size()};
+    return {data.cells(), data.recording(), current.dump().size()};
 }
 
 // 0 and 4095 in turn, each channel in its own phase.
@@ -57,8 +57,9 @@ void addWireRatio(benchmark::State &state, qsizetype dumpBytes)
 
 void BM_ChartRebuildAndFirstPaint(benchmark::State &state)
 {
-    DataWindow data;
-    const Source smooth = smoothSource(data);
+    CurrentRecording current;
+    DataWindow data(current);
+    const Source smooth = smoothSource(current, data);
     const Source source = state.range(0) == 0 ? smooth : worstSource(smooth.dumpBytes);
     ChartWindow window;
     window.setSource(source.cells, source.recording);
@@ -79,8 +80,9 @@ void BM_ChartRebuildWithDatesAndUnits(benchmark::State &state)
 {
     QTemporaryDir config; // the toggles are remembered: not in the user's settings
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    DataWindow data;
-    const Source source = smoothSource(data);
+    CurrentRecording current;
+    DataWindow data(current);
+    const Source source = smoothSource(current, data);
     ChartWindow window;
     ChannelSettings channels = defaultChannelSettings();
     for (ChannelSetting &c : channels)
@@ -102,8 +104,9 @@ BENCHMARK(BM_ChartRebuildWithDatesAndUnits)->Unit(benchmark::kMillisecond);
 // Minimum, maximum and mean of 16 channels over a full memory, and the table.
 void BM_StatisticsOfAFullMemory(benchmark::State &state)
 {
-    DataWindow data;
-    smoothSource(data);
+    CurrentRecording current;
+    DataWindow data(current);
+    smoothSource(current, data);
     const Recording &recording = data.recording();
     ChannelSettings channels = defaultChannelSettings();
     channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
@@ -117,8 +120,9 @@ BENCHMARK(BM_StatisticsOfAFullMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_ChartScrollRepaint(benchmark::State &state)
 {
-    DataWindow data;
-    const Source source = smoothSource(data);
+    CurrentRecording current;
+    DataWindow data(current);
+    const Source source = smoothSource(current, data);
     ChartWindow window;
     window.setSource(source.cells, source.recording);
     window.show();

@@ -45,13 +45,14 @@ void addWireRatio(benchmark::State &state, qsizetype dumpBytes)
 
 void BM_EndMarkerToGridFilled(benchmark::State &state)
 {
-    DataWindow window;
-    window.setDownload(Download{dumpOf2000Samples(), {}, {}});
+    CurrentRecording current;
+    DataWindow window(current);
+    current.setDump(dumpOf2000Samples());
     for (auto _ : state) {
         window.rebuild();
         benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
-    addWireRatio(state, window.download().dump.size());
+    addWireRatio(state, current.dump().size());
 }
 BENCHMARK(BM_EndMarkerToGridFilled)->Unit(benchmark::kMillisecond);
 
@@ -62,20 +63,22 @@ void BM_OpenArchiveToGridFilled(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = archiveDownload(dir.path(), dumpOf2000Samples().toLatin1(),
                                          QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), false);
-    DataWindow window;
+    CurrentRecording current;
+    DataWindow window(current);
     for (auto _ : state) {
-        window.setSavedFile(readSavedFile(path), path);
+        current.setSavedFile(readSavedFile(path));
         window.rebuild();
         benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
-    addWireRatio(state, window.download().dump.size());
+    addWireRatio(state, current.dump().size());
 }
 BENCHMARK(BM_OpenArchiveToGridFilled)->Unit(benchmark::kMillisecond);
 
 void BM_ExportOfTheGrid(benchmark::State &state)
 {
-    DataWindow window;
-    window.setDownload(Download{dumpOf2000Samples(), {}, {}});
+    CurrentRecording current;
+    DataWindow window(current);
+    current.setDump(dumpOf2000Samples());
     window.rebuild();
     const int rows = window.recording().rowCount;
     const CellReader cells = window.cells();
@@ -83,7 +86,7 @@ void BM_ExportOfTheGrid(benchmark::State &state)
         const QByteArray text = exportText(cells, rows);
         benchmark::DoNotOptimize(text.size());
     }
-    addWireRatio(state, window.download().dump.size());
+    addWireRatio(state, current.dump().size());
 }
 BENCHMARK(BM_ExportOfTheGrid)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +163,8 @@ void BM_OpenHostileFile(benchmark::State &state)
         break;
     }
     }
-    DataWindow window;
+    CurrentRecording current;
+    DataWindow window(current);
     const qint64 resting = statusKb("VmRSS");
     qint64 decodePeak = -1, peak = -1;
     bool opened = false;
@@ -172,7 +176,7 @@ void BM_OpenHostileFile(benchmark::State &state)
             const SavedFile file = readSavedFile(path);
             if (decodePeak < 0)
                 decodePeak = statusKb("VmHWM") - resting;
-            window.setSavedFile(file, path);
+            current.setSavedFile(file);
             window.rebuild();
             opened = true;
         } catch (const AppError &) {

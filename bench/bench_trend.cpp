@@ -177,8 +177,9 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
             TrendWindow trend;
             trend.showRecording(file, path);
         } else {
-            DataWindow window;
-            window.setSavedFile(file, path);
+            CurrentRecording current;
+            DataWindow window(current);
+            current.setSavedFile(file);
             window.rebuild();
         }
     }

@@ -30,7 +30,7 @@ Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memo
         for (int i = 1; i <= lastRecord; ++i)
             r.readings.append(decodeDumpRecord(lines.at(i)));
     } catch (const AppError &e) {
-        r.error = e.message();
+        r.damage = e.message();
     }
     return r;
 }

@@ -46,9 +46,9 @@ struct Recording {
     // the order the grid's columns were made in.
     QList<int> savedColumnOrder;
 
-    // Where decoding stopped short, in the words of the conversion error;
-    // empty when it went through.
-    QString error;
+    // Where decoding stopped short (the damage), in the words of the
+    // conversion error; empty when it went through.
+    QString damage;
 
     // Samples with their readings: rows 1 to this.
     int sampleCount() const { return int(qMin<qsizetype>(rowCount, readings.size())); }

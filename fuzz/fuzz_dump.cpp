@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Recording r = decodeDump(dump, form, memory);
         check(r.rowCount >= 0 && r.readings.size() <= r.rowCount + 1);
         check(!r.hasTimes() || r.times.size() == r.rowCount);
-        check(r.hasStart || (r.readings.isEmpty() && !r.error.isEmpty()));
+        check(r.hasStart || (r.readings.isEmpty() && !r.damage.isEmpty()));
         if (r.sampleCount() == 0)
             continue;
         const QByteArray csv = csvText(r);

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         // A finished download: the data window decodes whatever it was given.
         DataWindow *dataWindow = windows->dataWindow();
-        dataWindow->setDownload(Download{QString::fromLatin1(bytes) + QLatin1Char('A'), {}, {}});
+        windows->session().current().setDump(QString::fromLatin1(bytes) + QLatin1Char('A'));
         runGuarded([dataWindow] { dataWindow->rebuild(); });
         (void)exportText(dataWindow->cells(), dataWindow->recording().rowCount);
     }

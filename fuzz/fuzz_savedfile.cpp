@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // A partial download opens with every whole record as a sample.
             DumpMemory memory;
             const Recording r = decodeDump(file.dump, Recording::Form::Partial, memory);
-            if (file.wholeRecords < 1 || !r.error.isEmpty() || r.sampleCount() != file.wholeRecords)
+            if (file.wholeRecords < 1 || !r.damage.isEmpty() || r.sampleCount() != file.wholeRecords)
                 std::abort();
         }
     } catch (const AppError &) {

@@ -34,8 +34,9 @@ int main(int argc, char **argv)
     const QByteArray dump = model.dump(false) + 'A';
     writeSeed(dir.filePath(QStringLiteral("descarga.txt")), dump);
     writeSeed(dir.filePath(QStringLiteral("descarga-parcial.txt")), dump.left(dump.size() / 2));
-    DataWindow data;
-    data.setDownload(Download{QString::fromLatin1(dump), {}, {}});
+    CurrentRecording current;
+    DataWindow data(current);
+    current.setDump(QString::fromLatin1(dump));
     data.rebuild();
     writeSeed(dir.filePath(QStringLiteral("exportado.txt")), exportText(data.cells(), data.recording().rowCount));
     return 0;

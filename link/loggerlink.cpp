@@ -65,7 +65,7 @@ LoggerLink::~LoggerLink()
 
 Download LoggerLink::downloadSoFar(Download::End end) const
 {
-    return Download{m_downloadBuffer, QDateTime::currentDateTime(), end,
+    return Download{m_dump, QDateTime::currentDateTime(), end,
                     end == Download::End::LineLost ? m_lostLine : QString()};
 }
 
@@ -75,7 +75,7 @@ void LoggerLink::setMode(Mode mode, Download::End end)
         return;
     // Leaving a download any other way than by its end marker: what came so
     // far must not be lost.
-    const bool cutShort = m_mode == Mode::Download && end != Download::End::Whole && !m_downloadBuffer.isEmpty();
+    const bool cutShort = m_mode == Mode::Download && end != Download::End::Whole && !m_dump.isEmpty();
     m_mode = mode;
     if (cutShort)
         emit downloadInterrupted(downloadSoFar(end));
@@ -147,9 +147,9 @@ void LoggerLink::requestDownload(bool wholeMemory)
     if (putOffDuringGap([this, wholeMemory] { requestDownload(wholeMemory); }))
         return;
     // Starting over: what the earlier request gathered is kept first.
-    if (m_mode == Mode::Download && !m_downloadBuffer.isEmpty())
+    if (m_mode == Mode::Download && !m_dump.isEmpty())
         emit downloadInterrupted(downloadSoFar(Download::End::Repeated));
-    m_downloadBuffer.clear();
+    m_dump.clear();
     if (!m_connected)
         return;
     m_restart.start();
@@ -189,10 +189,10 @@ void LoggerLink::cancelRequestGap()
 void LoggerLink::restartDownload()
 {
     m_port->discardInput();
-    m_downloadBuffer.clear();
+    m_dump.clear();
     setMode(Mode::Download, Download::End::Whole);
     m_port->discardInput();
-    m_downloadBuffer.clear();
+    m_dump.clear();
     emit downloadStarted();
 }
 
@@ -258,12 +258,12 @@ void LoggerLink::downloadStep(int count)
     QByteArray bytes = m_port->read(count);
     // A logger that never stops would fill the memory: past what any logger
     // holds, the download ends as partial.
-    const qint64 room = kDownloadLimit - m_downloadBuffer.size();
+    const qint64 room = kDownloadLimit - m_dump.size();
     const bool tooLong = bytes.size() > room;
     if (tooLong)
         bytes.truncate(room);
     const QString chunk = QString::fromLatin1(bytes);
-    m_downloadBuffer += chunk;
+    m_dump += chunk;
     emit downloadReceived(bytes);
     if (tooLong) {
         setMode(Mode::Live, Download::End::TooLong);
@@ -294,7 +294,7 @@ void LoggerLink::handleDeviceLost(const QString &message)
     cancelRequestGap();
     m_restart.stop();
     m_clockTransfer.stop();
-    const bool cutsDownload = m_mode == Mode::Download && !m_downloadBuffer.isEmpty();
+    const bool cutsDownload = m_mode == Mode::Download && !m_dump.isEmpty();
     m_lostLine = message;
     setMode(Mode::Live, Download::End::LineLost);
     m_lostLine.clear();

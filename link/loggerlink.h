@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logger at the other end of the serial line. Owns the port, the frame
-// buffer and the download buffer; runs every receive event; carries the
+// buffer and the dump; runs every receive event; carries the
 // command set. Windows listen to its signals and call it back; it holds no
 // widget.
 
@@ -42,7 +42,7 @@ class LoggerLink : public QObject {
     Q_OBJECT
 public:
     // Live: receive events feed the frame buffer. Download: they feed the
-    // download buffer until the end marker comes alone.
+    // dump until the end marker comes alone.
     enum class Mode { Live, Download };
     Q_ENUM(Mode)
 
@@ -72,7 +72,8 @@ public:
     bool isConnected() const { return m_connected; }
     Mode mode() const { return m_mode; }
     const QString &frameBuffer() const { return m_frameBuffer; }
-    const QString &downloadBuffer() const { return m_downloadBuffer; }
+    // The download gathered so far: the dump.
+    const QString &dump() const { return m_dump; }
     bool clockSettingPending() const { return m_clockSettingPending; }
     // True from the download request until "X" has gone out.
     bool inRequestGap() const { return m_requestGap.isActive(); }
@@ -84,10 +85,10 @@ public:
     // cut short and kept.
     void closePort();
     // "8" (or "E" for the whole memory), the gap, then "X". Does nothing
-    // while disconnected except empty the download buffer. A command that
+    // while disconnected except empty the dump. A command that
     // cannot be written ends the request there and is told by `failed`.
     void requestDownload(bool wholeMemory);
-    // Back to live mode; the download buffer is kept. `end` says why.
+    // Back to live mode; the dump is kept. `end` says why.
     void leaveDownloadMode(Download::End end = Download::End::Abandoned);
     // Sets the logger's rate (codes 4, 5, 6), when connected.
     void sendRate(int rateCode);
@@ -147,7 +148,7 @@ private:
 
     SerialPort *m_port;
     QString m_frameBuffer;
-    QString m_downloadBuffer;
+    QString m_dump;
     Mode m_mode = Mode::Live;
     bool m_connected = false;
     bool m_clockSettingPending = false;

@@ -181,8 +181,11 @@ void LoggerSession::keep(const Download &download)
         outcome.keptAt = keepInFallback(dump, download);
     }
     // Nothing gathered, nothing kept (the link tells a lost line itself then).
-    if (!dump.isEmpty())
-        emit downloadEnded(outcome);
+    if (dump.isEmpty())
+        return;
+    if (outcome.whole())
+        m_current.setDump(download.dump);
+    emit downloadEnded(outcome);
 }
 
 void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
@@ -194,9 +197,11 @@ void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
     }
 }
 
-SavedFile LoggerSession::keptDownload(const DownloadOutcome &outcome) const
+SavedFile LoggerSession::openKeptDownload(const DownloadOutcome &outcome)
 {
-    return parseSavedFile(outcome.download.dump.toLatin1(), outcome.keptFileName());
+    SavedFile file = parseSavedFile(outcome.download.dump.toLatin1(), outcome.keptFileName());
+    m_current.setSavedFile(file);
+    return file;
 }
 
 void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
@@ -260,12 +265,19 @@ void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
     emit channelSettingsChanged();
 }
 
-SavedFile LoggerSession::openSavedFile(const QString &path) const
+void LoggerSession::refuseWhileDownloading() const
 {
     // The request gap is part of the download: the link is in download mode.
     if (m_link.mode() == LoggerLink::Mode::Download)
         throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
-    return readSavedFile(path);
+}
+
+SavedFile LoggerSession::openSavedFile(const QString &path)
+{
+    refuseWhileDownloading();
+    SavedFile file = readSavedFile(path);
+    m_current.setSavedFile(file);
+    return file;
 }
 
 SavedFile LoggerSession::openLiveLog(const QString &path) const

@@ -14,6 +14,7 @@
 #include "data/savedfiledata.h"
 #include "data/trendhistory.h"
 #include "link/loggerlink.h"
+#include "session/currentrecording.h"
 
 #include <QObject>
 #include <QString>
@@ -76,9 +77,15 @@ public:
     const ChannelSettings &channelSettings() const { return m_channelSettings; }
     void acceptChannelSettings(const ChannelSettings &channels);
 
-    // A saved download or export; throws AppError while a download runs and
-    // for a file that is not one of ours.
-    SavedFile openSavedFile(const QString &path) const;
+    // What the data window shows: the last whole download, or what was
+    // opened last.
+    CurrentRecording &current() { return m_current; }
+
+    // A saved download or export, made the current recording; throws
+    // AppError while a download runs and for a file that is not one of ours.
+    SavedFile openSavedFile(const QString &path);
+    // Throws the AppError that refuses opening a file while a download runs.
+    void refuseWhileDownloading() const;
     // A live log; throws AppError for any other file.
     SavedFile openLiveLog(const QString &path) const;
 
@@ -86,9 +93,9 @@ public:
     // it only once all was written). A copy in a fallback folder is then
     // removed: it has a home. Throws FileError.
     void saveCopy(DownloadOutcome &outcome, const QString &path);
-    // What the data window shows of a kept download; throws AppError when
-    // not even its start can be read.
-    SavedFile keptDownload(const DownloadOutcome &outcome) const;
+    // A kept download made the current recording, for the data window;
+    // throws AppError when not even its start can be read.
+    SavedFile openKeptDownload(const DownloadOutcome &outcome);
     // Nobody is there to choose (the program ends): the log says where the
     // download stays, or that it was lost.
     void leaveUnchosen(const DownloadOutcome &outcome);
@@ -125,6 +132,7 @@ private:
     bool m_recordLive = true;
     bool m_lostData = false;
     TrendHistory m_liveHistory;
+    CurrentRecording m_current;
     ChannelSettings m_channelSettings = defaultChannelSettings();
 };
 

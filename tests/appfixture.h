@@ -33,6 +33,7 @@ struct AppFixture {
     MainWindow *main = nullptr;
     ThermometerWindow *thermometers = nullptr;
     DataWindow *data = nullptr;
+    CurrentRecording *current = nullptr; // what the data window shows
     ChartWindow *chart = nullptr;
     RateWindow *rate = nullptr;
     ClockWindow *clock = nullptr;
@@ -54,20 +55,34 @@ struct AppFixture {
         port = new FakeSerialPort;
         link = std::make_unique<LoggerLink>(port);
         link->setTimings(quickTimings());
-        windows = std::make_unique<WindowSet>(*link);
         archive = std::make_unique<QTemporaryDir>();
+        startWindows();
+        main->setPortConfigured(portConfigured);
+    }
+
+    // A fresh start of the windows over the same link: the settings are read anew.
+    void restartWindows()
+    {
+        scripted.reset();
+        windows.reset();
+        startWindows();
+    }
+
+    void startWindows()
+    {
+        windows = std::make_unique<WindowSet>(*link);
         windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
         // Where a download goes when the archive cannot take it: never the user's home.
         windows->session().setFallbackFolders({archive->filePath(QStringLiteral("rescate"))});
         main = windows->mainWindow();
         thermometers = windows->thermometerWindow();
         data = windows->dataWindow();
+        current = &windows->session().current();
         chart = windows->chartWindow();
         rate = windows->rateWindow();
         clock = windows->clockWindow();
         about = windows->aboutWindow();
         help = windows->helpWindow();
-        main->setPortConfigured(portConfigured);
     }
 
     // The file dialogs and questions, answered by the test from now on.

@@ -161,7 +161,7 @@ private slots:
                      qPrintable(error));
         QVERIFY2(app.errors.first().endsWith(QStringLiteral("La descarga sigue; se intentará guardarla entera al terminar.")),
                  qPrintable(app.errors.first()));
-        QCOMPARE(app.data->download().dump.toLatin1(), dump);
+        QCOMPARE(app.current->dump().toLatin1(), dump);
     }
 
     // "Nueva descarga" downloads again without a restart, before the first
@@ -606,7 +606,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, why);
         // What the data window showed before stays.
-        app.data->setDownload(Download{QString::fromLatin1(dumpOf({9, 9})), {}, {}});
+        app.current->setDump(QString::fromLatin1(dumpOf({9, 9})));
         app.data->rebuild();
         const QByteArray before = exportShown();
 
@@ -901,7 +901,7 @@ private slots:
                 record += k % 3 == sample % 3 ? group : QStringLiteral("000001");
             lines << record;
         }
-        app.data->setDownload(Download{lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA"), {}, {}});
+        app.current->setDump(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nA"));
         app.data->rebuild();
         const Recording &recording = app.data->recording();
         QCOMPARE(recording.sampleCount(), 3);
@@ -983,7 +983,7 @@ private slots:
     // --- chart pictures -----------------------------------------------------
     void chartPictureAndPdfInFiles()
     {
-        app.data->setDownload(Download{QString::fromLatin1(dumpOf({5, 1000, 4095, 70, 12})), {}, {}});
+        app.current->setDump(QString::fromLatin1(dumpOf({5, 1000, 4095, 70, 12})));
         app.data->rebuild();
         app.chart->setSource(app.data->cells(), app.data->recording());
         app.chart->rebuild();

@@ -64,9 +64,7 @@ private slots:
         const QString path = openUserSettings()->fileName();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QVERIFY(writeFile(path, written));
-        app.windows.reset();
-        app.windows = std::make_unique<WindowSet>(*app.link);
-        app.windows->setArchiveFolder(app.archive->filePath(QStringLiteral("descargas")));
+        app.restartWindows();
         QCoreApplication::processEvents();
         QCOMPARE(app.windows->channelSettings()[1].conversion.kind, ChannelConversion::Kind::Lm35);
 
@@ -132,8 +130,7 @@ private slots:
         app.setUp();
         const QString path = openUserSettings()->fileName();
         QVERIFY(QDir().mkpath(path)); // a folder where the file should be
-        app.windows.reset();
-        app.windows = std::make_unique<WindowSet>(*app.link);
+        app.restartWindows();
         QCoreApplication::processEvents();
         QCOMPARE(app.errors.size(), 1);
         QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo leer la configuración \"%1\": es una carpeta.")
@@ -189,16 +186,14 @@ private slots:
         app.setUp();
         writeSettings(QStringLiteral("[canales]\n") + ini);
         // A fresh start reads the file.
-        app.windows.reset();
-        app.windows = std::make_unique<WindowSet>(*app.link);
-        app.data = app.windows->dataWindow();
+        app.restartWindows();
         QCoreApplication::processEvents(); // the message comes once the windows are up
         if (told.isEmpty())
             QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
         else
             QVERIFY2(app.errors.size() == 1 && app.errors.first().contains(told), qPrintable(app.errors.join(QLatin1Char('\n'))));
 
-        app.data->setDownload(Download{dumpOf(2, [](int, int) { return 1035; }), {}, {}});
+        app.current->setDump(dumpOf(2, [](int, int) { return 1035; }));
         app.data->rebuild();
         const QByteArray csv = csvText(app.data->recording(), &app.windows->channelSettings());
         const QList<QByteArray> lines = csv.split('\n');
@@ -248,7 +243,7 @@ private slots:
         app.setUp();
         const int samples = 50;
         auto value = [](int k, int r) { return (k * 37 + r * r * 11) % 4096; };
-        app.data->setDownload(Download{dumpOf(samples, value), {}, {}});
+        app.current->setDump(dumpOf(samples, value));
         app.data->rebuild();
         const Recording &recording = app.data->recording();
         for (const auto &[first, last] : {std::pair{1, samples}, std::pair{10, 20}}) {

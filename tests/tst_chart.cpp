@@ -106,7 +106,7 @@ class TestChart : public QObject {
     // The chart of a download of `samples` samples from `header`, shown.
     void openDownload(int samples, const QString &header, const ChannelSettings &channels = defaultChannelSettings())
     {
-        app.data->setDownload(Download{dumpOf(samples, [](int k, int r) { return 100 * k + r; }, header), {}, {}});
+        app.current->setDump(dumpOf(samples, [](int k, int r) { return 100 * k + r; }, header));
         app.data->rebuild();
         chart()->setChannelSettings(channels);
         chart()->setSource(app.data->cells(), app.data->recording());
@@ -273,11 +273,9 @@ private slots:
     void thePointsComeFromTheDataWindowsGrid()
     {
         // The real way in: a download, its data window, "GRAFICAR".
-        app.data->setDownload(Download{QStringLiteral(" 04/12/31 07:55:23  2\r\n") + QString(16, QChar('0')).repeated(6)
-                                           + QStringLiteral("\r\n") + QStringLiteral("000005").repeated(16)
-                                           + QStringLiteral("\r\n") + QStringLiteral("001000").repeated(16)
-                                           + QStringLiteral("\r\nA"),
-                                       {}, {}});
+        app.current->setDump(QStringLiteral(" 04/12/31 07:55:23  2\r\n") + QString(16, QChar('0')).repeated(6)
+                             + QStringLiteral("\r\n") + QStringLiteral("000005").repeated(16)
+                             + QStringLiteral("\r\n") + QStringLiteral("001000").repeated(16) + QStringLiteral("\r\nA"));
         QList<double> charted;
         bool chartShown = false;
         answerNextModal([&](QWidget *data) {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The data window: line division of the download buffer, dump decoding into
+// The data window: line division of the dump, dump decoding into
 // the grid and how far a bad character lets it get, sample time stamps, and
 // the export file byte for byte.
 
@@ -53,7 +53,7 @@ class TestDataWindow : public QObject {
 
     void open(const QString &buffer)
     {
-        app.data->setDownload(Download{buffer, {}, {}});
+        app.current->setDump(buffer);
         app.errors.clear();
         runGuarded([this] { app.data->rebuild(); });
     }

@@ -109,7 +109,7 @@ private slots:
             app.port->feed(FrameBuilder().build());
             QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
             QTRY_COMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QStringLiteral("14:30:05"));
-            QCOMPARE(app.data->download().dump, QStringLiteral("1234A"));
+            QCOMPARE(app.current->dump(), QStringLiteral("1234A"));
         });
         QCOMPARE(app.port->written, QByteArray("8Xx"));
         QVERIFY(app.main->dataDownloaded());
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(app.main->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("              VER DATOS"));
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOn(), QStringLiteral("                VER DATOS"));
-        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("1234A"));
+        QCOMPARE(app.link->dump(), QStringLiteral("1234A"));
     }
 
     void pieCountsStepsAndWrapsAtFifty()
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(reopened);
         QVERIFY(app.port->log.isEmpty());
         QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
-        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("A"));
+        QCOMPARE(app.link->dump(), QStringLiteral("A"));
     }
 
     void switchDuringTransferEndsDownloadMode()
@@ -158,7 +158,7 @@ private slots:
         app.port->feed("123");
         QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton); // disconnect
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
-        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("123"));
+        QCOMPARE(app.link->dump(), QStringLiteral("123"));
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
         QTest::mouseClick(part<RockerSwitch>(app.main, "connectSwitch"), Qt::LeftButton); // connect
         app.port->feed(FrameBuilder().build());
@@ -186,7 +186,7 @@ private slots:
         app.main->onActivated();
         QCOMPARE(app.link->mode(), LoggerLink::Mode::Live);
         QVERIFY(part<PieGauge>(app.main, "downloadProgress")->isHidden());
-        QCOMPARE(app.link->downloadBuffer(), QStringLiteral("12"));
+        QCOMPARE(app.link->dump(), QStringLiteral("12"));
         QCOMPARE(part<ColourButton>(app.main, "downloadButton")->captionOff(), QStringLiteral("       DESCARGAR DATOS"));
     }
 };

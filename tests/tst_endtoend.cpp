@@ -378,7 +378,7 @@ private slots:
 
         // Every row's time is the simulator's sample time, and its readings
         // what the logger model stored for that moment.
-        const QString header = link->downloadBuffer().section(QLatin1Char('\r'), 0, 0);
+        const QString header = link->dump().section(QLatin1Char('\r'), 0, 0);
         const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
                               QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
         QCOMPARE(header.mid(20, 1), QStringLiteral("4"));
@@ -404,7 +404,7 @@ private slots:
         const QString archivedPath = QDir(windows->archiveFolder()).filePath(archivedWhenShown.first());
         QFile archivedFile(archivedPath);
         QVERIFY(archivedFile.open(QIODevice::ReadOnly));
-        QCOMPARE(archivedFile.readAll(), link->downloadBuffer().toLatin1());
+        QCOMPARE(archivedFile.readAll(), link->dump().toLatin1());
         {
             LoggerLink freshLink(new QtSerialPort);
             WindowSet fresh(freshLink);
@@ -588,8 +588,8 @@ private slots:
         terminated.app.terminate();
         QVERIFY(terminated.app.waitForFinished(10000));
         QCOMPARE(terminated.app.exitStatus(), QProcess::NormalExit);
-        QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().size() >= kHalfway, 30000);
-        const QByteArray received = link->downloadBuffer().toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT(link->dump().size() >= kHalfway, 30000);
+        const QByteArray received = link->dump().toLatin1();
         main->close();
 
         // Closed: the partial holds what the link had, and the user was told.
@@ -688,7 +688,7 @@ private slots:
         QCOMPARE(files.size(), 2);
         QFile newest(folder.filePath(files.first()));
         QVERIFY(newest.open(QIODevice::ReadOnly));
-        QCOMPARE(data->download().dump.toLatin1(), newest.readAll());
+        QCOMPARE(windows->session().current().dump().toLatin1(), newest.readAll());
         QVERIFY(errors.isEmpty());
         main->hide();
     }
@@ -728,7 +728,7 @@ private slots:
         startSimulator({QStringLiteral("--no-end-marker")});
         connectAndWaitForFrame();
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(link->downloadBuffer().contains(QLatin1Char('\n')), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(link->dump().contains(QLatin1Char('\n')), 10000);
         QTest::qWait(800);
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(!windows->dataWindow()->isVisible());

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(port->log, QStringList({"discard", "write " + command}));
         QTRY_COMPARE(port->log, QStringList({"discard", "write " + command, "write X", "discard", "discard"}));
         QVERIFY(!timer("restartTimer")->isActive());
-        QCOMPARE(link->downloadBuffer(), QString());
+        QCOMPARE(link->dump(), QString());
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
     }
 
@@ -240,11 +240,11 @@ private slots:
         port->feed("A");
         link->sendRate(6);
         QCOMPARE(port->written, QByteArray("8"));
-        QCOMPARE(link->downloadBuffer(), QString());
+        QCOMPARE(link->dump(), QString());
         QTRY_VERIFY(!link->inRequestGap());
         QCOMPARE(port->written, QByteArray("8X7"));
         // The restart after "X" threw away what waited.
-        QCOMPARE(link->downloadBuffer(), QString());
+        QCOMPARE(link->dump(), QString());
         QCOMPARE(port->bytesWaiting(), 0);
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
     }
@@ -319,7 +319,7 @@ private slots:
         request();
         port->written.clear();
         port->feed(chunk);
-        QCOMPARE(link->downloadBuffer(), QString::fromLatin1(chunk));
+        QCOMPARE(link->dump(), QString::fromLatin1(chunk));
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(port->written.isEmpty());
     }
@@ -332,7 +332,7 @@ private slots:
         link->requestClockSetting();
         port->feed(FrameBuilder().build());
         QCOMPARE(link->frameBuffer(), QStringLiteral("12"));
-        QVERIFY(link->downloadBuffer().startsWith(QLatin1String("3014")));
+        QVERIFY(link->dump().startsWith(QLatin1String("3014")));
         QVERIFY(timer("clockTransferTimer")->isActive());
     }
 
@@ -343,7 +343,7 @@ private slots:
         port->feed("12");
         link->leaveDownloadMode();
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
-        QCOMPARE(link->downloadBuffer(), QStringLiteral("12"));
+        QCOMPARE(link->dump(), QStringLiteral("12"));
     }
 
     // The acknowledge cannot be written (the port failed unnoticed): the
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(partial.dump.size(), kDownloadLimit);
         QCOMPARE(handedOn, kDownloadLimit);
         port->feed(chunk);
-        QCOMPARE(link->downloadBuffer().size(), kDownloadLimit);
+        QCOMPARE(link->dump().size(), kDownloadLimit);
         QVERIFY(!port->written.endsWith('x')); // no acknowledge: it did not end
     }
 

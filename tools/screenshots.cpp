@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
     }
     save(windows.aboutWindow(), dir, QStringLiteral("about"));
     save(windows.helpWindow(), dir, QStringLiteral("help"));
-    windows.dataWindow()->setDownload(Download{QString::fromLatin1(model.dump(false)) + QLatin1Char('A'), {}, {}});
+    windows.session().current().setDump(QString::fromLatin1(model.dump(false)) + QLatin1Char('A'));
     windows.dataWindow()->rebuild();
     save(windows.dataWindow(), dir, QStringLiteral("data"));
     save(windows.rateWindow(), dir, QStringLiteral("rate"));
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     // The chart after a full memory's download: whole, zoomed, with channels hidden.
     LoggerModel fullMemory(QDateTime(QDate(2026, 12, 11), QTime(14, 30, 5)), 2000, 4, 151);
     DataWindow *data = windows.dataWindow();
-    data->setDownload(Download{QString::fromLatin1(fullMemory.dump(false)) + QLatin1Char('A'), {}, {}});
+    windows.session().current().setDump(QString::fromLatin1(fullMemory.dump(false)) + QLatin1Char('A'));
     data->rebuild();
     ChartWindow *chart = windows.chartWindow();
     chart->setSource(data->cells(), data->recording());

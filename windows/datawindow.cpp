@@ -81,9 +81,10 @@ int placeOf(const Recording &r, int column)
 }
 } // namespace
 
-DataWindow::DataWindow(QWidget *parent)
+DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      m_current(current)
 {
     setObjectName(QStringLiteral("dataWindow"));
     setWindowTitle(QStringLiteral("DATOS DESCARGADOS"));
@@ -134,25 +135,6 @@ DataWindow::DataWindow(QWidget *parent)
     centreOnDesktop(this);
 }
 
-void DataWindow::setDownload(const Download &download)
-{
-    m_download = download;
-    m_dumpForm = Recording::Form::Whole;
-    m_saved.reset();
-}
-
-void DataWindow::setSavedFile(const SavedFile &file, const QString &path)
-{
-    if (file.kind != SavedFile::Kind::WholeDownload && file.kind != SavedFile::Kind::PartialDownload) {
-        m_download = Download{};
-        m_saved = file.recording;
-        return;
-    }
-    setDownload(Download{file.dump, QFileInfo(path).lastModified()});
-    if (file.kind == SavedFile::Kind::PartialDownload)
-        m_dumpForm = Recording::Form::Partial;
-}
-
 CellReader DataWindow::cells() const
 {
     const StringGrid *g = grid;
@@ -169,12 +151,10 @@ void DataWindow::showEvent(QShowEvent *e)
 
 void DataWindow::rebuild()
 {
-    // A download is decoded anew at every opening: what it shows depends on
-    // what the openings before it left (the rate shown, the month lengths).
-    m_recording = m_saved ? *m_saved : decodeDump(m_download.dump, m_dumpForm, m_memory);
+    m_recording = m_current.open();
     showRecording();
-    if (!m_recording.error.isEmpty())
-        throw AppError(m_recording.error);
+    if (!m_recording.damage.isEmpty())
+        throw AppError(m_recording.damage);
 }
 
 void DataWindow::showRecording()
@@ -191,7 +171,6 @@ void DataWindow::showRecording()
         // Nothing of the start or the rate is in a saved form.
         for (QLineEdit *box : {startDateBox, startTimeBox, rateBox})
             box->clear();
-        m_memory.rateText.clear();
     } else {
         if (!r.hasStart)
             return; // the header did not decode: the boxes keep what they showed

@@ -1,22 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The data window: rebuilds its grid from the download it was given each
-// time it opens, stamps every row with its date and time, and saves the grid
-// as text.
+// The data window: rebuilds its grid from the current recording each time it
+// opens, stamps every row with its date and time, and saves the grid as text.
 
 #include "data/cellreader.h"
 #include "data/savedfiledata.h"
 #include "data/channelsettings.h"
 #include "data/recording.h"
-#include "link/loggerlink.h"
+#include "session/currentrecording.h"
 #include "windows/dialogs.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class GradientBackground;
 class QAction;
@@ -28,19 +26,15 @@ class StringGrid;
 class DataWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DataWindow(QWidget *parent = nullptr);
+    // Shows `current` (the session's) at each opening.
+    explicit DataWindow(CurrentRecording &current, QWidget *parent = nullptr);
 
-    // The dump the next opening decodes.
-    void setDownload(const Download &download);
-    // What a saved file holds, for the next opening (or the next rebuild).
-    void setSavedFile(const SavedFile &file, const QString &path);
-    const Download &download() const { return m_download; }
     // The grid's text by current column and row, for the chart and the export.
     CellReader cells() const;
-    // What the grid shows, as values: the download decoded at the last opening.
+    // What the grid shows, as values: the recording at the last opening.
     const Recording &recording() const { return m_recording; }
 
-    // The grid anew from the download: decoded, then emptied, headed,
+    // The grid anew from the current recording: decoded, then emptied, headed,
     // numbered, stamped, filled. Throws the conversion error where the dump
     // stops making sense; what was written by then stays.
     void rebuild();
@@ -83,11 +77,8 @@ private:
 
     void showRecording();
 
-    Download m_download;
-    Recording::Form m_dumpForm = Recording::Form::Whole;
-    std::optional<Recording> m_saved; // an opened export or CSV file
+    CurrentRecording &m_current;
     Recording m_recording;
-    DumpMemory m_memory;
     ChannelSettings m_channels = defaultChannelSettings();
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     QString m_lastSaveName; // the dialog starts from the name chosen last time

@@ -442,7 +442,7 @@ void MainWindow::updateDownloadActions()
 
 void MainWindow::countDownloadBytes(const QByteArray &bytes)
 {
-    const qint64 received = m_link.downloadBuffer().size();
+    const qint64 received = m_link.dump().size();
     m_downloadLines += bytes.count('\n');
     const DownloadEstimate e = estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed);
     QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros").arg(received).arg(e.records);

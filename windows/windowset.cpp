@@ -41,7 +41,7 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_main = std::make_unique<MainWindow>(link);
     m_about = std::make_unique<AboutWindow>();
     m_help = std::make_unique<HelpWindow>();
-    m_data = std::make_unique<DataWindow>();
+    m_data = std::make_unique<DataWindow>(m_session.current());
     m_chart = std::make_unique<ChartWindow>();
     m_rate = std::make_unique<RateWindow>(link);
     m_clock = std::make_unique<ClockWindow>();
@@ -146,7 +146,6 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         // what the download's steps raised, and outside the receive event.
         if (const QString message = outcome.message(); !message.isEmpty())
             reportErrorLater(message, this);
-        m_data->setDownload(outcome.download);
         // Once the receive event that finished the download is over: the
         // line goes on being read while the window is open.
         QMetaObject::invokeMethod(this, [this] { m_data->exec(); }, Qt::QueuedConnection);
@@ -183,7 +182,7 @@ void WindowSet::askWhatToKeep(DownloadOutcome outcome)
             if (m_unattended)
                 continue;
             try {
-                m_data->setSavedFile(m_session.keptDownload(outcome), name);
+                m_session.openKeptDownload(outcome);
             } catch (const AppError &e) {
                 message = e.message();
                 continue;
@@ -218,8 +217,7 @@ void WindowSet::closeOnSignal()
 void WindowSet::askAndOpenFile()
 {
     runGuarded([this] {
-        if (m_link.mode() == LoggerLink::Mode::Download)
-            throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        m_session.refuseWhileDownloading();
         const QString folder = m_session.archiveFolder();
         QDir().mkpath(folder);
         const QString path = m_dialogs->askFile(
@@ -236,7 +234,6 @@ void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
         const SavedFile file = m_session.openSavedFile(path);
-        m_data->setSavedFile(file, path);
         if (!file.damage.isEmpty())
             reportError(file.damage);
         if (m_data->isVisible())
