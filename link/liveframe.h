@@ -10,6 +10,8 @@
 #include <QStringView>
 
 constexpr int kLiveFrameLength = 104;
+// The logger's memory, in records ("Máx: 2000").
+constexpr int kMemoryPositions = 2000;
 
 struct LiveFrame {
     // How far decoding got. Positions are converted in two runs (0-96, then

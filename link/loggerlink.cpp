@@ -22,6 +22,7 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
     m_restart.setObjectName(QStringLiteral("restartTimer"));
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
     setTimings(Timings{});
+    m_sinceStart.start();
 
     m_port->setReceiveHandler([this](int count) {
         try {
@@ -126,6 +127,8 @@ void LoggerLink::toggleConnection()
         m_port->open(); // a failure leaves the link disconnected
         setConnected(true);
         m_frameBuffer.clear();
+        m_reportedRecords = -1;
+        closeTail();
     });
 }
 
@@ -150,6 +153,8 @@ void LoggerLink::requestDownload(bool wholeMemory)
     if (m_mode == Mode::Download && !m_dump.isEmpty())
         emit downloadInterrupted(downloadSoFar(Download::End::Repeated));
     m_dump.clear();
+    closeTail();
+    m_recordsAtRequest = m_reportedRecords;
     if (!m_connected)
         return;
     m_restart.start();
@@ -222,6 +227,7 @@ void LoggerLink::sendClockSetting()
 {
     m_clockSettingPending = false;
     m_frameBuffer.clear();
+    m_reportedRecords = -1; // the logger empties its memory
     m_port->writeText(command::clockSetting);
     // One reading of the PC clock for both, so midnight cannot split them.
     const QDateTime now = clock();
@@ -233,24 +239,113 @@ void LoggerLink::sendClockSetting()
 void LoggerLink::handleReceiveEvent(int count)
 {
     emit receiveEvent(m_mode);
+    const qint64 now = m_sinceStart.elapsed();
+    const bool afterSilence = now - m_lastEventMs > m_timings.frameSilenceMs;
+    m_lastEventMs = now;
     if (m_mode == Mode::Download) {
         downloadStep(count);
     } else {
-        // 105 characters stay: the buffer is only dropped once clearly out of step.
-        if (m_frameBuffer.size() > kLiveFrameLength + 1)
-            m_frameBuffer.clear();
-        m_frameBuffer += QString::fromLatin1(m_port->read(count));
-        if (m_frameBuffer.size() == kLiveFrameLength) {
-            const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
-            emit frameDecoded(frame);
-            // An abandoned frame keeps the buffer and skips the clock transfer.
-            if (!frame.complete())
-                return;
-            m_frameBuffer.clear();
-        }
+        // An abandoned frame keeps the buffer and skips the clock transfer.
+        if (!liveStep(m_port->read(count), afterSilence))
+            return;
     }
     if (m_clockSettingPending && !m_clockTransfer.isActive())
         m_clockTransfer.start();
+}
+
+bool LoggerLink::liveStep(QByteArray bytes, bool afterSilence)
+{
+    if (m_tailOpen) {
+        bytes = takeTail(bytes, afterSilence);
+        if (bytes.isEmpty())
+            return true;
+    }
+    // 105 characters stay: the buffer is only dropped once clearly out of
+    // step, or at a pause, which falls between frames: what it holds then
+    // will never be a frame, and the next one starts afresh.
+    if (m_frameBuffer.size() > kLiveFrameLength + 1 || (afterSilence && !m_frameBuffer.isEmpty()))
+        m_frameBuffer.clear();
+    m_frameBuffer += QString::fromLatin1(bytes);
+    if (m_frameBuffer.size() != kLiveFrameLength)
+        return true;
+    const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
+    if (frame.complete()) {
+        const double used = frame.memoryPositionsUsed();
+        m_reportedRecords = used >= 0 && used <= kMemoryPositions ? int(used) : -1;
+    }
+    emit frameDecoded(frame);
+    if (!frame.complete())
+        return false;
+    m_frameBuffer.clear();
+    return true;
+}
+
+QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
+{
+    // The logger's own end marker, after the rest of its dump.
+    if (bytes == "A") {
+        m_tailRun += bytes;
+        closeTail();
+        acknowledgeEnd();
+        return {};
+    }
+    if (afterSilence) {
+        closeTail(); // a pause: what comes now is the logger's, live
+        return bytes;
+    }
+    // A record is at most kLiveFrameLength - 1 characters to its line end; a
+    // live frame is longer without one. No more than a download holds.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        const bool digit = (c >= '0' && c <= '9') || c == '\r';
+        if ((!digit && c != '\n') || m_tailRun.size() >= kLiveFrameLength - 1
+            || m_tailSize + m_tailRun.size() >= kDownloadLimit) {
+            // Not the dump: the digits held since its last line end start
+            // what the live path reads.
+            QByteArray rest = m_tailRun + bytes.mid(i);
+            m_tailRun.clear();
+            closeTail();
+            return rest;
+        }
+        m_tailRun += c;
+        if (c == '\n') {
+            m_tailSize += m_tailRun.size();
+            emit downloadTail(std::exchange(m_tailRun, {}));
+        }
+    }
+    return {};
+}
+
+void LoggerLink::closeTail()
+{
+    if (m_tailOpen && !m_tailRun.isEmpty())
+        emit downloadTail(m_tailRun);
+    m_tailOpen = false;
+    m_tailRun.clear();
+    m_tailSize = 0;
+}
+
+Download::End LoggerLink::endOfDump(Download &download) const
+{
+    if (m_recordsAtRequest < 0)
+        return Download::End::Whole;
+    // A whole dump is a header, the records and the closing row, each ending
+    // in a line end, then the end marker.
+    const int lineEnds = int(m_dump.count(QLatin1Char('\n')));
+    if (lineEnds - 2 >= m_recordsAtRequest)
+        return Download::End::Whole;
+    download.records = qBound(0, lineEnds - 1, m_recordsAtRequest);
+    download.reportedRecords = m_recordsAtRequest;
+    return Download::End::Early;
+}
+
+void LoggerLink::acknowledgeEnd()
+{
+    try {
+        m_port->writeText(command::downloadAcknowledge);
+    } catch (const AppError &e) {
+        emit failed(e.message());
+    }
 }
 
 void LoggerLink::downloadStep(int count)
@@ -274,8 +369,8 @@ void LoggerLink::downloadStep(int count)
         emit downloadProgress();
         return;
     }
-    // The dump is whole whether or not the acknowledge gets out: it is
-    // finished and shown, and a failed write is told after it.
+    // The dump is finished and shown whether or not the acknowledge gets
+    // out; a failed write is told after it.
     QString acknowledgeFailure;
     try {
         m_port->writeText(command::downloadAcknowledge);
@@ -283,7 +378,12 @@ void LoggerLink::downloadStep(int count)
         acknowledgeFailure = e.message();
     }
     setMode(Mode::Live, Download::End::Whole);
-    emit downloadFinished(downloadSoFar(Download::End::Whole));
+    Download download = downloadSoFar(Download::End::Whole);
+    download.end = endOfDump(download);
+    // An end marker before the records the logger holds may be a damaged
+    // byte: what follows at once may be the rest of the dump.
+    m_tailOpen = download.end == Download::End::Early;
+    emit downloadFinished(download);
     if (!acknowledgeFailure.isEmpty())
         emit failed(acknowledgeFailure);
 }

@@ -10,6 +10,7 @@
 #include "link/serialport.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -30,12 +31,17 @@ struct Download {
         Closed,       // the application ends
         Repeated,     // a new request started over
         TooLong,      // more than any logger holds: the ceiling was reached
+        Early,        // the end marker came alone, before the records the logger reported
     };
     QString dump;
     QDateTime finishedAt;
     End end = End::Whole;
     // A lost line: the link's message, told with the download, not apart.
     QString lineLost = QString();
+    // An early end: the records that came whole, of those the last live
+    // frame before the request said the memory held.
+    int records = 0;
+    int reportedRecords = 0;
 };
 
 class LoggerLink : public QObject {
@@ -49,12 +55,18 @@ public:
     static constexpr int kRequestGapMs = 1000; // between "8"/"E" and "X"
     static constexpr int kRestartMs = 450;     // then what came so far is thrown away
     static constexpr int kClockTransferMs = 100;
+    // The logger pauses between live frames; bytes come without a pause
+    // within one. A receive event after a silence this long starts a frame.
+    // Long enough that a busy user interface, which delays the events and
+    // not the bytes, seldom splits a frame.
+    static constexpr int kFrameSilenceMs = 200;
     // The logger's; tests whose subject is not time shorten them, keeping
     // their order (the restart falls due inside the gap).
     struct Timings {
         int requestGapMs = kRequestGapMs;
         int restartMs = kRestartMs;
         int clockTransferMs = kClockTransferMs;
+        int frameSilenceMs = kFrameSilenceMs;
     };
 
     // Takes the port as its child.
@@ -117,6 +129,10 @@ signals:
     // One download step that was not the end marker.
     void downloadProgress();
     void downloadFinished(const Download &download);
+    // Bytes that came right after an early end marker and look like the rest
+    // of the dump (digits and line ends, a line end at least every record):
+    // they belong with that download, not with the live frames.
+    void downloadTail(const QByteArray &bytes);
     // The link left a download before its end marker with bytes gathered:
     // these are they, and `partial.end` says why.
     void downloadInterrupted(const Download &partial);
@@ -130,6 +146,15 @@ signals:
 private:
     void handleReceiveEvent(int count);
     void downloadStep(int count);
+    // False when a frame was abandoned.
+    bool liveStep(QByteArray bytes, bool afterSilence);
+    void acknowledgeEnd();
+    // The dump's end: whole, or early when fewer records came than the
+    // memory held; `download` gets the counts.
+    Download::End endOfDump(Download &download) const;
+    // What of `bytes` is the tail of an early dump is told; the rest is returned.
+    QByteArray takeTail(const QByteArray &bytes, bool afterSilence);
+    void closeTail();
     void restartDownload();
     void finishRequestGap();
     void cancelRequestGap();
@@ -151,6 +176,17 @@ private:
     QString m_dump;
     Mode m_mode = Mode::Live;
     bool m_connected = false;
+    // Records in the memory, as the last complete live frame said (-1 unknown),
+    // and as it said when the download was requested.
+    int m_reportedRecords = -1;
+    int m_recordsAtRequest = -1;
+    // After an early end: open while what comes looks like more of the dump;
+    // the digits since its last line end, held until one comes; its size.
+    bool m_tailOpen = false;
+    QByteArray m_tailRun;
+    qint64 m_tailSize = 0;
+    QElapsedTimer m_sinceStart; // when receive events came, for the silences
+    qint64 m_lastEventMs = 0;
     bool m_clockSettingPending = false;
     Timings m_timings;
     QTimer m_requestGap;

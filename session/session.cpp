@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -27,8 +28,13 @@ QString keptText(const QString &path)
 }
 
 // Why a download was cut short, in the words the user is told.
-QString cutShortText(Download::End end)
+QString cutShortText(const Download &download)
 {
+    const Download::End end = download.end;
+    if (end == Download::End::Early)
+        return QStringLiteral("La descarga terminó antes de tiempo: %1 de %2 registros.")
+            .arg(download.records)
+            .arg(download.reportedRecords);
     if (end == Download::End::TooLong)
         return QStringLiteral("El registrador envió más de %1 MB sin la marca de fin, más de lo que cabe en su "
                               "memoria: la descarga se detuvo.")
@@ -57,8 +63,8 @@ QString DownloadOutcome::message() const
     QStringList lines;
     if (download.end == Download::End::LineLost && !download.lineLost.isEmpty())
         lines << download.lineLost;
-    else if (!whole() && (inArchive || download.end == Download::End::TooLong))
-        lines << cutShortText(download.end);
+    else if (!whole() && (inArchive || download.end == Download::End::TooLong || download.end == Download::End::Early))
+        lines << cutShortText(download);
     if (!archiveFailure.isEmpty())
         lines << archiveFailure;
     if (!keptAt.isEmpty()) {
@@ -105,10 +111,12 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
     connect(&link, &LoggerLink::downloadStarted, this, [this] {
         m_journal->begin(QDateTime::currentDateTime());
         m_journalFailureTold = false;
+        m_tailPath.clear();
     });
     connect(&link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
     connect(&link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
     connect(&link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
+    connect(&link, &LoggerLink::downloadTail, this, &LoggerSession::keepTail);
     connect(&link, &LoggerLink::connectionChanged, this, &LoggerSession::followConnection);
     connect(&link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
 }
@@ -183,16 +191,46 @@ void LoggerSession::keep(const Download &download)
     // Nothing gathered, nothing kept (the link tells a lost line itself then).
     if (dump.isEmpty())
         return;
-    if (outcome.whole())
+    if (outcome.whole()) {
         m_current.setDump(download.dump);
+    } else if (outcome.shownAtOnce()) {
+        // What came whole, as the kept file shows it.
+        m_current.setSavedFile(parseSavedFile(dump, outcome.keptFileName()));
+        m_tailPath = outcome.keptAt;
+        m_tailFailureTold = false;
+    }
     emit downloadEnded(outcome);
+}
+
+void LoggerSession::keepTail(const QByteArray &bytes)
+{
+    if (m_tailPath.isEmpty())
+        return; // nowhere took the download: its end is told lost with it
+    QFile file(m_tailPath);
+    // Only onto the kept file: one moved meanwhile is not made again.
+    const bool written = file.open(QIODevice::Append | QIODevice::ExistingOnly) && file.write(bytes) == bytes.size()
+                         && file.flush();
+    if (written || std::exchange(m_tailFailureTold, true))
+        return;
+    const int error = file.error() == QFileDevice::ResourceError ? ENOSPC : !file.exists() ? ENOENT : EIO;
+    tell(fileFailure(QStringLiteral("No se pudo añadir lo que siguió a la marca de fin a"), m_tailPath,
+                     systemReason(error)));
 }
 
 void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
 {
-    writeFileReplacing(path, outcome.download.dump.toLatin1());
+    // The kept file, with what came after an early end; else what the link gathered.
+    QByteArray bytes = outcome.download.dump.toLatin1();
+    if (QFile kept(outcome.keptAt); !outcome.keptAt.isEmpty() && kept.open(QIODevice::ReadOnly)) {
+        const QByteArray onDisk = kept.readAll();
+        if (onDisk.startsWith(bytes))
+            bytes = onDisk;
+    }
+    writeFileReplacing(path, bytes);
     if (!outcome.inArchive && !outcome.keptAt.isEmpty() && QFileInfo(path) != QFileInfo(outcome.keptAt)) {
         QFile::remove(outcome.keptAt);
+        if (m_tailPath == outcome.keptAt)
+            m_tailPath = path;
         outcome.keptAt = path;
     }
 }

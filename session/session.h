@@ -36,6 +36,9 @@ struct DownloadOutcome {
     QString archiveFailure;
 
     bool whole() const { return download.end == Download::End::Whole; }
+    // The data window opens with it at once: it reached an end marker,
+    // early or not.
+    bool shownAtOnce() const { return whole() || download.end == Download::End::Early; }
     // The kept file's name, or the archive's name for it when none took it.
     QString keptFileName() const;
     // The archive failed: the user chooses what becomes of it.
@@ -118,6 +121,7 @@ signals:
 private:
     void tell(const QString &message);
     void keep(const Download &download);
+    void keepTail(const QByteArray &bytes);
     void takeStep(const QByteArray &bytes);
     void takeFrame(const LiveFrame &frame);
     void followConnection(bool connected);
@@ -133,6 +137,9 @@ private:
     bool m_lostData = false;
     TrendHistory m_liveHistory;
     CurrentRecording m_current;
+    // Where what comes after an early end marker goes: the early download's file.
+    QString m_tailPath;
+    bool m_tailFailureTold = false;
     ChannelSettings m_channelSettings = defaultChannelSettings();
 };
 

@@ -73,6 +73,9 @@ int main(int argc, char *argv[])
     const auto noEnd = opt("no-end-marker", "no envía la marca de fin tras una descarga");
     const auto endless = opt("endless", "tras la descarga sigue enviando registros sin fin, sin la marca de fin");
     const auto hangup = opt("hangup-after", "cuelga tras enviar N bytes", "N");
+    const auto stray = opt("stray-a", "un byte del registro N de la descarga llega como una \"A\" sola", "N");
+    const auto dropByte = opt("drop-byte", "la trama N pierde un byte", "N");
+    const auto chunk = opt("chunk", "escribe de N en N bytes al ritmo de la línea (de 1 a 64)", "N");
     const auto seed = opt("seed", "semilla del generador de fallas (1)", "N");
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(helpOption);
@@ -103,9 +106,12 @@ int main(int argc, char *argv[])
     o.noEndMarker = parser.isSet(noEnd);
     o.endless = parser.isSet(endless);
     o.hangupAfter = parser.value(hangup).toLongLong();
+    o.strayEndMarker = parser.value(stray).toInt();
+    o.dropByteOfFrame = parser.value(dropByte).toInt();
+    o.chunk = parser.value(chunk).toInt();
     o.seed = parser.value(seed).isEmpty() ? 1u : parser.value(seed).toUInt();
-    if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6 || o.baud <= 0) {
-        std::fprintf(stderr, "quirante-sim: --interval, --rate o --baud no válidos\n");
+    if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6 || o.baud <= 0 || o.chunk < 0 || o.chunk > 64) {
+        std::fprintf(stderr, "quirante-sim: --interval, --rate, --baud o --chunk no válidos\n");
         return 2;
     }
 
@@ -161,6 +167,11 @@ int main(int argc, char *argv[])
         if (pending.isEmpty())
             continue;
         qsizetype n = o.fast ? pending.size() : qsizetype(allowance);
+        if (o.chunk > 0) {
+            // A FIFO's worth at a time, or what is left once the line has time for it.
+            const qsizetype whole = qMin<qsizetype>(o.chunk, pending.size());
+            n = n >= whole ? whole : 0;
+        }
         if (o.hangupAfter > 0)
             n = qMin<qsizetype>(n, o.hangupAfter - sent);
         if (n > 0) {

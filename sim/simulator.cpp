@@ -31,7 +31,15 @@ void Simulator::receive(char c, qint64 nowMs)
         if (m_state == State::AwaitingStart) {
             m_state = State::Dumping;
             const QByteArray dump = m_model.dump(m_forced);
-            schedule(nowMs + 300, dump);
+            const qsizetype stray = strayAt(dump);
+            if (stray < 0) {
+                schedule(nowMs + 300, dump);
+            } else {
+                // Alone on the wire, as a damaged byte on a slow line comes.
+                schedule(nowMs + 300, dump.left(stray));
+                schedule(30, QByteArrayLiteral("A"), true);
+                schedule(30, dump.mid(stray + 1), true);
+            }
             if (m_options.endless)
                 m_endlessRecords = dump.mid(dump.indexOf('\n') + 1);
             else if (!m_options.noEndMarker)
@@ -39,6 +47,9 @@ void Simulator::receive(char c, qint64 nowMs)
         }
         break;
     case 'x':
+        // Busy sending its dump, the logger does not listen.
+        if (m_state == State::Dumping && !m_items.isEmpty())
+            break;
         m_state = State::Live;
         m_nextFrameMs = nowMs;
         break;
@@ -54,6 +65,19 @@ void Simulator::receive(char c, qint64 nowMs)
     default:
         break;
     }
+}
+
+qsizetype Simulator::strayAt(const QByteArray &dump) const
+{
+    if (m_options.strayEndMarker <= 0)
+        return -1;
+    qsizetype at = 0;
+    for (int line = 0; line < m_options.strayEndMarker; ++line) {
+        at = dump.indexOf('\n', at) + 1;
+        if (at <= 0)
+            return -1;
+    }
+    return at + 10 < dump.size() ? at + 10 : -1;
 }
 
 void Simulator::handleClockDigit(char c)
@@ -79,6 +103,8 @@ void Simulator::queueFrame(qint64 nowMs)
     ++m_frameCount;
     if (m_options.badEvery > 0 && m_frameCount % m_options.badEvery == 0)
         frame[int(m_random() % 103)] = 'Z';
+    if (m_frameCount == m_options.dropByteOfFrame)
+        frame.remove(int(m_random() % 103), 1);
     if (m_options.nulBytes) {
         for (int i = 0; i < 3; ++i)
             frame.insert(int(m_random() % frame.size()), '\0');

@@ -25,6 +25,9 @@ struct SimOptions {
     bool chunks = false;   // frames split into random chunks with gaps
     bool noEndMarker = false;
     bool endless = false;   // after the dump, records for ever and no end marker
+    int strayEndMarker = 0; // a byte of this record of the dump (1 the first) becomes a lone "A"
+    int dropByteOfFrame = 0; // this live frame (1 the first) loses a byte
+    int chunk = 0;          // bytes a write at the line's pace (0: as they fall due)
     qint64 hangupAfter = 0; // close the line after this many bytes (0: never)
     unsigned seed = 1;
 };
@@ -56,6 +59,8 @@ private:
     void schedule(qint64 atMs, const QByteArray &bytes, bool afterIdle = false);
     void queueFrame(qint64 nowMs);
     void handleClockDigit(char c);
+    // Where the stray end marker goes in `dump`, or -1.
+    qsizetype strayAt(const QByteArray &dump) const;
 
     SimOptions m_options;
     LoggerModel m_model;

@@ -15,6 +15,14 @@ struct FrameBuilder {
     std::array<int, 16> channels{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
     int memoryHigh = 1, memoryLow = 0;
 
+    // The memory counter for `n` positions used.
+    FrameBuilder &records(int n)
+    {
+        memoryHigh = (31 + 32 * n) / 256;
+        memoryLow = (31 + 32 * n) % 256;
+        return *this;
+    }
+
     FrameBuilder &channel(int k, int value)
     {
         channels[size_t(k - 1)] = value;

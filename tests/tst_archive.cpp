@@ -265,6 +265,43 @@ private slots:
         QTRY_VERIFY(!app.link->inRequestGap());
     }
 
+    // A damaged byte read as the end marker, before the records the logger
+    // reported: the download is kept as partial with every byte that follows
+    // it at once, the user is told how many of how many came, and the data
+    // window shows the records that came whole.
+    void earlyEndMarkerKeepsEveryByte()
+    {
+        app.toggleConnection();
+        app.port->feed(FrameBuilder().records(5).build());
+        request();
+        const QByteArray dump = dumpOf({11, 12, 13, 14, 15, 15});
+        const qsizetype stray = dump.indexOf(recordOf(13).toLatin1()) + 10;
+        QByteArray sent = dump;
+        sent[stray] = 'A';
+        app.port->feed(sent.left(stray));
+        app.port->feed("A");
+        int rows = -1;
+        bool closed = false;
+        QTimer::singleShot(0, this, [&] {
+            rows = app.data->isVisible() ? app.data->recording().rowCount : -1;
+            const QByteArray rest = sent.mid(stray + 1);
+            for (qsizetype at = 0; at < rest.size() - 1; at += 14)
+                app.port->feed(rest.mid(at, qMin<qsizetype>(14, rest.size() - 1 - at)));
+            app.port->feed("A");
+            app.data->close();
+            closed = true;
+        });
+        QTRY_VERIFY(closed);
+        QCOMPARE(rows, 2);
+        QCOMPARE(archived().size(), 1);
+        QVERIFY2(archived().first().startsWith(QLatin1String("descarga-parcial-")), qPrintable(archived().first()));
+        QCOMPARE(readFile(QDir(folder()).filePath(archived().first())), sent);
+        QTRY_COMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("La descarga terminó antes de tiempo: 2 de 5 registros.")),
+                 qPrintable(app.errors.first()));
+        QCOMPARE(app.port->written, QByteArray("8Xxx"));
+    }
+
     // Each receive step is in the in-progress file before the next is handled;
     // the end marker renames it into the archive.
     void downloadIsOnDiskAsItArrives()

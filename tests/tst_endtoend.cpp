@@ -3,72 +3,7 @@
 // The real serial path: the simulated logger on a pseudo-terminal, QSerialPort,
 // the logger link and the windows offscreen.
 
-#include "scripteddialogs.h"
-#include "testsupport/parts.h"
-#include "core/errors.h"
-#include "core/files.h"
-#include "core/formats.h"
-#include "data/export.h"
-#include "link/loggerlink.h"
-#include "link/qtserialport.h"
-#include "sim/loggermodel.h"
-#include "simprocess.h"
-#include "testsupport/processlimits.h"
-#include "widgets/colourbutton.h"
-#include "widgets/dialmeter.h"
-#include "widgets/radiogroup.h"
-#include "widgets/rockerswitch.h"
-#include "widgets/valueindicator.h"
-#include "widgets/channelplot.h"
-#include "windows/chartwindow.h"
-#include "windows/clockwindow.h"
-#include "windows/datawindow.h"
-#include "windows/mainwindow.h"
-#include "windows/portsetupdialog.h"
-#include "windows/ratewindow.h"
-#include "windows/stringgrid.h"
-#include "windows/windowset.h"
-
-#include <memory>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalSpy>
-#include <QTest>
-
-#include <algorithm>
-#include <QTimer>
-#include <QRegularExpression>
-
-#include <csignal>
-
-// The real port, with every write remembered.
-class RecordingPort : public QtSerialPort {
-public:
-    QByteArray written;
-
-protected:
-    void writeDevice(const QByteArray &bytes) override
-    {
-        QtSerialPort::writeDevice(bytes);
-        written += bytes;
-    }
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+#include "simtest.h"
 
 // `kept` is the download up to a step boundary: every step the trace shows,
 // or (killed between the trace and the write) all but the last.
@@ -102,78 +37,12 @@ void checkRecordsAreTheLoggers(const QByteArray &kept)
     }
 }
 
-class TestEndToEnd : public QObject {
+class TestEndToEnd : public SimTest {
     Q_OBJECT
-    SimProcess sim;
-    QString device;
-    QStringList errors;
-    RecordingPort *port = nullptr;
-    std::unique_ptr<LoggerLink> link;
-    std::unique_ptr<WindowSet> windows;
-    MainWindow *main = nullptr;
-    std::unique_ptr<QTemporaryDir> archive; // downloads kept during this case
-
-    bool connectedShown() const
-    {
-        return part<RockerSwitch>(main, "connectSwitch")->isOn() && part<RockerSwitch>(main, "connectSwitch")->caption() == QLatin1String("DESCONECTAR")
-               && part<ColourButton>(main, "channelsOnlineIndicator")->isOn() && part<ColourButton>(main, "loggerClockIndicator")->isOn();
-    }
-    bool disconnectedShown() const
-    {
-        return !part<RockerSwitch>(main, "connectSwitch")->isOn() && part<RockerSwitch>(main, "connectSwitch")->caption() == QLatin1String("CONECTAR")
-               && !part<ColourButton>(main, "channelsOnlineIndicator")->isOn() && !part<ColourButton>(main, "loggerClockIndicator")->isOn();
-    }
-
-    // (Re)starts the simulator with these options added and preselects its port.
-    void startSimulator(const QStringList &extra)
-    {
-        sim.stop();
-        device = sim.start(QStringList{QStringLiteral("--fast"), QStringLiteral("--interval"), QStringLiteral("150"),
-                                       QStringLiteral("--samples"), QStringLiteral("120")}
-                           + extra);
-        QVERIFY2(!device.isEmpty(), "the simulator did not start");
-        PortSettings s = link->portSettings();
-        s.portName = device;
-        link->setPortSettings(s);
-    }
-
-    // Whole frames decoded so far.
-    static int framesShown(const QSignalSpy &frames)
-    {
-        int n = 0;
-        for (const auto &args : frames)
-            n += args.at(0).value<LiveFrame>().complete() ? 1 : 0;
-        return n;
-    }
-
-    void connectAndWaitForFrame()
-    {
-        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        QVERIFY(connectedShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
-    }
 
 private slots:
-    void init()
-    {
-        applyApplicationFormats();
-        errors.clear();
-        setErrorSink([this](const QString &m) { errors << m; });
-        port = new RecordingPort;
-        link = std::make_unique<LoggerLink>(port);
-        windows = std::make_unique<WindowSet>(*link);
-        archive = std::make_unique<QTemporaryDir>();
-        windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
-        main = windows->mainWindow();
-        startSimulator({});
-    }
-    void cleanup()
-    {
-        windows.reset();
-        link.reset();
-        sim.stop();
-        setErrorSink(nullptr);
-    }
+    void init() { setUpSim(); }
+    void cleanup() { tearDownSim(); }
 
     void connectShowsFramesThenDisconnectRestores()
     {
@@ -239,18 +108,6 @@ private slots:
         QVERIFY(!link->port().isOpen());
         QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), memory);
         QCOMPARE(main->channelReadout(1)->value(), 50.0);
-    }
-
-    void killedSimulatorGivesOneErrorAndDisconnects()
-    {
-        connectAndWaitForFrame();
-        sim.kill();
-        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
-        QVERIFY(disconnectedShown());
-        QVERIFY(!link->port().isOpen());
-        // No storm of errors afterwards, and the window stays responsive.
-        QTest::qWait(500);
-        QCOMPARE(errors.size(), 1);
     }
 
     void clockSettingAndRateChangeReachTheLogger()
@@ -435,94 +292,6 @@ private slots:
         QCOMPARE(port->written, command + "Xx");
     }
 
-    void framesSurviveLineFaults_data()
-    {
-        QTest::addColumn<QStringList>("faults");
-        QTest::newRow("random chunks and NUL bytes") << QStringList{"--chunks", "--nul"};
-        QTest::newRow("a non-digit in every third frame") << QStringList{"--bad-every", "3"};
-    }
-    void framesSurviveLineFaults()
-    {
-        QFETCH(QStringList, faults);
-        startSimulator(faults);
-        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
-        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 3, 15000);
-        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
-        QVERIFY(errors.isEmpty());
-    }
-
-    void hangUpMidFrameGivesOneError()
-    {
-        startSimulator({QStringLiteral("--hangup-after"), QStringLiteral("250")});
-        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
-        QVERIFY(disconnectedShown());
-        QTest::qWait(300);
-        QCOMPARE(errors.size(), 1);
-    }
-
-    void hangUpMidDownloadKeepsWhatCame()
-    {
-        startSimulator({QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--hangup-after"),
-                        QStringLiteral("60000")});
-        connectAndWaitForFrame();
-        QString received;
-        connect(link.get(), &LoggerLink::downloadInterrupted, this,
-                [&](const Download &partial) { received = partial.dump; });
-        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
-        QVERIFY(disconnectedShown());
-        QVERIFY(!windows->dataWindow()->isVisible());
-
-        // The partial file holds exactly what came, and the message says where.
-        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
-        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
-        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
-        QFile partial(path);
-        QVERIFY(partial.open(QIODevice::ReadOnly));
-        const QByteArray kept = partial.readAll();
-        QCOMPARE(kept, received.toLatin1());
-        // Less than was sent: live frames went before the request.
-        QVERIFY2(kept.size() > 30000 && kept.size() < 60000, QByteArray::number(kept.size()));
-
-        // Opened, it shows every whole record, each the simulator's reading for its time.
-        // A record is whole with its 96 digits, its line end or not (the hang-up
-        // can fall between them).
-        int wholeRecords = 0;
-        for (const QByteArray &line : kept.split('\n').mid(1)) {
-            const QByteArray digits = line.left(96);
-            wholeRecords += digits.size() == 96
-                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-        }
-        int rows = -1;
-        QStringList firstRow, lastRow;
-        QTimer::singleShot(0, this, [&] {
-            DataWindow *data = windows->dataWindow();
-            rows = data->recording().rowCount;
-            for (int c = 1; c <= 18; ++c) {
-                firstRow << part<StringGrid>(data, "grid")->cell(c, 1);
-                lastRow << part<StringGrid>(data, "grid")->cell(c, rows);
-            }
-            data->close();
-        });
-        windows->openFile(path);
-        QCOMPARE(rows, wholeRecords);
-        const QString header = QString::fromLatin1(kept).section(QLatin1Char('\r'), 0, 0);
-        const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
-                              QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
-        for (const auto &[row, r] : {std::pair{firstRow, 1}, std::pair{lastRow, rows}}) {
-            const QDateTime t = start.addSecs(15 * 60 * r);
-            QCOMPARE(row.at(0), t.toString(QStringLiteral("dd/MM/yyyy")));
-            QCOMPARE(row.at(1), t.toString(QStringLiteral("HH:mm:ss")));
-            for (int k = 1; k <= 16; ++k)
-                QCOMPARE(row.at(k + 1), QString::number(LoggerModel::reading(k, t)));
-        }
-        QCOMPARE(errors.size(), 1);
-    }
-
     // Halfway through a 2000-record download at ten times the wire's pace
     // (the receive steps are the same, only sooner), the program
     // is killed, asked to end, or closed by its close box: what came is on
@@ -691,56 +460,7 @@ private slots:
         QCOMPARE(windows->session().current().dump().toLatin1(), newest.readAll());
         QVERIFY(errors.isEmpty());
         main->hide();
-    }
-
-    // A logger that never stops sending: the download ends as partial at the
-    // ceiling, says why, and the memory stays bounded.
-    void endlessDumpStopsAtTheCeiling()
-    {
-        startSimulator({QStringLiteral("--endless")});
-        connectAndWaitForFrame();
-        const qint64 before = statusKb("VmRSS");
-        resetPeakMemory();
-        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
-        const qint64 peak = statusKb("VmHWM");
-        qInfo("peak %lld kB above %lld kB", peak - before, before);
-        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 1 MB sin la marca de fin")),
-                 qPrintable(errors.first()));
-        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
-        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
-        QCOMPARE(QFileInfo(path).size(), kDownloadLimit);
-        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
-        QVERIFY2(peak - before < (kDownloadLimit + 100 * 1024 * 1024) / 1024,
-                 qPrintable(QStringLiteral("%1 kB above %2 kB").arg(peak - before).arg(before)));
-        // What the program wrote, it opens.
-        QTimer::singleShot(0, this, [this] { windows->dataWindow()->close(); });
-        windows->openFile(path);
-        QCOMPARE(errors.size(), 1);
-        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-    }
-
-    void missingEndMarkerKeepsTheTransferOpenUntilTheSwitch()
-    {
-        startSimulator({QStringLiteral("--no-end-marker")});
-        connectAndWaitForFrame();
-        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(link->dump().contains(QLatin1Char('\n')), 10000);
-        QTest::qWait(800);
-        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
-        QVERIFY(!windows->dataWindow()->isVisible());
-        QVERIFY(!main->dataDownloaded());
-        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
-        QCOMPARE(port->written, QByteArray("8X"));
-        // What came is kept, and the user is told where.
-        QTRY_COMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(QLatin1String("descarga-parcial-")), qPrintable(errors.first()));
-    }
-};
+    }};
 
 QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/formats.h"
+#include "dumpbuilder.h"
 #include "framebuilder.h"
 #include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
@@ -25,6 +26,16 @@ class TestLoggerLink : public QObject {
 
     QTimer *timer(const char *name) const { return link->findChild<QTimer *>(QLatin1String(name)); }
     void connectLink() { link->toggleConnection(); }
+    // Connected, a pause of 40 ms taken as the gap between frames, and
+    // `complete` counting the frames that decode whole.
+    void connectWithShortPauses(int &complete)
+    {
+        LoggerLink::Timings t = quickTimings();
+        t.frameSilenceMs = 40;
+        link->setTimings(t);
+        connectLink();
+        connect(link.get(), &LoggerLink::frameDecoded, this, [&complete](const LiveFrame &f) { complete += f.complete(); });
+    }
     // Requests a download and lets the gap and the restart pass.
     void request(bool wholeMemory = false)
     {
@@ -133,6 +144,38 @@ private slots:
         QCOMPARE(complete, decoded);
         QCOMPARE(int(link->frameBuffer().size()), bufferAfter);
         QCOMPARE(port->bytesWaiting(), 0);
+    }
+
+    // A pause on the line falls between frames: after a frame that lost a
+    // byte or holds a letter, the next good frame decodes, however the
+    // frames are cut into events.
+    void aPauseStartsAFrame_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<int>("chunk"); // bytes an event
+        const QByteArray f = FrameBuilder().build();
+        QByteArray letter = f;
+        letter[50] = 'Z';
+        for (int chunk : {1, 14, 104}) {
+            QTest::addRow("a byte dropped, %d bytes an event", chunk) << f.left(50) + f.mid(51) << chunk;
+            QTest::addRow("a letter, %d bytes an event", chunk) << letter << chunk;
+        }
+        QTest::addRow("half a frame") << f.left(52) << 14;
+        QTest::addRow("a frame and a half") << f + f.left(52) << 104;
+    }
+    void aPauseStartsAFrame()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(int, chunk);
+        int complete = 0;
+        connectWithShortPauses(complete);
+        const QByteArray good = FrameBuilder().build();
+        for (const QByteArray &frame : {good, bad, good, good, good}) {
+            for (qsizetype at = 0; at < frame.size(); at += chunk)
+                port->feed(frame.mid(at, chunk));
+            QTest::qWait(100);
+        }
+        QCOMPARE(complete, 4 + (bad.size() > good.size()));
     }
 
     void frameIsDecodedOnlyByTheEventThatCompletesIt()
@@ -322,6 +365,112 @@ private slots:
         QCOMPARE(link->dump(), QString::fromLatin1(chunk));
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(port->written.isEmpty());
+    }
+
+    // --- a line that misbehaves --------------------------------------------
+    // An end marker before the records that the last complete frame said the
+    // memory holds (and the closing row) ends the download early, saying how
+    // many came; without such a frame, or with enough records, it is whole.
+    void endMarkerAgainstTheReportedRecords_data()
+    {
+        QTest::addColumn<QByteArray>("frame"); // before the request; empty for none
+        QTest::addColumn<QByteArray>("dump"); // up to the end marker
+        QTest::addColumn<bool>("early");
+        QTest::addColumn<int>("records"); // told when early
+        const QByteArray header = " 04/12/31 07:55:23  2\r\n";
+        const QByteArray record = recordOf(9).toLatin1() + "\r\n";
+        const QByteArray five = FrameBuilder().records(5).build();
+        QTest::newRow("no frame before") << QByteArray() << header + record << false << 0;
+        QTest::newRow("five reported, five and the closing row") << five << header + record.repeated(6) << false << 0;
+        QTest::newRow("five reported, the whole memory") << five << header + record.repeated(2001) << false << 0;
+        QTest::newRow("five reported, cut in the third") << five << header + record.repeated(2) + "000123" << true << 2;
+        QTest::newRow("five reported, cut in the closing row") << five << header + record.repeated(5) + "0001" << true << 5;
+        QByteArray badCounter = five;
+        badCounter[100] = 'x';
+        QTest::newRow("counter that did not decode") << badCounter << header + record << false << 0;
+        QTest::newRow("counter past the memory") << FrameBuilder().records(2001).build() << header + record << false << 0;
+    }
+    void endMarkerAgainstTheReportedRecords()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QByteArray, dump);
+        QFETCH(bool, early);
+        QFETCH(int, records);
+        connectLink();
+        port->feed(frame);
+        request();
+        port->written.clear();
+        QSignalSpy finished(link.get(), &LoggerLink::downloadFinished);
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        port->feed(dump);
+        port->feed("A");
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(interrupted.isEmpty());
+        const Download d = finished.first().at(0).value<Download>();
+        QCOMPARE(d.dump, QString::fromLatin1(dump + "A"));
+        QCOMPARE(d.end, early ? Download::End::Early : Download::End::Whole);
+        if (early) {
+            QCOMPARE(d.records, records);
+            QCOMPARE(d.reportedRecords, 5);
+        }
+        QCOMPARE(port->written, QByteArray("x"));
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+    }
+
+    // After an early end, what comes at once and looks like the rest of the
+    // dump is the download's, up to the logger's own end marker (acknowledged
+    // too); a pause, a letter or a run as long as a frame gives the line back
+    // to the live path. "|" stands for a pause.
+    void bytesAfterAnEarlyEnd_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("after");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<int>("frames"); // complete frames decoded
+        QTest::addColumn<QByteArray>("written"); // after the first "x"
+        const QByteArray record = recordOf(7).toLatin1() + "\r\n";
+        const QByteArray frame = FrameBuilder().build();
+        auto byteByByte = [](const QByteArray &bytes) {
+            QList<QByteArray> events;
+            for (char c : bytes)
+                events << QByteArray(1, c);
+            return events;
+        };
+        QTest::newRow("the rest, a byte an event, its end marker, then a frame")
+            << byteByByte("456\r\n" + record) + QList<QByteArray>{"A", "|", frame} << "456\r\n" + record + "A" << 1 << QByteArray("x");
+        QTest::newRow("a frame at once") << QList<QByteArray>{frame} << QByteArray() << 1 << QByteArray();
+        QTest::newRow("a frame, a byte an event") << byteByByte(frame) << QByteArray() << 1 << QByteArray();
+        QTest::newRow("a record, a pause, then a frame")
+            << QList<QByteArray>{record, "|", frame} << record << 1 << QByteArray();
+        // The digits since the last line end start what the live path reads.
+        QTest::newRow("digits, then a letter") << QList<QByteArray>{record + "12", "Z"} << record << 0 << QByteArray();
+        QTest::newRow("digits held at a pause are kept")
+            << QList<QByteArray>{record + "12", "|", frame} << record + "12" << 1 << QByteArray();
+    }
+    void bytesAfterAnEarlyEnd()
+    {
+        QFETCH(QList<QByteArray>, after);
+        QFETCH(QByteArray, tail);
+        QFETCH(int, frames);
+        QFETCH(QByteArray, written);
+        int complete = 0;
+        connectWithShortPauses(complete);
+        port->feed(FrameBuilder().records(5).build());
+        request();
+        port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n0012");
+        port->feed("A");
+        port->written.clear();
+        QByteArray kept;
+        connect(link.get(), &LoggerLink::downloadTail, this, [&kept](const QByteArray &b) { kept += b; });
+        complete = 0;
+        for (const QByteArray &chunk : after) {
+            if (chunk == "|")
+                QTest::qWait(100);
+            else
+                port->feed(chunk);
+        }
+        QCOMPARE(kept, tail);
+        QCOMPARE(complete, frames);
+        QCOMPARE(port->written, written);
     }
 
     void downloadModeTakesEveryEvent()

@@ -56,8 +56,9 @@ private slots:
     void init() { app.setUp(); }
     void cleanup() { app.tearDown(); }
 
-    // Connected and the logger silent for a while: the main window says since
-    // when; the next frame, or disconnecting, takes the text away.
+    // Connected and no frame decoded for a while: the main window says since
+    // when, though bytes keep coming; the next frame, or disconnecting, takes
+    // the text away.
     void silenceFromTheLoggerIsShown()
     {
         auto *silence = app.main->findChild<QTimer *>(QStringLiteral("silenceTimer"));
@@ -68,16 +69,18 @@ private slots:
         QVERIFY(silence->isActive());
         silence->setInterval(150);
         silence->start();
-        for (int i = 0; i < 4; ++i) { // bytes keep coming: no text
+        // Bytes keep coming, and no frame decodes.
+        auto silenceShown = [this] { return part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main); };
+        for (int i = 0; i < 20 && !silenceShown(); ++i) {
             QTest::qWait(60);
             app.port->feed("7");
         }
-        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
-        QTRY_VERIFY(part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QVERIFY(silenceShown());
         QVERIFY2(part<QLabel>(app.main, "silenceLabel")->text().contains(
                      QRegularExpression(QStringLiteral("^Sin datos del registrador desde \\d\\d:\\d\\d:\\d\\d$"))),
                  qPrintable(part<QLabel>(app.main, "silenceLabel")->text()));
-        app.port->feed(QByteArray(99, '7') + '\r'); // completes a frame with what came before
+        // Completes a frame with what came before.
+        app.port->feed(QByteArray(kLiveFrameLength - 1 - app.link->frameBuffer().size(), '7') + '\r');
         QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
         QTRY_VERIFY(part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
         app.toggleConnection();

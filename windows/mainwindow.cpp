@@ -251,13 +251,24 @@ void MainWindow::connectControls()
         else
             m_silence->stop();
     });
-    connect(&m_link, &LoggerLink::receiveEvent, this, [this] {
-        // In UTC: the local time costs a look at the time zone, at every event.
+    // Data, not bytes: a frame that decodes whole, or a download's bytes. A
+    // line that brings only frames that do not decode says nothing.
+    auto heard = [this] {
+        // In UTC: the local time costs a look at the time zone.
         m_lastByteMs = QDateTime::currentMSecsSinceEpoch();
+        silenceLabel->hide();
         if (m_link.isConnected())
             m_silence->start();
+    };
+    connect(&m_link, &LoggerLink::receiveEvent, this, [heard](LoggerLink::Mode mode) {
+        if (mode == LoggerLink::Mode::Download)
+            heard();
     });
-    connect(&m_link, &LoggerLink::frameDecoded, silenceLabel, &QWidget::hide);
+    connect(&m_link, &LoggerLink::frameDecoded, this, [heard](const LiveFrame &frame) {
+        if (frame.complete())
+            heard();
+    });
+    connect(&m_link, &LoggerLink::downloadTail, this, heard);
 
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));

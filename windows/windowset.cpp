@@ -141,7 +141,7 @@ void WindowSet::wire()
 
 void WindowSet::showDownload(const DownloadOutcome &outcome)
 {
-    if (outcome.whole()) {
+    if (outcome.shownAtOnce()) {
         // The data window opens all the same: the data are in it. Told after
         // what the download's steps raised, and outside the receive event.
         if (const QString message = outcome.message(); !message.isEmpty())

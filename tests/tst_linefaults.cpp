@@ -1,0 +1,245 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A line that misbehaves, end to end on the simulated logger: damaged
+// frames and a damaged byte read as the end marker, hang-ups, a logger that
+// never ends its dump or never sends the end marker.
+
+#include "simtest.h"
+
+class TestLineFaults : public SimTest {
+    Q_OBJECT
+
+private slots:
+    void init() { setUpSim(); }
+    void cleanup() { tearDownSim(); }
+
+    void killedSimulatorGivesOneErrorAndDisconnects()
+    {
+        connectAndWaitForFrame();
+        sim.kill();
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
+        QVERIFY(disconnectedShown());
+        QVERIFY(!link->port().isOpen());
+        // No storm of errors afterwards, and the window stays responsive.
+        QTest::qWait(500);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void framesSurviveLineFaults_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("random chunks and NUL bytes") << QStringList{"--chunks", "--nul"};
+        QTest::newRow("a non-digit in every third frame") << QStringList{"--bad-every", "3"};
+    }
+    void framesSurviveLineFaults()
+    {
+        QFETCH(QStringList, faults);
+        startSimulator(faults);
+        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 3, 15000);
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
+        QVERIFY(errors.isEmpty());
+    }
+
+    // At the wire's pace, 14 bytes at a time as a FIFO hands them over: a
+    // damaged frame costs only itself, whether a byte went missing or a
+    // letter came in; the live log has no gap of more than two periods.
+    void damagedFramesCostOnlyThemselves_data()
+    {
+        QTest::addColumn<QStringList>("fault");
+        QTest::newRow("one frame loses a byte") << QStringList{"--drop-byte", "3"};
+        QTest::newRow("a letter in every fifth frame") << QStringList{"--bad-every", "5"};
+    }
+    void damagedFramesCostOnlyThemselves()
+    {
+        QFETCH(QStringList, fault);
+        const int period = 500;
+        startSimulator(fault + QStringList{"--chunk", "14", "--interval", QString::number(period)}, true);
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        connectAndWaitForFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 12, 20000);
+        const QString path = windows->session().liveLogPath();
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        const SavedFile log = readSavedFile(path);
+        QVERIFY2(log.damage.isEmpty(), qPrintable(log.damage));
+        QCOMPARE(qsizetype(log.pcTimesMs.size()), qsizetype(framesShown(frames)));
+        qint64 longest = 0;
+        for (size_t i = 1; i < log.pcTimesMs.size(); ++i)
+            longest = qMax(longest, log.pcTimesMs[i] - log.pcTimesMs[i - 1]);
+        // A damaged frame came, and nothing after it was lost.
+        QVERIFY2(longest > 1.5 * period && longest < 2.5 * period, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    // At the wire's pace, a byte of record 50 of 100 arrives as a lone "A":
+    // the download ends early and says so, the data window shows the 49
+    // records before it, and the partial file holds every byte the logger
+    // sent, its own end marker last.
+    void strayEndMarkerKeepsEveryByte()
+    {
+        startSimulator({"--samples", "100", "--stray-a", "50", "--interval", "1000"}, true);
+        connectAndWaitForFrame();
+        QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("100"));
+        int rows = -1;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!windows->dataWindow()->isVisible() || rows >= 0)
+                return;
+            rows = windows->dataWindow()->recording().rowCount;
+            // The rest of the dump, then the logger's end marker, acknowledged.
+            QTRY_VERIFY_WITH_TIMEOUT(port->written.endsWith("xx"), 20000);
+            windows->dataWindow()->close();
+        });
+        poll.start();
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rows >= 0 && !windows->dataWindow()->isVisible(), 30000);
+        poll.stop();
+        QCOMPARE(rows, 49);
+        QTRY_COMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("La descarga terminó antes de tiempo: 49 de 100 registros.")),
+                 qPrintable(errors.first()));
+        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QByteArray kept = readAll(QDir(windows->archiveFolder()).filePath(files.first()));
+        // The header, 100 records and the closing row, CR LF each, one byte of
+        // record 50 an "A", then the end marker.
+        const QList<QByteArray> lines = kept.split('\n');
+        QCOMPARE(lines.size(), 103);
+        QCOMPARE(lines.last(), QByteArray("A"));
+        for (int i = 1; i <= 101; ++i) {
+            QByteArray record = lines.at(i);
+            QVERIFY2(record.endsWith('\r') && record.size() == 97, qPrintable(QString::number(i)));
+            if (i == 50) {
+                QCOMPARE(record.count('A'), 1);
+                record.replace('A', '0');
+            }
+            QVERIFY2(std::all_of(record.begin(), record.end() - 1, [](char c) { return c >= '0' && c <= '9'; }),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    void hangUpMidFrameGivesOneError()
+    {
+        startSimulator({QStringLiteral("--hangup-after"), QStringLiteral("250")});
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+        QVERIFY(disconnectedShown());
+        QTest::qWait(300);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void hangUpMidDownloadKeepsWhatCame()
+    {
+        startSimulator({QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--hangup-after"),
+                        QStringLiteral("60000")});
+        connectAndWaitForFrame();
+        QString received;
+        connect(link.get(), &LoggerLink::downloadInterrupted, this,
+                [&](const Download &partial) { received = partial.dump; });
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);
+        QVERIFY(disconnectedShown());
+        QVERIFY(!windows->dataWindow()->isVisible());
+
+        // The partial file holds exactly what came, and the message says where.
+        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QFile partial(path);
+        QVERIFY(partial.open(QIODevice::ReadOnly));
+        const QByteArray kept = partial.readAll();
+        QCOMPARE(kept, received.toLatin1());
+        // Less than was sent: live frames went before the request.
+        QVERIFY2(kept.size() > 30000 && kept.size() < 60000, QByteArray::number(kept.size()));
+
+        // Opened, it shows every whole record, each the simulator's reading for its time.
+        // A record is whole with its 96 digits, its line end or not (the hang-up
+        // can fall between them).
+        int wholeRecords = 0;
+        for (const QByteArray &line : kept.split('\n').mid(1)) {
+            const QByteArray digits = line.left(96);
+            wholeRecords += digits.size() == 96
+                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+        int rows = -1;
+        QStringList firstRow, lastRow;
+        QTimer::singleShot(0, this, [&] {
+            DataWindow *data = windows->dataWindow();
+            rows = data->recording().rowCount;
+            for (int c = 1; c <= 18; ++c) {
+                firstRow << part<StringGrid>(data, "grid")->cell(c, 1);
+                lastRow << part<StringGrid>(data, "grid")->cell(c, rows);
+            }
+            data->close();
+        });
+        windows->openFile(path);
+        QCOMPARE(rows, wholeRecords);
+        const QString header = QString::fromLatin1(kept).section(QLatin1Char('\r'), 0, 0);
+        const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
+                              QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
+        for (const auto &[row, r] : {std::pair{firstRow, 1}, std::pair{lastRow, rows}}) {
+            const QDateTime t = start.addSecs(15 * 60 * r);
+            QCOMPARE(row.at(0), t.toString(QStringLiteral("dd/MM/yyyy")));
+            QCOMPARE(row.at(1), t.toString(QStringLiteral("HH:mm:ss")));
+            for (int k = 1; k <= 16; ++k)
+                QCOMPARE(row.at(k + 1), QString::number(LoggerModel::reading(k, t)));
+        }
+        QCOMPARE(errors.size(), 1);
+    }
+
+    // A logger that never stops sending: the download ends as partial at the
+    // ceiling, says why, and the memory stays bounded.
+    void endlessDumpStopsAtTheCeiling()
+    {
+        startSimulator({QStringLiteral("--endless")});
+        connectAndWaitForFrame();
+        const qint64 before = statusKb("VmRSS");
+        resetPeakMemory();
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
+        const qint64 peak = statusKb("VmHWM");
+        qInfo("peak %lld kB above %lld kB", peak - before, before);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("El registrador envió más de 1 MB sin la marca de fin")),
+                 qPrintable(errors.first()));
+        const QStringList files = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().startsWith(QLatin1String("descarga-parcial-")));
+        const QString path = QDir(windows->archiveFolder()).filePath(files.first());
+        QCOMPARE(QFileInfo(path).size(), kDownloadLimit);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(peak - before < (kDownloadLimit + 100 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB above %2 kB").arg(peak - before).arg(before)));
+        // What the program wrote, it opens.
+        QTimer::singleShot(0, this, [this] { windows->dataWindow()->close(); });
+        windows->openFile(path);
+        QCOMPARE(errors.size(), 1);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+    }
+
+    void missingEndMarkerKeepsTheTransferOpenUntilTheSwitch()
+    {
+        startSimulator({QStringLiteral("--no-end-marker")});
+        connectAndWaitForFrame();
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(link->dump().contains(QLatin1Char('\n')), 10000);
+        QTest::qWait(800);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Download);
+        QVERIFY(!windows->dataWindow()->isVisible());
+        QVERIFY(!main->dataDownloaded());
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        QCOMPARE(port->written, QByteArray("8X"));
+        // What came is kept, and the user is told where.
+        QTRY_COMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QLatin1String("descarga-parcial-")), qPrintable(errors.first()));
+    }
+};
+
+QTEST_MAIN(TestLineFaults)
+#include "tst_linefaults.moc"
