@@ -19,7 +19,8 @@ bool DownloadLineReader::next(QString &line)
         m_inLine = true;
     }
     ++m_count;
-    if (m_rest.size() > kDownloadWrapColumn) {
+    m_wrapped = m_rest.size() > kDownloadWrapColumn;
+    if (m_wrapped) {
         // The blank stays at the end of its line, as a word-wrapping control leaves it.
         const qsizetype blank = m_rest.left(kDownloadWrapColumn).lastIndexOf(QLatin1Char(' '));
         const qsizetype cut = blank >= 0 ? blank + 1 : kDownloadWrapColumn;

@@ -26,6 +26,9 @@ public:
     bool next(QString &line);
     // Lines read so far: the number, from 1, of the last one.
     qsizetype lineNumber() const { return m_count; }
+    // The last line was cut at the wrap column, not at a line end: a dump
+    // of ours never has such a line, its lines being shorter.
+    bool wrapped() const { return m_wrapped; }
 
 private:
     QStringView m_text;
@@ -33,6 +36,7 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_count = 0;
     bool m_inLine = false;
+    bool m_wrapped = false;
 };
 
 QStringList downloadLines(const QString &buffer);

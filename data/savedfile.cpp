@@ -260,18 +260,42 @@ SavedFile parseCsv(const QByteArray &bytes, const QString &name)
                         });
 }
 
+[[noreturn]] void refuseLongLine(const QString &name, qsizetype line)
+{
+    refuse(name, QStringLiteral("la línea %1 pasa de %2 caracteres sin un fin de línea: no es una descarga de este "
+                                "programa.")
+                     .arg(line)
+                     .arg(kDownloadWrapColumn));
+}
+
 SavedFile parseDownload(const QByteArray &bytes, const QString &name)
 {
-    const QString text = QString::fromLatin1(bytes);
+    // Line ends or blanks after the end marker (an editor's, a copy's) are
+    // not the download's.
+    qsizetype size = bytes.size();
+    while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' '
+                        || bytes[size - 1] == '\t'))
+        --size;
+    const QString text = QString::fromLatin1(bytes.first(size));
     DownloadLineReader lines(text);
     QString header;
-    if (!lines.next(header) || !isDumpHeader(header))
+    const bool read = lines.next(header);
+    if (read && lines.wrapped())
+        refuseLongLine(name, 1);
+    if (!read || !isDumpHeader(header))
         refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
     SavedFile file;
     QStringList records;
     QString line;
     bool ended = false;
     while (lines.next(line)) {
+        if (lines.wrapped()) {
+            // Its lines are the logger's, each ending where the logger ended it.
+            if (records.isEmpty())
+                refuseLongLine(name, lines.lineNumber());
+            file.damage = damageText(name, lines.lineNumber(), records.size());
+            break;
+        }
         if (isWholeRecord(line)) {
             records << line;
             continue;

@@ -623,6 +623,15 @@ private slots:
         QTest::newRow("export, heading only") << exportHeading() + "\r\n\r\n" << "no contiene muestras.";
         QTest::newRow("foreign text") << QByteArray("Querida Ana:\nte escribo desde Rosario.\n")
                                       << "no es una descarga ni una exportación de este programa (línea 1).";
+        // Digits that a wrapping line reader would cut into a header and records.
+        const QString longLine = QStringLiteral("la línea %1 pasa de 97 caracteres sin un fin de línea: no es una "
+                                                "descarga de este programa.");
+        QTest::newRow("5000 ones") << QByteArray(5000, '1') << longLine.arg(1);
+        QTest::newRow("2 MiB of ones") << QByteArray(kSavedFileLimit, '1') << longLine.arg(1);
+        QTest::newRow("a download with its line ends removed") << dumpOf({5, 1000, 7}).replace("\r\n", "")
+                                                               << longLine.arg(1);
+        QTest::newRow("a record of 98 characters")
+            << (kHeader + "\r\n" + recordOf(5) + "12\r\n" + recordOf(6) + "\r\nA").toLatin1() << longLine.arg(2);
         QTest::newRow("missing file") << QByteArray("<none>") << "el archivo no existe.";
         QTest::newRow("folder") << QByteArray("<folder>") << "es una carpeta.";
         // Hostile: nothing that blocks, streams for ever or fills the memory is read.
@@ -669,6 +678,30 @@ private slots:
         QCOMPARE(app.errors, QStringList{QStringLiteral("No se puede abrir \"%1\": %2").arg(QDir::toNativeSeparators(path), why)});
         app.data->rebuild();
         QCOMPARE(exportShown(), before);
+    }
+
+    // Line ends or blanks added after a whole download's end marker (by an
+    // editor, a copy) change nothing: it opens whole, its closing row hidden,
+    // with no word of damage.
+    void trailingLineEndsAfterTheEndMarker_data()
+    {
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("two LF") << QByteArray("\n\n");
+        QTest::newRow("blanks, a tab, CR LF") << QByteArray("  \t\r\n");
+    }
+    void trailingLineEndsAfterTheEndMarker()
+    {
+        QFETCH(QByteArray, added);
+        const QByteArray dump = dumpOf({5, 1000, 7});
+        const SavedFile file = parseSavedFile(dump + added, QStringLiteral("d"));
+        QCOMPARE(int(file.kind), int(SavedFile::Kind::WholeDownload));
+        QCOMPARE(file.damage, QString());
+        QCOMPARE(file.dump, QString::fromLatin1(dump));
+        app.current->setSavedFile(file);
+        app.data->rebuild();
+        QCOMPARE(app.data->recording().rowCount, 2);
+        QCOMPARE(app.data->recording().damage, QString());
     }
 
     void partialDownloadOpensAsFarAsItsRecordsAreWhole()
