@@ -72,7 +72,7 @@ void SerialPort::discardInput()
     m_queue.clear();
 }
 
-void SerialPort::received(const QByteArray &bytes)
+bool SerialPort::enqueue(const QByteArray &bytes)
 {
     const qsizetype before = m_queue.size();
     for (char c : bytes) {
@@ -80,10 +80,24 @@ void SerialPort::received(const QByteArray &bytes)
             m_queue.append(c);
     }
     const bool added = m_queue.size() > before;
+    m_arrived = m_arrived || added;
     if (m_queue.size() > kQueueLimit)
         m_queue.remove(0, m_queue.size() - kQueueLimit);
-    if (added)
+    return added;
+}
+
+void SerialPort::received(const QByteArray &bytes)
+{
+    if (enqueue(bytes))
         scheduleDelivery();
+}
+
+void SerialPort::receivedNow(const QByteArray &bytes)
+{
+    // Held, or inside a receive event: the release, or the end of that
+    // event, raises the next.
+    if (enqueue(bytes))
+        deliver();
 }
 
 void SerialPort::scheduleDelivery()
@@ -116,10 +130,11 @@ void SerialPort::deliver()
     }
     const qsizetype waiting = m_queue.size();
     m_delivering = true;
+    m_arrived = false;
     m_handler(int(waiting));
     m_delivering = false;
     // Bytes that came while the handler ran get an event of their own. A
     // handler that consumed nothing is not called again until more arrive.
-    if (!m_queue.isEmpty() && m_queue.size() != waiting)
+    if (!m_queue.isEmpty() && (m_arrived || m_queue.size() != waiting))
         scheduleDelivery();
 }

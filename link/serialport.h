@@ -77,17 +77,23 @@ protected:
 
     // Bytes read from the device; queues them and schedules a receive event.
     void received(const QByteArray &bytes);
+    // The same, the receive event raised at once (from the device's own
+    // notification, which a handler may run inside).
+    void receivedNow(const QByteArray &bytes);
     // Raises the receive event now, unless one is running or nothing waits.
     void deliver();
 
 private:
     void scheduleDelivery();
+    // False when nothing was added (NUL bytes only).
+    bool enqueue(const QByteArray &bytes);
 
     PortSettings m_settings;
     ReceiveHandler m_handler;
     QByteArray m_queue;
     bool m_rts = false;
     bool m_delivering = false;
+    bool m_arrived = false; // bytes came while a receive event ran
     bool m_scheduled = false;
     int m_holds = 0;
 };

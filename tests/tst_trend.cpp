@@ -361,8 +361,8 @@ private slots:
         QCOMPARE(labels.first(), QStringLiteral("10:01:00"));
     }
 
-    // However fast frames come, the trend draws at most ten times a second.
-    void drawsAtMostTenTimesASecond()
+    // However fast frames come, the trend draws at most once in its repaint time.
+    void drawingIsPacedHoweverFastFramesCome()
     {
         app.setUp();
         trend()->show();
@@ -373,13 +373,14 @@ private slots:
         clock.start();
         qint64 ms = 1'780'000'000'000LL;
         int frames = 0;
-        while (clock.elapsed() < 500) {
+        while (clock.elapsed() < 3 * TrendWindow::kRepaintMs) {
             trend()->addFrame(ms += 5, readingsOf(frames++ % 500));
             QTest::qWait(1);
         }
         const qint64 elapsed = clock.elapsed();
         QVERIFY(frames > 50);
-        QVERIFY2(replots <= elapsed / 100 + 2, qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(replots).arg(elapsed)));
+        QVERIFY2(replots <= elapsed / TrendWindow::kRepaintMs + 2,
+                 qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(replots).arg(elapsed)));
         QVERIFY(replots >= 1);
     }
 

@@ -11,8 +11,7 @@ FakeSerialPort::FakeSerialPort(QObject *parent)
 
 void FakeSerialPort::feed(const QByteArray &bytes)
 {
-    received(bytes);
-    deliver();
+    receivedNow(bytes);
 }
 
 void FakeSerialPort::loseDevice()

@@ -17,10 +17,18 @@ ClockDisplay::ClockDisplay(Mode mode, QWidget *parent)
     , m_mode(mode)
 {
     setFont(systemFont(16, true));
-    // Often enough to follow the PC clock to the second.
-    m_timer.setInterval(250);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_timer.start();
+    // Just after each second of the PC clock; painted only when the text
+    // changed (the date once a day).
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ClockDisplay::tick);
+    tick();
+}
+
+void ClockDisplay::tick()
+{
+    if (text() != m_shown)
+        update();
+    m_timer.start(1000 - int(QDateTime::currentMSecsSinceEpoch() % 1000) + 5);
 }
 
 QString ClockDisplay::text() const
@@ -36,5 +44,6 @@ void ClockDisplay::paintEvent(QPaintEvent *)
     drawBevel(p, rect(), 1, false);
     p.setFont(font());
     p.setPen(palette::lime());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    m_shown = text();
+    p.drawText(rect(), Qt::AlignCenter, m_shown);
 }

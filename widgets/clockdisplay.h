@@ -19,5 +19,8 @@ protected:
 
 private:
     Mode m_mode;
+    void tick();
+
     QTimer m_timer;
+    QString m_shown; // the text painted last
 };

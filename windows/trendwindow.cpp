@@ -26,7 +26,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kRepaintMs = 100; // at most ten drawings a second
 const QString kSpanKey = QStringLiteral("tendencia/lapso");
 
 struct SpanChoice {

@@ -27,6 +27,9 @@ struct SavedFile;
 class TrendWindow : public QDialog {
     Q_OBJECT
 public:
+    // At most one drawing in this time, however fast frames come: the line
+    // costs little even at its fastest.
+    static constexpr int kRepaintMs = 500;
     explicit TrendWindow(QWidget *parent = nullptr);
 
     // Draws the live readings kept by another (the session), which outlive
