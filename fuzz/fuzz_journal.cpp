@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool formats = (applyApplicationFormats(), true);
     (void)formats;
-    static QTemporaryDir dir;
+    // In memory where the system has it: the target measures the journal,
+    // not the disk.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_journal-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/fuzz_journal-XXXXXX"));
     if (size < 1)
         return 0;
     // The first byte sets the step sizes, as receive events cut the bytes.

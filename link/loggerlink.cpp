@@ -22,7 +22,6 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
     m_restart.setObjectName(QStringLiteral("restartTimer"));
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
     setTimings(Timings{});
-    m_sinceStart.start();
 
     m_port->setReceiveHandler([this](int count) {
         try {
@@ -239,7 +238,7 @@ void LoggerLink::sendClockSetting()
 void LoggerLink::handleReceiveEvent(int count)
 {
     emit receiveEvent(m_mode);
-    const qint64 now = m_sinceStart.elapsed();
+    const qint64 now = lineClock();
     const bool afterSilence = now - m_lastEventMs > m_timings.frameSilenceMs;
     m_lastEventMs = now;
     if (m_mode == Mode::Download) {
@@ -271,7 +270,7 @@ bool LoggerLink::liveStep(QByteArray bytes, bool afterSilence)
     const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
     if (frame.complete()) {
         const double used = frame.memoryPositionsUsed();
-        m_reportedRecords = used >= 0 && used <= kMemoryPositions ? int(used) : -1;
+        m_reportedRecords = used >= 1 && used <= kMemoryPositions ? int(used) : -1;
     }
     emit frameDecoded(frame);
     if (!frame.complete())

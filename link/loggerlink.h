@@ -114,6 +114,9 @@ public:
 
     // The PC clock read for the clock-setting message; tests replace it.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // A monotonic clock in ms, for the silences between receive events;
+    // tests and fuzzers replace it.
+    std::function<qint64()> lineClock = [timer = startedTimer()] { return timer.elapsed(); };
 
 signals:
     void connectionChanged(bool connected);
@@ -144,6 +147,12 @@ signals:
     void failed(const QString &message);
 
 private:
+    static QElapsedTimer startedTimer()
+    {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }
     void handleReceiveEvent(int count);
     void downloadStep(int count);
     // False when a frame was abandoned.
@@ -185,7 +194,6 @@ private:
     bool m_tailOpen = false;
     QByteArray m_tailRun;
     qint64 m_tailSize = 0;
-    QElapsedTimer m_sinceStart; // when receive events came, for the silences
     qint64 m_lastEventMs = 0;
     bool m_clockSettingPending = false;
     Timings m_timings;

@@ -4,15 +4,16 @@
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
 # runs each for SECONDS (the first argument, else FUZZ_SECONDS, else 60): the
 # dump decoder and the CSV written from it; the receive dispatch; the reader
-# of saved downloads and exports, seeded with real ones; and a download's
-# in-progress file recovered after a kill.
+# of saved downloads and exports, seeded with real ones; a download's
+# in-progress file recovered after a kill; the live line finding its step
+# again after a pause; and the end marker against the records reported.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_dump fuzz_receive fuzz_savedfile fuzz_journal)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_dump fuzz_receive fuzz_savedfile fuzz_journal fuzz_liveline fuzz_endmarker)
 scripts/install-deps.sh
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -37,8 +37,8 @@ void Simulator::receive(char c, qint64 nowMs)
             } else {
                 // Alone on the wire, as a damaged byte on a slow line comes.
                 schedule(nowMs + 300, dump.left(stray));
-                schedule(30, QByteArrayLiteral("A"), true);
-                schedule(30, dump.mid(stray + 1), true);
+                schedule(100, QByteArrayLiteral("A"), true);
+                schedule(100, dump.mid(stray + 1), true);
             }
             if (m_options.endless)
                 m_endlessRecords = dump.mid(dump.indexOf('\n') + 1);

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: a download whose bytes and receive events come from the
+// input, after a live frame that reported how many records the memory holds.
+// A lone end marker ends it whole only when the records and the closing row
+// all came; an early end counts them truly; what follows it and is kept with
+// it is exactly the bytes that came next, digits and line ends, and bounded.
+
+#include "core/files.h"
+#include "link/loggerlink.h"
+#include "testsupport/fakeserialport.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+QByteArray frameReporting(int records)
+{
+    const int counter = 31 + 32 * records;
+    return QByteArray("301405110705") + "153" + "0" + "5" + QByteArray("00100").repeated(16)
+           + QByteArray::number(counter / 256).rightJustified(3, '0') + QByteArray::number(counter % 256).rightJustified(3, '0')
+           + "\r";
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_endmarker";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static FakeSerialPort *port = new FakeSerialPort;
+    static LoggerLink *link = [] {
+        auto *l = new LoggerLink(port);
+        l->setTimings(LoggerLink::Timings{0, 0, 0, LoggerLink::kFrameSilenceMs});
+        l->lineClock = [] { return qint64(0); }; // no pauses
+        return l;
+    }();
+    if (size < 2)
+        return 0;
+    const int reported = 1 + data[0] % 64;
+    if (link->isConnected())
+        link->toggleConnection();
+    link->toggleConnection();
+    port->feed(frameReporting(reported));
+    link->requestDownload(false);
+    for (int i = 0; i < 100 && link->inRequestGap(); ++i)
+        QCoreApplication::processEvents();
+    if (link->mode() != LoggerLink::Mode::Download || link->inRequestGap())
+        std::abort();
+
+    bool finished = false;
+    Download download;
+    QByteArray after, tail;
+    const QMetaObject::Connection onEnd =
+        QObject::connect(link, &LoggerLink::downloadFinished, [&](const Download &d) { finished = true, download = d; });
+    const QMetaObject::Connection onTail =
+        QObject::connect(link, &LoggerLink::downloadTail, [&](const QByteArray &b) { tail += b; });
+    // Each event: a byte giving its length, then its bytes.
+    for (size_t i = 1; i < size;) {
+        const size_t n = qMin<size_t>(1 + data[i++] % 40, size - i);
+        const QByteArray chunk(reinterpret_cast<const char *>(data) + i, qsizetype(n));
+        i += n;
+        const bool before = finished;
+        port->feed(chunk);
+        if (before)
+            after += chunk;
+    }
+    QObject::disconnect(onEnd);
+    QObject::disconnect(onTail);
+    if (link->isConnected())
+        link->toggleConnection(); // closes a tail still open
+    if (!finished)
+        return 0;
+    const int lineEnds = int(download.dump.count(QLatin1Char('\n')));
+    const bool whole = lineEnds - 2 >= reported;
+    if (whole != (download.end == Download::End::Whole))
+        std::abort();
+    if (!whole && download.records != qBound(0, lineEnds - 1, reported))
+        std::abort();
+    // What was kept after the end is what came after it, as it came.
+    if (!after.startsWith(tail) || tail.size() > kDownloadLimit + 1)
+        std::abort();
+    for (qsizetype k = 0; k < tail.size(); ++k) {
+        const char c = tail.at(k);
+        const bool endMarker = c == 'A' && k == tail.size() - 1;
+        if (!endMarker && c != '\r' && c != '\n' && (c < '0' || c > '9'))
+            std::abort();
+    }
+    if (whole && !tail.isEmpty())
+        std::abort();
+    return 0;
+}
