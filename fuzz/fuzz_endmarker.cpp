@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     const int reported = 1 + data[0] % 64;
+    // The fake port remembers what it was asked: not across millions of runs.
+    port->log.clear();
+    port->written.clear();
     if (link->isConnected())
         link->toggleConnection();
     link->toggleConnection();
@@ -60,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QObject::connect(link, &LoggerLink::downloadTail, [&](const QByteArray &b) { tail += b; });
     // Each event: a byte giving its length, then its bytes.
     for (size_t i = 1; i < size;) {
-        const size_t n = qMin<size_t>(1 + data[i++] % 40, size - i);
+        const size_t length = 1 + data[i++] % 40;
+        const size_t n = qMin<size_t>(length, size - i);
         const QByteArray chunk(reinterpret_cast<const char *>(data) + i, qsizetype(n));
         i += n;
         const bool before = finished;
@@ -80,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!whole && download.records != qBound(0, lineEnds - 1, reported))
         std::abort();
-    // What was kept after the end is what came after it, as it came.
+    // What was kept after the end is what came after it, as it came (the
+    // port drops NUL bytes).
+    after.replace(QByteArray(1, '\0'), QByteArray());
     if (!after.startsWith(tail) || tail.size() > kDownloadLimit + 1)
         std::abort();
     for (qsizetype k = 0; k < tail.size(); ++k) {

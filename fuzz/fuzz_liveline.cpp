@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool connected = (QObject::connect(link, &LoggerLink::frameDecoded, [](const LiveFrame &f) { last = f; }),
                                    true);
     (void)connected;
+    // The fake port remembers what it was asked: not across millions of runs.
+    port->log.clear();
+    port->written.clear();
     if (link->isConnected())
         link->toggleConnection();
     link->toggleConnection(); // an empty frame buffer
