@@ -7,47 +7,27 @@
 // it is exactly the bytes that came next, digits and line ends, and bounded.
 
 #include "core/files.h"
-#include "link/loggerlink.h"
-#include "testsupport/fakeserialport.h"
-
-#include <QCoreApplication>
+#include "fuzzlink.h"
+#include "framebuilder.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-QByteArray frameReporting(int records)
-{
-    const int counter = 31 + 32 * records;
-    return QByteArray("301405110705") + "153" + "0" + "5" + QByteArray("00100").repeated(16)
-           + QByteArray::number(counter / 256).rightJustified(3, '0') + QByteArray::number(counter % 256).rightJustified(3, '0')
-           + "\r";
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_endmarker";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static FakeSerialPort *port = new FakeSerialPort;
-    static LoggerLink *link = [] {
-        auto *l = new LoggerLink(port);
-        l->setTimings(LoggerLink::Timings{0, 0, 0, LoggerLink::kFrameSilenceMs});
-        l->lineClock = [] { return qint64(0); }; // no pauses
+    static FuzzLink &line = [] () -> FuzzLink & {
+        FuzzLink &l = fuzzLink();
+        l.link->setTimings(LoggerLink::Timings{0, 0, 0, LoggerLink::kFrameSilenceMs});
+        l.link->lineClock = [] { return qint64(0); }; // no pauses
         return l;
     }();
+    FakeSerialPort *port = line.port;
+    LoggerLink *link = line.link;
     if (size < 2)
         return 0;
     const int reported = 1 + data[0] % 64;
-    // The fake port remembers what it was asked: not across millions of runs.
-    port->log.clear();
-    port->written.clear();
-    if (link->isConnected())
-        link->toggleConnection();
-    link->toggleConnection();
-    port->feed(frameReporting(reported));
+    line.reconnect();
+    port->feed(FrameBuilder().records(reported).build());
     link->requestDownload(false);
     for (int i = 0; i < 100 && link->inRequestGap(); ++i)
         QCoreApplication::processEvents();

@@ -4,45 +4,31 @@
 // and pauses as the input says, the frame buffer stays bounded, and after a
 // pause a good frame decodes whole with its own values, however it is cut.
 
-#include "link/loggerlink.h"
-#include "testsupport/fakeserialport.h"
-
-#include <QCoreApplication>
+#include "fuzzlink.h"
+#include "framebuilder.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-// 14:30:05 on 05/11/07, battery 153, rate 5, every channel 100, 7 positions used.
-const QByteArray kGood = QByteArray("301405110705") + "153" + "0" + "5" + QByteArray("00100").repeated(16) + "001000"
-                         + "\r";
+LiveFrame last; // the last frame decoded
+const QByteArray kGood = FrameBuilder().build(); // 14:30:05, channel k reads 100 k
 constexpr int kLongestChunk = 32;
 constexpr uint8_t kPause = 0xff;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_liveline";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
     static qint64 now = 0;
-    static FakeSerialPort *port = new FakeSerialPort;
-    static LoggerLink *link = [] {
-        auto *l = new LoggerLink(port);
-        l->lineClock = [] { return now; };
+    static FuzzLink &line = [] () -> FuzzLink & {
+        FuzzLink &l = fuzzLink();
+        l.link->lineClock = [] { return now; };
+        QObject::connect(l.link, &LoggerLink::frameDecoded, [](const LiveFrame &f) { last = f; });
         return l;
     }();
-    static LiveFrame last;
-    static const bool connected = (QObject::connect(link, &LoggerLink::frameDecoded, [](const LiveFrame &f) { last = f; }),
-                                   true);
-    (void)connected;
-    // The fake port remembers what it was asked: not across millions of runs.
-    port->log.clear();
-    port->written.clear();
-    if (link->isConnected())
-        link->toggleConnection();
-    link->toggleConnection(); // an empty frame buffer
+    FakeSerialPort *port = line.port;
+    LoggerLink *link = line.link;
+    line.reconnect(); // an empty frame buffer
     // Each event: a byte giving its length, then its bytes; 0xff a pause.
     for (size_t i = 0; i < size;) {
         const uint8_t b = data[i++];
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         port->feed(kGood.mid(at, chunk));
         now += 1;
     }
-    if (!last.complete() || last.channels[0] != 100 || last.channels[15] != 100 || last.timeText() != QLatin1String("14:30:05"))
+    if (!last.complete() || last.channels[0] != 100 || last.channels[15] != 1600 || last.timeText() != QLatin1String("14:30:05"))
         std::abort();
     QCoreApplication::processEvents();
     return 0;

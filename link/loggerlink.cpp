@@ -86,6 +86,9 @@ void LoggerLink::setConnected(bool connected)
 {
     if (connected == m_connected)
         return;
+    // Whatever way the port closed, what an early end's tail held is kept.
+    if (!connected)
+        closeTail();
     m_connected = connected;
     emit connectionChanged(connected);
 }
@@ -127,7 +130,6 @@ void LoggerLink::toggleConnection()
         setConnected(true);
         m_frameBuffer.clear();
         m_reportedRecords = -1;
-        closeTail();
     });
 }
 
@@ -285,7 +287,8 @@ QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
     if (bytes == "A") {
         m_tailRun += bytes;
         closeTail();
-        acknowledgeEnd();
+        if (const QString failure = acknowledgeEnd(); !failure.isEmpty())
+            emit failed(failure);
         return {};
     }
     if (afterSilence) {
@@ -338,13 +341,14 @@ Download::End LoggerLink::endOfDump(Download &download) const
     return Download::End::Early;
 }
 
-void LoggerLink::acknowledgeEnd()
+QString LoggerLink::acknowledgeEnd()
 {
     try {
         m_port->writeText(command::downloadAcknowledge);
     } catch (const AppError &e) {
-        emit failed(e.message());
+        return e.message();
     }
+    return QString();
 }
 
 void LoggerLink::downloadStep(int count)
@@ -370,12 +374,7 @@ void LoggerLink::downloadStep(int count)
     }
     // The dump is finished and shown whether or not the acknowledge gets
     // out; a failed write is told after it.
-    QString acknowledgeFailure;
-    try {
-        m_port->writeText(command::downloadAcknowledge);
-    } catch (const AppError &e) {
-        acknowledgeFailure = e.message();
-    }
+    const QString acknowledgeFailure = acknowledgeEnd();
     setMode(Mode::Live, Download::End::Whole);
     Download download = downloadSoFar(Download::End::Whole);
     download.end = endOfDump(download);

@@ -10,7 +10,7 @@
 #include "link/serialport.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -116,7 +116,7 @@ public:
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     // A monotonic clock in ms, for the silences between receive events;
     // tests and fuzzers replace it.
-    std::function<qint64()> lineClock = [timer = startedTimer()] { return timer.elapsed(); };
+    std::function<qint64()> lineClock = [] { return QDeadlineTimer::current().deadline(); };
 
 signals:
     void connectionChanged(bool connected);
@@ -147,17 +147,12 @@ signals:
     void failed(const QString &message);
 
 private:
-    static QElapsedTimer startedTimer()
-    {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }
     void handleReceiveEvent(int count);
     void downloadStep(int count);
     // False when a frame was abandoned.
     bool liveStep(QByteArray bytes, bool afterSilence);
-    void acknowledgeEnd();
+    // "x"; the failure to tell, or empty.
+    QString acknowledgeEnd();
     // The dump's end: whole, or early when fewer records came than the
     // memory held; `download` gets the counts.
     Download::End endOfDump(Download &download) const;

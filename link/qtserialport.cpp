@@ -32,9 +32,7 @@ QString openErrorText(int errorNumber, const QString &reason)
 QtSerialPort::QtSerialPort(QObject *parent)
     : SerialPort(parent)
 {
-    // The receive event is raised at once: a queued one would cost each
-    // chunk a second pass of the event loop.
-    connect(&m_port, &QSerialPort::readyRead, this, [this] { receivedNow(m_port.readAll()); });
+    connect(&m_port, &QSerialPort::readyRead, this, [this] { received(m_port.readAll()); });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onError);
 }
 

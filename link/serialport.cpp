@@ -72,32 +72,21 @@ void SerialPort::discardInput()
     m_queue.clear();
 }
 
-bool SerialPort::enqueue(const QByteArray &bytes)
+void SerialPort::received(const QByteArray &bytes)
 {
     const qsizetype before = m_queue.size();
     for (char c : bytes) {
         if (c != '\0')
             m_queue.append(c);
     }
-    const bool added = m_queue.size() > before;
-    m_arrived = m_arrived || added;
+    if (m_queue.size() == before)
+        return; // NUL bytes only
     if (m_queue.size() > kQueueLimit)
         m_queue.remove(0, m_queue.size() - kQueueLimit);
-    return added;
-}
-
-void SerialPort::received(const QByteArray &bytes)
-{
-    if (enqueue(bytes))
-        scheduleDelivery();
-}
-
-void SerialPort::receivedNow(const QByteArray &bytes)
-{
+    m_arrived = true;
     // Held, or inside a receive event: the release, or the end of that
     // event, raises the next.
-    if (enqueue(bytes))
-        deliver();
+    deliver();
 }
 
 void SerialPort::scheduleDelivery()

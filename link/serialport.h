@@ -75,18 +75,15 @@ protected:
     virtual void writeDevice(const QByteArray &bytes) = 0;
     virtual void discardDevice() = 0;
 
-    // Bytes read from the device; queues them and schedules a receive event.
+    // Bytes read from the device: queued, and the receive event raised at
+    // once (from the device's own notification, not a second pass of the
+    // event loop).
     void received(const QByteArray &bytes);
-    // The same, the receive event raised at once (from the device's own
-    // notification, which a handler may run inside).
-    void receivedNow(const QByteArray &bytes);
     // Raises the receive event now, unless one is running or nothing waits.
     void deliver();
 
 private:
     void scheduleDelivery();
-    // False when nothing was added (NUL bytes only).
-    bool enqueue(const QByteArray &bytes);
 
     PortSettings m_settings;
     ReceiveHandler m_handler;

@@ -194,8 +194,13 @@ void LoggerSession::keep(const Download &download)
     if (outcome.whole()) {
         m_current.setDump(download.dump);
     } else if (outcome.shownAtOnce()) {
-        // What came whole, as the kept file shows it.
-        m_current.setSavedFile(parseSavedFile(dump, outcome.keptFileName()));
+        // What came whole, as the kept file shows it; a dump without even
+        // that is decoded as it is, and says where it stops.
+        try {
+            openKeptDownload(outcome);
+        } catch (const AppError &) {
+            m_current.setDump(download.dump, Recording::Form::Partial);
+        }
         m_tailPath = outcome.keptAt;
         m_tailFailureTold = false;
     }

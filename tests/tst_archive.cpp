@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <sys/stat.h>
 
@@ -300,6 +301,23 @@ private slots:
         QVERIFY2(app.errors.first().startsWith(QStringLiteral("La descarga terminó antes de tiempo: 2 de 5 registros.")),
                  qPrintable(app.errors.first()));
         QCOMPARE(app.port->written, QByteArray("8Xxx"));
+    }
+
+    // An early end before any record came whole is kept and told all the
+    // same; the data window decodes what there is.
+    void earlyEndBeforeAnyWholeRecordIsStillTold()
+    {
+        app.toggleConnection();
+        app.port->feed(FrameBuilder().records(5).build());
+        request();
+        app.port->feed((kHeader + QStringLiteral("\r\n000123")).toLatin1());
+        app.port->feed("A");
+        QTimer::singleShot(0, this, [this] { app.data->close(); });
+        QTRY_VERIFY(std::any_of(app.errors.cbegin(), app.errors.cend(), [](const QString &e) {
+            return e.startsWith(QStringLiteral("La descarga terminó antes de tiempo: 0 de 5 registros."));
+        }));
+        QCOMPARE(archived().size(), 1);
+        QVERIFY(archived().first().startsWith(QLatin1String("descarga-parcial-")));
     }
 
     // Each receive step is in the in-progress file before the next is handled;

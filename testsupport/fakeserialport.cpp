@@ -11,7 +11,7 @@ FakeSerialPort::FakeSerialPort(QObject *parent)
 
 void FakeSerialPort::feed(const QByteArray &bytes)
 {
-    receivedNow(bytes);
+    received(bytes);
 }
 
 void FakeSerialPort::loseDevice()
