@@ -161,9 +161,17 @@ int readRegularFile(const QString &path, qint64 small, int peek,
             const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
             start.truncate(n < 0 ? 0 : n);
         }
-        bytes->resize(limitFor(st.st_size, start) + 1);
+        const qint64 most = limitFor(st.st_size, start) + 1;
+        // Room for what the file holds and a byte more; more only if it grows
+        // while it is read, so that a small file costs a small buffer.
+        bytes->resize(qMin(most, qint64(st.st_size) + 1));
         qint64 got = 0;
-        while (got < bytes->size()) {
+        for (;;) {
+            if (got == bytes->size()) {
+                if (got >= most)
+                    break;
+                bytes->resize(qMin(most, 2 * got));
+            }
             const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
             if (n < 0 && errno == EINTR)
                 continue;

@@ -29,21 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The first byte sets the step sizes, as receive events cut the bytes.
     const int step = 1 + data[0] % 97;
-    const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
+    // Over the input's own memory: the target measures the journal, not copies.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
     const QString folder = dir.filePath(QStringLiteral("descargas"));
     {
         DownloadJournal journal(folder);
         journal.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 35, 12)));
         for (qsizetype pos = 0; pos < bytes.size(); pos += step)
-            journal.addStep(bytes.mid(pos, step));
+            journal.addStep(QByteArray::fromRawData(bytes.constData() + pos, qMin<qsizetype>(step, bytes.size() - pos)));
         if (!journal.failure().isEmpty())
             std::abort();
     } // killed: the journal goes without finishing
     const QStringList kept = DownloadJournal::recoverLeftovers(folder);
     if (kept.size() != (bytes.isEmpty() ? 0 : 1))
         std::abort();
-    if (!QDir(folder).entryList({QStringLiteral("descarga-en-curso-*")}, QDir::Files).isEmpty())
-        std::abort(); // nothing left in progress
+    // Nothing left in progress: the folder holds the recovered file alone.
+    if (QDir(folder).entryList(QDir::Files | QDir::Hidden).size() != kept.size())
+        std::abort();
     for (const QString &path : kept) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes)

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The VIRDELO authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
-# runs each for SECONDS (the first argument, else FUZZ_SECONDS, else 60): the
+# runs each for SECONDS (the first argument, else FUZZ_SECONDS, else 60;
+# FUZZ_RUNS stops a target after that many inputs instead): the
 # dump decoder and the CSV written from it; the receive dispatch; the reader
 # of saved downloads and exports, seeded with real ones; a download's
 # in-progress file recovered after a kill; the live line finding its step
@@ -24,15 +25,20 @@ CC=clang CXX=clang++ BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo \
 mkdir -p build-fuzz/corpus-savedfile
 QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_seeds build-fuzz/corpus-savedfile
 # Inputs up to the largest download or file the program takes (2 MiB) and a
-# byte more, so that the multi-megabyte cases are within reach. Leaks are
+# byte more, so that the multi-megabyte cases are within reach, and lengths
+# that reach it from the first run (-len_control=0) rather than growing a few
+# bytes at a time. Leaks are
 # checked by the sanitizer run of the test suite; here libraries' one-time
 # allocations (fontconfig) would stop the run.
 max_len=2097153
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus-${target#fuzz_}
   mkdir -p "$corpus"
-  [ "$target" = fuzz_journal ] && cp -n build-fuzz/corpus-savedfile/* "$corpus"/ 2>/dev/null || true
+  case $target in
+    fuzz_journal) cp -n build-fuzz/corpus-savedfile/* "$corpus"/ ;;
+    fuzz_dump) cp -n build-fuzz/corpus-savedfile/descarga*.txt "$corpus"/ ;;
+  esac
   echo "== $target, $seconds s"
-  build-fuzz/fuzz/$target -max_total_time="$seconds" -max_len=$max_len -detect_leaks=0 -print_final_stats=1 \
+  build-fuzz/fuzz/$target -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -max_len=$max_len -len_control=0 -detect_leaks=0 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/${target#fuzz_}- "$corpus"
 done

@@ -661,6 +661,7 @@ private slots:
         QTest::newRow("header and ten million empty lines")
             << kHeader.toLatin1() + QByteArray(10'000'000, '\n') + "A" << tooLarge;
         QTest::newRow("10 MB without a line break") << QByteArray(10'000'000, '7') << tooLarge;
+        QTest::newRow("a byte over the limit") << QByteArray(kSavedFileLimit + 1, '7') << tooLarge;
         QTest::newRow("header and empty lines up to the limit")
             << kHeader.toLatin1() + QByteArray(kSavedFileLimit - kHeader.size() - 1, '\n') + "A"
             << "la línea 2 no se puede leer.";
