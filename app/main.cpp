@@ -44,6 +44,7 @@ int main(int argc, char *argv[])
         break;
     }
 
+    WindowSet::prepareDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VIRDELO"));
     QApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <cstdio>
+
 QByteArray liveLogHeading()
 {
     QByteArray h = "fecha_hora_pc,fecha_hora_registrador";
@@ -17,8 +19,14 @@ QByteArray liveLogHeading()
 
 QByteArray liveRowText(const LiveRow &row)
 {
-    QByteArray out = row.pcTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ','
-        + row.loggerTime.isoText().toLatin1();
+    // Formed by hand: a row is written at every frame, and a format string is
+    // parsed again at every use.
+    const QDate day = row.pcTime.date();
+    const QTime time = row.pcTime.time();
+    char pc[32];
+    std::snprintf(pc, sizeof pc, "%04d-%02d-%02dT%02d:%02d:%02d,", day.year(), day.month(), day.day(), time.hour(),
+                  time.minute(), time.second());
+    QByteArray out = pc + row.loggerTime.isoText().toLatin1();
     for (int reading : row.readings)
         out += ',' + QByteArray::number(reading);
     out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + "\r\n";

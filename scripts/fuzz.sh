@@ -25,9 +25,10 @@ CC=clang CXX=clang++ BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo \
 mkdir -p build-fuzz/corpus-savedfile
 QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_seeds build-fuzz/corpus-savedfile
 # Inputs up to the largest download or file the program takes (2 MiB) and a
-# byte more, so that the multi-megabyte cases are within reach, and lengths
-# that reach it from the first run (-len_control=0) rather than growing a few
-# bytes at a time. Leaks are
+# byte more, so that the multi-megabyte cases are within reach. New inputs
+# grow from small ones, which keeps the rate high; the seeds of full size
+# (a full memory, a look-alike of the largest file) are mutated at their own
+# size from the first run. Leaks are
 # checked by the sanitizer run of the test suite; here libraries' one-time
 # allocations (fontconfig) would stop the run.
 max_len=2097153
@@ -39,6 +40,6 @@ for target in "${targets[@]}"; do
     fuzz_dump) cp -n build-fuzz/corpus-savedfile/descarga*.txt "$corpus"/ ;;
   esac
   echo "== $target, $seconds s"
-  build-fuzz/fuzz/$target -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -max_len=$max_len -len_control=0 -detect_leaks=0 -print_final_stats=1 \
+  build-fuzz/fuzz/$target -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -max_len=$max_len -detect_leaks=0 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/${target#fuzz_}- "$corpus"
 done

@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         qputenv(name, home.path().toLocal8Bit());
+    WindowSet::prepareDisplay();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

@@ -10,13 +10,23 @@ QRect drawBevel(QPainter &p, const QRect &rect, int width, bool raised)
     const QColor light = raised ? QColor(255, 255, 255) : QColor(64, 64, 64);
     const QColor dark = raised ? QColor(64, 64, 64) : QColor(255, 255, 255);
     QRect r = rect;
+    // Aliased and unscaled, a line one pixel wide is a rectangle one pixel
+    // wide: filled, the same pixels for a fraction of the cost (the readouts
+    // and the charts draw bevels often).
+    const bool plain = !p.testRenderHint(QPainter::Antialiasing) && p.transform().type() <= QTransform::TxTranslate;
+    const auto line = [&p, plain](int x1, int y1, int x2, int y2) {
+        if (plain)
+            p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), p.pen().color());
+        else
+            p.drawLine(x1, y1, x2, y2);
+    };
     for (int i = 0; i < width; ++i) {
         p.setPen(light);
-        p.drawLine(r.left(), r.top(), r.right(), r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        line(r.left(), r.top(), r.right(), r.top());
+        line(r.left(), r.top(), r.left(), r.bottom());
         p.setPen(dark);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        line(r.left(), r.bottom(), r.right(), r.bottom());
+        line(r.right(), r.top(), r.right(), r.bottom());
         r.adjust(1, 1, -1, -1);
     }
     return r;

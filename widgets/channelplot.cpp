@@ -401,6 +401,28 @@ protected:
     }
 };
 
+// The wash behind everything, drawn into the first paint buffer at a replot
+// rather than onto the widget at every paint.
+class ChartWash : public QCPLayerable {
+public:
+    explicit ChartWash(QCustomPlot *plot)
+        : QCPLayerable(plot, QStringLiteral("background"))
+    {
+        m_wash.setCoordinateMode(QGradient::ObjectMode);
+        m_wash.setColorAt(0, Qt::white);
+        m_wash.setColorAt(1, QColor(192, 192, 192));
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override { painter->setAntialiasing(false); }
+    void draw(QCPPainter *painter) override { painter->fillRect(mParentPlot->viewport(), QBrush(m_wash)); }
+    // The layer clips a row higher than it is asked: the last row too.
+    QRect clipRect() const override { return mParentPlot->viewport().adjusted(0, 0, 0, 1); }
+
+private:
+    QLinearGradient m_wash{0, 0, 0, 1};
+};
+
 ZoomGesture zoomGesture(QPoint press, QPoint release)
 {
     const int dx = release.x() - press.x();
@@ -429,13 +451,13 @@ ChannelPlot::ChannelPlot(QWidget *parent)
     yAxis->setBasePen(Qt::NoPen); // drawn by the frame, over the part the axis runs
     for (QCPAxis *axis : {xAxis, yAxis})
         axis->grid()->setVisible(false);
-    QLinearGradient wash(0, 0, 0, 1);
-    wash.setCoordinateMode(QGradient::ObjectMode);
-    wash.setColorAt(0, Qt::white);
-    wash.setColorAt(1, QColor(192, 192, 192));
-    setBackground(QBrush(wash));
+    setBackground(Qt::NoBrush);
     axisRect()->setBackground(Qt::NoBrush);
+    new ChartWash(this);
     m_frame = new ChartFrame(this);
+    // The frame shares the buffer of what lies under it: one buffer to put on
+    // the screen at each paint, not two.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     m_band = new QRubberBand(QRubberBand::Rectangle, this);
     setMouseTracking(true); // for the readout of the point under the pointer
     // The right button scrolls; a menu comes only from a click (menuWanted).

@@ -19,33 +19,28 @@ void Lamp::setLit(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
-    // Lit and put out again within one receive event: nothing to paint. The
-    // check waits until the event is over.
-    if (m_checkPending)
-        return;
-    m_checkPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_checkPending = false;
-            if (m_lit != m_painted)
-                update();
-        },
-        Qt::QueuedConnection);
+    update();
 }
 
 void Lamp::paintEvent(QPaintEvent *)
 {
-    m_painted = m_lit;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(0.5, (height() - 20) / 2.0 + 0.5, 13, 20);
-    p.setPen(QPen(QColor(64, 64, 64), 1));
-    p.setBrush(m_lit ? palette::lime() : palette::buttonFace());
-    p.drawRoundedRect(body, 3, 3);
-    if (m_lit) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(220, 255, 220));
-        p.drawEllipse(QRectF(body.left() + 3, body.top() + 3, 4, 6));
+    QPixmap &look = m_look[m_lit ? 1 : 0];
+    const qreal ratio = devicePixelRatioF();
+    if (look.isNull() || look.deviceIndependentSize() != QSizeF(size()) || look.devicePixelRatio() != ratio) {
+        look = QPixmap(size() * ratio);
+        look.setDevicePixelRatio(ratio);
+        look.fill(Qt::transparent);
+        QPainter p(&look);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF body(0.5, (height() - 20) / 2.0 + 0.5, 13, 20);
+        p.setPen(QPen(QColor(64, 64, 64), 1));
+        p.setBrush(m_lit ? palette::lime() : palette::buttonFace());
+        p.drawRoundedRect(body, 3, 3);
+        if (m_lit) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(220, 255, 220));
+            p.drawEllipse(QRectF(body.left() + 3, body.top() + 3, 4, 6));
+        }
     }
+    QPainter(this).drawPixmap(0, 0, look);
 }

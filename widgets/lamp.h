@@ -3,6 +3,7 @@
 #pragma once
 // Indicator lamp: lime when lit, button face when out. Not clickable.
 
+#include <QPixmap>
 #include <QWidget>
 
 class Lamp : public QWidget {
@@ -11,10 +12,8 @@ class Lamp : public QWidget {
 public:
     explicit Lamp(QWidget *parent = nullptr);
     bool isLit() const { return m_lit; }
-    // Repainted once the current event is over, and only when the state then
-    // differs from what is on the screen: a frame that arrives in pieces
-    // shows the lamp lit until it is whole; one that arrives at once costs no
-    // painting.
+    // Painted with the window's next paint: a frame that arrives in pieces
+    // shows the lamp lit until it is whole.
     void setLit(bool lit);
     QSize sizeHint() const override { return {28, 34}; }
 
@@ -23,6 +22,6 @@ protected:
 
 private:
     bool m_lit = false;
-    bool m_painted = false;
-    bool m_checkPending = false;
+    // Each state drawn once: the lamp changes twice a frame.
+    QPixmap m_look[2];
 };

@@ -29,7 +29,7 @@ class TrendWindow : public QDialog {
 public:
     // At most one drawing in this time, however fast frames come: the line
     // costs little even at its fastest.
-    static constexpr int kRepaintMs = 500;
+    static constexpr int kRepaintMs = 1000;
     explicit TrendWindow(QWidget *parent = nullptr);
 
     // Draws the live readings kept by another (the session), which outlive

@@ -33,6 +33,12 @@ void bringUp(QWidget *window)
 
 } // namespace
 
+void WindowSet::prepareDisplay()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     : QObject(parent)
     , m_link(link)

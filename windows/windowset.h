@@ -36,6 +36,12 @@ public:
     explicit WindowSet(LoggerLink &link, QObject *parent = nullptr);
     ~WindowSet() override;
 
+    // Called before the application object exists. The windows repaint small
+    // parts many times a second (the lamp, the readouts): on X11 each update
+    // goes over the connection rather than through shared memory, which costs
+    // a round trip to the server per update. A setting of the user's wins.
+    static void prepareDisplay();
+
     // What the logger sends, kept whatever the windows do.
     LoggerSession &session() { return m_session; }
 
