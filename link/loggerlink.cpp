@@ -241,8 +241,14 @@ void LoggerLink::handleReceiveEvent(int count)
 {
     emit receiveEvent(m_mode);
     const qint64 now = lineClock();
-    const bool afterSilence = now - m_lastEventMs > m_timings.frameSilenceMs;
+    const qint64 gap = now - m_lastEventMs;
     m_lastEventMs = now;
+    // A silence is the line's only when fewer bytes wait than the line could
+    // have carried in it: a program that was busy (a window opening, a
+    // repaint) finds all that came meanwhile, and that is no pause.
+    const double bytesPerMs = portSettings().baudRate / 10.0 / 1000.0;
+    const bool afterSilence = gap > m_timings.frameSilenceMs
+        && count <= (gap - m_timings.frameSilenceMs) * bytesPerMs;
     if (m_mode == Mode::Download) {
         downloadStep(count);
     } else {

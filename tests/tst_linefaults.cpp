@@ -82,6 +82,7 @@ private slots:
         connectAndWaitForFrame();
         QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("100"));
         int rows = -1;
+        bool acknowledged = false;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -89,13 +90,15 @@ private slots:
                 return;
             rows = windows->dataWindow()->recording().rowCount;
             // The rest of the dump, then the logger's end marker, acknowledged.
-            QTRY_VERIFY_WITH_TIMEOUT(port->written.endsWith("xx"), 20000);
+            // The window closes whatever came, so that a failure cannot hang.
+            acknowledged = QTest::qWaitFor([&] { return port->written.endsWith("xx"); }, 20000);
             windows->dataWindow()->close();
         });
         poll.start();
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rows >= 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
+        QVERIFY(acknowledged);
         QCOMPARE(rows, 49);
         QTRY_COMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QStringLiteral("La descarga terminó antes de tiempo: 49 de 100 registros.")),

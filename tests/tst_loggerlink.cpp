@@ -420,7 +420,8 @@ private slots:
     // After an early end, what comes at once and looks like the rest of the
     // dump is the download's, up to the logger's own end marker (acknowledged
     // too); a pause, a letter or a run as long as a frame gives the line back
-    // to the live path. "|" stands for a pause.
+    // to the live path. "|" stands for a pause on the line, "~" for a second
+    // in which the program was busy and the line was not.
     void bytesAfterAnEarlyEnd_data()
     {
         QTest::addColumn<QList<QByteArray>>("after");
@@ -445,6 +446,12 @@ private slots:
         QTest::newRow("digits, then a letter") << QList<QByteArray>{record + "12", "Z"} << record << 0 << QByteArray();
         QTest::newRow("digits held at a pause are kept")
             << QList<QByteArray>{record + "12", "|", frame} << record + "12" << 1 << QByteArray();
+        // A second at the wire's rate is 1920 bytes: all of it waits at once.
+        const QByteArray second = record.repeated(20);
+        QTest::newRow("the program busy, then the rest at once and its end marker")
+            << QList<QByteArray>{"~", second, "A"} << second + "A" << 0 << QByteArray("x");
+        QTest::newRow("the program busy, then less than the line carried: a pause")
+            << QList<QByteArray>{"~", frame} << QByteArray() << 1 << QByteArray();
     }
     void bytesAfterAnEarlyEnd()
     {
@@ -462,11 +469,15 @@ private slots:
         QByteArray kept;
         connect(link.get(), &LoggerLink::downloadTail, this, [&kept](const QByteArray &b) { kept += b; });
         complete = 0;
+        qint64 now = 0;
+        link->lineClock = [&now] { return now; };
         for (const QByteArray &chunk : after) {
-            if (chunk == "|")
-                QTest::qWait(100);
-            else
+            if (chunk == "|" || chunk == "~") {
+                now += 1000;
+            } else {
                 port->feed(chunk);
+                ++now;
+            }
         }
         QCOMPARE(kept, tail);
         QCOMPARE(complete, frames);
