@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/livelog.h"
 
+#include "core/formats.h"
 #include "data/archive.h"
 
 #include <QDir>
 #include <QStringList>
-
-#include <cstdio>
 
 QByteArray liveLogHeading()
 {
@@ -19,14 +18,14 @@ QByteArray liveLogHeading()
 
 QByteArray liveRowText(const LiveRow &row)
 {
-    // Formed by hand: a row is written at every frame, and a format string is
+    // From its parts: a row is written at every frame, and a format string is
     // parsed again at every use.
     const QDate day = row.pcTime.date();
     const QTime time = row.pcTime.time();
-    char pc[32];
-    std::snprintf(pc, sizeof pc, "%04d-%02d-%02dT%02d:%02d:%02d,", day.year(), day.month(), day.day(), time.hour(),
-                  time.minute(), time.second());
-    QByteArray out = pc + row.loggerTime.isoText().toLatin1();
+    QByteArray out = isoDateTimeText(QString::number(day.year()), twoDigitText(day.month()), twoDigitText(day.day()),
+                                     twoDigitText(time.hour()), twoDigitText(time.minute()), twoDigitText(time.second()))
+                         .toLatin1()
+        + ',' + row.loggerTime.isoText().toLatin1();
     for (int reading : row.readings)
         out += ',' + QByteArray::number(reading);
     out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + "\r\n";

@@ -246,9 +246,8 @@ void LoggerLink::handleReceiveEvent(int count)
     // A silence is the line's only when fewer bytes wait than the line could
     // have carried in it: a program that was busy (a window opening, a
     // repaint) finds all that came meanwhile, and that is no pause.
-    const double bytesPerMs = portSettings().baudRate / 10.0 / 1000.0;
     const bool afterSilence = gap > m_timings.frameSilenceMs
-        && count <= (gap - m_timings.frameSilenceMs) * bytesPerMs;
+        && count <= (gap - m_timings.frameSilenceMs) * portSettings().bytesPerSecond() / 1000.0;
     if (m_mode == Mode::Download) {
         downloadStep(count);
     } else {

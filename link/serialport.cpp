@@ -8,6 +8,12 @@
 
 #include <cerrno>
 
+double PortSettings::bytesPerSecond() const
+{
+    const double stop = stopBits == QSerialPort::TwoStop ? 2 : stopBits == QSerialPort::OneAndHalfStop ? 1.5 : 1;
+    return baudRate / (1 + int(dataBits) + (parity == QSerialPort::NoParity ? 0 : 1) + stop);
+}
+
 QString PortSettings::defaultPortName()
 {
     // The first serial port's name is the one thing Qt leaves to the system.

@@ -21,6 +21,9 @@ struct PortSettings {
     QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
 
     static QString defaultPortName();
+    // What the line carries at most: a start bit, the data bits, the parity
+    // bit and the stop bits a byte.
+    double bytesPerSecond() const;
 };
 
 class SerialPort : public QObject {

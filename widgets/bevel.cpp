@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QWidget>
 
 QRect drawBevel(QPainter &p, const QRect &rect, int width, bool raised)
 {
@@ -30,6 +31,21 @@ QRect drawBevel(QPainter &p, const QRect &rect, int width, bool raised)
         r.adjust(1, 1, -1, -1);
     }
     return r;
+}
+
+const QPixmap &cachedFace(QPixmap &face, const QWidget &widget, bool transparent,
+                          const std::function<void(QPainter &)> &draw)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    if (face.isNull() || face.size() != widget.size() * ratio) {
+        face = QPixmap(widget.size() * ratio);
+        face.setDevicePixelRatio(ratio);
+        if (transparent)
+            face.fill(Qt::transparent);
+        QPainter p(&face);
+        draw(p);
+    }
+    return face;
 }
 
 void fillVertical(QPainter &p, const QRect &rect, const QColor &from, const QColor &to)

@@ -117,17 +117,8 @@ void DialMeter::changeEvent(QEvent *e)
 void DialMeter::paintEvent(QPaintEvent *)
 {
     const Layout l = layout();
-    const qreal ratio = devicePixelRatioF();
-    if (m_face.isNull() || m_face.size() != size() * ratio) {
-        m_face = QPixmap(size() * ratio);
-        m_face.setDevicePixelRatio(ratio);
-        m_face.fill(Qt::transparent);
-        QPainter facePainter(&m_face);
-        drawFace(facePainter, l);
-    }
-
     QPainter p(this);
-    p.drawPixmap(0, 0, m_face);
+    p.drawPixmap(0, 0, cachedFace(m_face, *this, true, [this, &l](QPainter &face) { drawFace(face, l); }));
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(l.face);
     const double a = instrument::dialAngle(value(), scaleMin(), scaleMax());

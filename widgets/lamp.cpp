@@ -4,7 +4,7 @@
 
 #include "core/palette.h"
 
-#include "widgets/instrumentmath.h"
+#include "widgets/bevel.h"
 
 #include <QPainter>
 
@@ -24,13 +24,7 @@ void Lamp::setLit(bool lit)
 
 void Lamp::paintEvent(QPaintEvent *)
 {
-    QPixmap &look = m_look[m_lit ? 1 : 0];
-    const qreal ratio = devicePixelRatioF();
-    if (look.isNull() || look.deviceIndependentSize() != QSizeF(size()) || look.devicePixelRatio() != ratio) {
-        look = QPixmap(size() * ratio);
-        look.setDevicePixelRatio(ratio);
-        look.fill(Qt::transparent);
-        QPainter p(&look);
+    const QPixmap &look = cachedFace(m_look[m_lit ? 1 : 0], *this, true, [this](QPainter &p) {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF body(0.5, (height() - 20) / 2.0 + 0.5, 13, 20);
         p.setPen(QPen(QColor(64, 64, 64), 1));
@@ -41,6 +35,6 @@ void Lamp::paintEvent(QPaintEvent *)
             p.setBrush(QColor(220, 255, 220));
             p.drawEllipse(QRectF(body.left() + 3, body.top() + 3, 4, 6));
         }
-    }
+    });
     QPainter(this).drawPixmap(0, 0, look);
 }

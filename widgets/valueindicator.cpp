@@ -128,15 +128,8 @@ void ValueIndicator::drawFace(QPainter &p) const
 
 void ValueIndicator::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (m_face.isNull() || m_face.size() != size() * ratio) {
-        m_face = QPixmap(size() * ratio);
-        m_face.setDevicePixelRatio(ratio);
-        QPainter facePainter(&m_face);
-        drawFace(facePainter);
-    }
     QPainter p(this);
-    p.drawPixmap(0, 0, m_face);
+    p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
     const QRect box = valueBox();
     p.setPen(m_valueColor);
     m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText());
