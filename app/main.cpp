@@ -8,7 +8,8 @@
 #include "core/platform.h"
 #include "core/usersettings.h"
 #include "link/loggerlink.h"
-#include "link/qtserialport.h"
+#include "link/systemport.h"
+#include "widgets/fonts.h"
 #include "widgets/placement.h"
 #include "windows/mainwindow.h"
 #include "windows/windowset.h"
@@ -44,17 +45,20 @@ int main(int argc, char *argv[])
         break;
     }
 
+    traceToStandardError();
     WindowSet::prepareDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VIRDELO"));
     QApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/virdelo.png"))); // every window, and the task bar
 
+    addShippedFonts(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
     loadRegionalSeparators();
     installErrorBox();
     installQtSpanish();
-    LoggerLink link(new QtSerialPort);
-    traceLink(link);
+    auto *systemPort = new SystemPort; // the link owns it
+    LoggerLink link(systemPort);
+    traceLink(link, *systemPort);
     traceDialogs();
     // --port, else the port last connected to, else the platform's first.
     PortSettings port = link.portSettings();

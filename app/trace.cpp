@@ -3,6 +3,7 @@
 #include "trace.h"
 
 #include "link/loggerlink.h"
+#include "link/systemport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,12 +11,32 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcVirdelo, "virdelo", QtWarningMsg)
 
-void traceLink(const LoggerLink &link)
+void traceToStandardError()
 {
-    QObject::connect(&link, &LoggerLink::connectionChanged, &link, [](bool connected) {
+#ifdef Q_OS_WIN
+    // A windowed program has no console, and Qt then sends its messages to
+    // the debugger, where no user sees them: the trace goes where it goes on
+    // Linux.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        const QString text = qFormatLogMessage(type, context, message);
+        if (!text.isNull()) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+    });
+#endif
+}
+
+void traceLink(const LoggerLink &link, const SystemPort &port)
+{
+    QObject::connect(&link, &LoggerLink::connectionChanged, &link, [&port](bool connected) {
         qCInfo(lcVirdelo, "%s", connected ? "conectado" : "desconectado");
+        if (connected)
+            qCInfo(lcVirdelo, "recepción: %s", qPrintable(port.receivePath()));
     });
     QObject::connect(&link, &LoggerLink::frameDecoded, &link, [](const LiveFrame &frame) {
         if (frame.complete())

@@ -8,10 +8,15 @@
 #include <QLoggingCategory>
 
 class LoggerLink;
+class SystemPort;
 
 Q_DECLARE_LOGGING_CATEGORY(lcVirdelo)
 
-void traceLink(const LoggerLink &link);
+// Qt's messages, the trace among them, on standard error on every system.
+void traceToStandardError();
+
+// How the port hears of received bytes is told at each connect.
+void traceLink(const LoggerLink &link, const SystemPort &port);
 // Each dialog as it opens, with the texts of its buttons: the language Qt's
 // own dialogs speak can be checked from outside.
 void traceDialogs();

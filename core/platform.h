@@ -4,7 +4,7 @@
 // What the program needs from the operating system beyond Qt: files that are
 // created only when free, locked while written, made durable and renamed
 // without replacing anything; regular files read with a bound; the system's
-// request to end. One source file per system implements it; nothing else in
+// request to end; where settings and data live. One source file per system implements it; nothing else in
 // the program calls the system for these. Every call returns 0 or the
 // system's error code (errno values; EEXIST for a name taken).
 
@@ -60,5 +60,11 @@ int deviceOpenError(const QString &path);
 // The system asks the program to end (SIGTERM, SIGINT, the session's end):
 // `handler` runs once, on the event loop of `context`'s thread.
 void onEndRequested(QObject *context, std::function<void()> handler);
+
+// The folder of the user's settings: $XDG_CONFIG_HOME/VIRDELO, %APPDATA%\VIRDELO.
+QString settingsFolder();
+// The folder of the program's data (the kept downloads): ~/.local/share/VIRDELO,
+// %LOCALAPPDATA%\VIRDELO.
+QString dataFolder();
 
 } // namespace platform

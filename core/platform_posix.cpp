@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
+#include "core/boundedread.h"
+
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -161,27 +164,17 @@ int readRegularFile(const QString &path, qint64 small, int peek,
             const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
             start.truncate(n < 0 ? 0 : n);
         }
-        const qint64 most = limitFor(st.st_size, start) + 1;
-        // Room for what the file holds and a byte more; more only if it grows
-        // while it is read, so that a small file costs a small buffer.
-        bytes->resize(qMin(most, qint64(st.st_size) + 1));
-        qint64 got = 0;
-        for (;;) {
-            if (got == bytes->size()) {
-                if (got >= most)
-                    break;
-                bytes->resize(qMin(most, 2 * got));
-            }
-            const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                error = errno;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes->truncate(got);
+        error = readBounded(bytes, st.st_size, limitFor(st.st_size, start) + 1,
+                            [fd](char *data, qint64 room, int *failure) -> qint64 {
+                                for (;;) {
+                                    const ssize_t n = ::read(fd, data, size_t(room));
+                                    if (n < 0 && errno == EINTR)
+                                        continue;
+                                    if (n < 0)
+                                        *failure = errno;
+                                    return n;
+                                }
+                            });
     }
     ::close(fd);
     return error;
@@ -226,6 +219,16 @@ void onEndRequested(QObject *context, std::function<void()> handler)
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+}
+
+QString settingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/VIRDELO");
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 } // namespace platform

@@ -4,10 +4,10 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/platform.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <utility>
@@ -15,7 +15,7 @@
 namespace {
 QString configFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/VIRDELO");
+    return platform::settingsFolder();
 }
 
 QString statePath()

@@ -3,14 +3,14 @@
 #include "data/archive.h"
 
 #include "core/files.h"
+#include "core/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString defaultArchiveFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/descargas");
+    return platform::dataFolder() + QStringLiteral("/descargas");
 }
 
 QString archiveStamp(const QDateTime &when)

@@ -10,8 +10,8 @@
 
 double PortSettings::bytesPerSecond() const
 {
-    const double stop = stopBits == QSerialPort::TwoStop ? 2 : stopBits == QSerialPort::OneAndHalfStop ? 1.5 : 1;
-    return baudRate / (1 + int(dataBits) + (parity == QSerialPort::NoParity ? 0 : 1) + stop);
+    const double stop = stopBits == TwoStop ? 2 : stopBits == OneAndHalfStop ? 1.5 : 1;
+    return baudRate / (1 + int(dataBits) + (parity == NoParity ? 0 : 1) + stop);
 }
 
 QString PortSettings::defaultPortName()
@@ -22,6 +22,25 @@ QString PortSettings::defaultPortName()
 #else
     return QStringLiteral("/dev/ttyS0");
 #endif
+}
+
+QString openErrorText(int errorNumber, const QString &reason)
+{
+    // The code is the system's own: a Windows error number there, errno here.
+#ifdef Q_OS_WIN
+    QString text = QStringLiteral("Unable to open com port (win error code: %1)").arg(errorNumber);
+#else
+    QString text = QStringLiteral("Unable to open com port (error code: %1)").arg(errorNumber);
+#endif
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    // Only on Unix is a port's access a matter of group membership.
+#ifdef Q_OS_UNIX
+    if (errorNumber == EACCES || errorNumber == EPERM)
+        text += QStringLiteral(" (su usuario no tiene permiso sobre el puerto: agréguelo al grupo "
+                               "\"dialout\" y vuelva a iniciar la sesión)");
+#endif
+    return text;
 }
 
 SerialPort::SerialPort(QObject *parent)

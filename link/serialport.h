@@ -7,18 +7,23 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 #include <functional>
 
 struct PortSettings {
+    // The numbers are those of QSerialPort's enums, which take them as they are.
+    enum DataBits { Data5 = 5, Data6 = 6, Data7 = 7, Data8 = 8 };
+    enum Parity { NoParity = 0, EvenParity = 2, OddParity = 3, SpaceParity = 4, MarkParity = 5 };
+    enum StopBits { OneStop = 1, OneAndHalfStop = 3, TwoStop = 2 };
+    enum FlowControl { NoFlowControl = 0, HardwareControl = 1, SoftwareControl = 2 };
+
     QString portName;
     qint32 baudRate = 19200;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-    QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
+    DataBits dataBits = Data8;
+    Parity parity = NoParity;
+    StopBits stopBits = OneStop;
+    FlowControl flowControl = NoFlowControl;
 
     static QString defaultPortName();
     // What the line carries at most: a start bit, the data bits, the parity
@@ -97,3 +102,7 @@ private:
     bool m_scheduled = false;
     int m_holds = 0;
 };
+
+// "Unable to open com port (error code: N)" with the system's reason, and a
+// word on permissions where that is the cause.
+QString openErrorText(int errorNumber, const QString &reason);

@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
     const auto dropByte = opt("drop-byte", "la trama N pierde un byte", "N");
     const auto chunk = opt("chunk", "escribe de N en N bytes al ritmo de la línea (de 1 a 64)", "N");
     const auto seed = opt("seed", "semilla del generador de fallas (1)", "N");
+    const auto dumpFile = opt("dump-file", "escribe en ARCHIVO cada descarga tal como la envía", "ARCHIVO");
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(helpOption);
     help += QStringLiteral("  -h, --help            muestra esta ayuda y termina\n");
@@ -110,6 +111,7 @@ int main(int argc, char *argv[])
     o.dropByteOfFrame = parser.value(dropByte).toInt();
     o.chunk = parser.value(chunk).toInt();
     o.seed = parser.value(seed).isEmpty() ? 1u : parser.value(seed).toUInt();
+    o.dumpFile = parser.value(dumpFile);
     if (o.frameIntervalMs <= 0 || o.rateCode < 1 || o.rateCode > 6 || o.baud <= 0 || o.chunk < 0 || o.chunk > 64) {
         std::fprintf(stderr, "quirante-sim: --interval, --rate, --baud o --chunk no válidos\n");
         return 2;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulator.h"
 
+#include <QFile>
+
 Simulator::Simulator(const SimOptions &options, LoggerModel model)
     : m_options(options)
     , m_model(std::move(model))
@@ -44,6 +46,11 @@ void Simulator::receive(char c, qint64 nowMs)
                 m_endlessRecords = dump.mid(dump.indexOf('\n') + 1);
             else if (!m_options.noEndMarker)
                 schedule(200, QByteArrayLiteral("A"), true);
+            if (!m_options.dumpFile.isEmpty()) {
+                QFile file(m_options.dumpFile);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(m_options.endless || m_options.noEndMarker ? dump : dump + 'A');
+            }
         }
         break;
     case 'x':

@@ -30,6 +30,7 @@ struct SimOptions {
     int chunk = 0;          // bytes a write at the line's pace (0: as they fall due)
     qint64 hangupAfter = 0; // close the line after this many bytes (0: never)
     unsigned seed = 1;
+    QString dumpFile; // each download sent, as it goes on the wire, written here
 };
 
 class Simulator {

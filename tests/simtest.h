@@ -12,7 +12,7 @@
 #include "data/export.h"
 #include "data/savedfile.h"
 #include "link/loggerlink.h"
-#include "link/qtserialport.h"
+#include "link/systemport.h"
 #include "sim/loggermodel.h"
 #include "simprocess.h"
 #include "testsupport/processlimits.h"
@@ -54,14 +54,14 @@
 #include <csignal>
 
 // The real port, with every write remembered.
-class RecordingPort : public QtSerialPort {
+class RecordingPort : public SystemPort {
 public:
     QByteArray written;
 
 protected:
     void writeDevice(const QByteArray &bytes) override
     {
-        QtSerialPort::writeDevice(bytes);
+        SystemPort::writeDevice(bytes);
         written += bytes;
     }
 };

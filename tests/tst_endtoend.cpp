@@ -263,7 +263,7 @@ private slots:
         QVERIFY(archivedFile.open(QIODevice::ReadOnly));
         QCOMPARE(archivedFile.readAll(), link->dump().toLatin1());
         {
-            LoggerLink freshLink(new QtSerialPort);
+            LoggerLink freshLink(new SystemPort);
             WindowSet fresh(freshLink);
             const QString reexportPath = dir.filePath(QStringLiteral("de-nuevo.txt"));
             auto freshDialogs = std::make_shared<ScriptedDialogs>();

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The serial port layer: receive events, closed-port errors, open errors.
+// The serial port layer: receive events, closed-port errors, open errors; the
+// system's port against the simulated logger, every byte of its frames.
 
 #include "core/errors.h"
 #include "testsupport/fakeserialport.h"
-#include "link/qtserialport.h"
+#include "link/liveframe.h"
+#include "link/systemport.h"
+#include "simprocess.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cerrno>
@@ -89,6 +93,7 @@ private slots:
         QCOMPARE(port.log, QStringList({"open", "rts 1", "rts 0", "close"}));
     }
 
+#ifdef Q_OS_UNIX
     void openErrorNamesTheCause_data()
     {
         QTest::addColumn<int>("code");
@@ -110,7 +115,7 @@ private slots:
 
     void qtPortOnMissingDeviceFailsWithErrno()
     {
-        QtSerialPort port;
+        SystemPort port;
         PortSettings s = port.settings();
         s.portName = QStringLiteral("/dev/quirante-missing");
         port.setSettings(s);
@@ -121,6 +126,68 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
         }
         QVERIFY(!port.isOpen());
+    }
+#else
+    void missingPortFailsWithTheSystemsCode()
+    {
+        SystemPort port;
+        PortSettings s = port.settings();
+        s.portName = QStringLiteral("COM97");
+        port.setSettings(s);
+        QVERIFY_THROWS_EXCEPTION(AppError, port.open());
+        QVERIFY(!port.isOpen());
+        try {
+            port.open();
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("Unable to open com port (win error code: 2)")),
+                     qPrintable(e.message()));
+        }
+    }
+#endif
+
+    // The simulated logger on the other end of a pseudo-terminal: started here
+    // on Linux; on Windows the port is VIRDELO_TEST_PORT, which the caller
+    // has joined to a simulator. Its frames come with pauses between them,
+    // in 14-byte writes at the line's pace: after the first (it may have
+    // begun before the port opened), every burst is one whole frame.
+    void systemPortReceivesEveryByte()
+    {
+        SimProcess sim;
+        QString device = qEnvironmentVariable("VIRDELO_TEST_PORT");
+        if (device.isEmpty()) {
+#ifdef Q_OS_UNIX
+            device = sim.start({QStringLiteral("--interval"), QStringLiteral("250"), QStringLiteral("--chunk"),
+                                QStringLiteral("14")});
+            QVERIFY(!device.isEmpty());
+#else
+            QSKIP("VIRDELO_TEST_PORT names no port joined to the simulated logger");
+#endif
+        }
+        SystemPort port;
+        PortSettings s = port.settings();
+        s.portName = device;
+        port.setSettings(s);
+        QList<QByteArray> bursts{QByteArray()};
+        QElapsedTimer sinceLast;
+        port.setReceiveHandler([&](int count) {
+            if (sinceLast.isValid() && sinceLast.elapsed() > 100 && !bursts.last().isEmpty())
+                bursts << QByteArray();
+            bursts.last() += port.read(count);
+            sinceLast.start();
+        });
+        port.open();
+        qInfo("receive path: %s", qPrintable(port.receivePath()));
+        QVERIFY(!port.receivePath().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(bursts.size() >= 7, 15000);
+        port.close();
+        QVERIFY(port.receivePath().isEmpty());
+        int bytes = 0;
+        for (int i = 1; i < bursts.size() - 1; ++i) {
+            QCOMPARE(bursts.at(i).size(), kLiveFrameLength);
+            QVERIFY(decodeLiveFrame(QString::fromLatin1(bursts.at(i))).complete());
+            bytes += int(bursts.at(i).size());
+        }
+        qInfo("%d whole frames, %d of %d bytes", int(bursts.size()) - 2, bytes, (int(bursts.size()) - 2) * kLiveFrameLength);
     }
 };
 

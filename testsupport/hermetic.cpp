@@ -19,7 +19,10 @@ struct Isolation {
             qFatal("no temporary home for the tests: %s", qPrintable(home.errorString()));
         const QByteArray path = QFile::encodeName(home.path());
         qputenv("HOME", path);
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        qputenv("USERPROFILE", path); // Windows' home
+        // Windows' settings and data folders are read from these too.
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "APPDATA", "LOCALAPPDATA"}) {
             const QByteArray folder = path + '/' + QByteArray(name).toLower();
             QDir().mkpath(QFile::decodeName(folder));
             qputenv(name, folder);

@@ -10,7 +10,7 @@
 
 #include "core/formats.h"
 #include "link/loggerlink.h"
-#include "link/qtserialport.h"
+#include "link/systemport.h"
 #include "windows/mainwindow.h"
 #include "windows/windowset.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     }
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
-    LoggerLink link(new QtSerialPort);
+    LoggerLink link(new SystemPort);
     PortSettings settings = link.portSettings();
     settings.portName = device;
     link.setPortSettings(settings);

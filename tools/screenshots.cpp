@@ -6,6 +6,8 @@
 // cut-short download gets when the archive cannot take it, and what it shows.
 //   virdelo-screenshots [OUTPUT_DIR [FRAME]]
 // FRAME is the live status frame's 103 digits (position 103, the CR, is added).
+//   virdelo-screenshots --grab WINDOW FILE
+// takes another program's window on this display instead (an X window id).
 
 #include "core/formats.h"
 #include "testsupport/parts.h"
@@ -40,6 +42,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,6 +59,14 @@ static void save(QWidget *w, const QString &dir, const QString &name)
 
 int main(int argc, char *argv[])
 {
+    // --grab WINDOW FILE: a picture of another program's window on this
+    // display (the Windows build under wine), by its X window id.
+    if (argc == 4 && qstrcmp(argv[1], "--grab") == 0) {
+        QApplication app(argc, argv);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QPixmap shot = screen ? screen->grabWindow(WId(QByteArray(argv[2]).toULongLong(nullptr, 0))) : QPixmap();
+        return !shot.isNull() && shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

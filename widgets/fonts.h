@@ -15,3 +15,8 @@ QFont sansSerifFont(int pixels, bool bold = false);
 // `font` narrowed just enough for `text` to fit `width` pixels, at the same
 // height: a caption laid out for another face's metrics stays whole.
 QFont fittedFont(const QFont &font, const QString &text, int width);
+
+// Registers the fonts shipped in `folder` (the Windows installer's "fonts"
+// beside the program), for a system that lacks them; nothing when there is
+// no such folder.
+void addShippedFonts(const QString &folder);

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/portsetupdialog.h"
 
+#include "link/systemport.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSerialPortInfo>
 
 namespace {
 QComboBox *choices(QWidget *parent, const char *name, const QList<QPair<QString, int>> &items, int current)
@@ -30,9 +31,7 @@ PortSetupDialog::PortSetupDialog(const PortSettings &s, QWidget *parent)
     port = new QComboBox(this);
     port->setObjectName(QStringLiteral("port"));
     port->setEditable(true); // any device path: a USB adapter, a pseudo-terminal
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names << info.systemLocation();
+    QStringList names = systemPortNames();
     if (!names.contains(s.portName))
         names.prepend(s.portName);
     port->addItems(names);
@@ -43,27 +42,27 @@ PortSetupDialog::PortSetupDialog(const PortSettings &s, QWidget *parent)
         speeds.append({QString::number(b), b});
     speed = choices(this, "speed", speeds, s.baudRate);
     dataBits = choices(this, "dataBits",
-                       {{QStringLiteral("5"), QSerialPort::Data5},
-                        {QStringLiteral("6"), QSerialPort::Data6},
-                        {QStringLiteral("7"), QSerialPort::Data7},
-                        {QStringLiteral("8"), QSerialPort::Data8}},
+                       {{QStringLiteral("5"), PortSettings::Data5},
+                        {QStringLiteral("6"), PortSettings::Data6},
+                        {QStringLiteral("7"), PortSettings::Data7},
+                        {QStringLiteral("8"), PortSettings::Data8}},
                        s.dataBits);
     parity = choices(this, "parity",
-                     {{QStringLiteral("Ninguna"), QSerialPort::NoParity},
-                      {QStringLiteral("Impar"), QSerialPort::OddParity},
-                      {QStringLiteral("Par"), QSerialPort::EvenParity},
-                      {QStringLiteral("Marca"), QSerialPort::MarkParity},
-                      {QStringLiteral("Espacio"), QSerialPort::SpaceParity}},
+                     {{QStringLiteral("Ninguna"), PortSettings::NoParity},
+                      {QStringLiteral("Impar"), PortSettings::OddParity},
+                      {QStringLiteral("Par"), PortSettings::EvenParity},
+                      {QStringLiteral("Marca"), PortSettings::MarkParity},
+                      {QStringLiteral("Espacio"), PortSettings::SpaceParity}},
                      s.parity);
     stopBits = choices(this, "stopBits",
-                       {{QStringLiteral("1"), QSerialPort::OneStop},
-                        {QStringLiteral("1,5"), QSerialPort::OneAndHalfStop},
-                        {QStringLiteral("2"), QSerialPort::TwoStop}},
+                       {{QStringLiteral("1"), PortSettings::OneStop},
+                        {QStringLiteral("1,5"), PortSettings::OneAndHalfStop},
+                        {QStringLiteral("2"), PortSettings::TwoStop}},
                        s.stopBits);
     flowControl = choices(this, "flowControl",
-                          {{QStringLiteral("Ninguno"), QSerialPort::NoFlowControl},
-                           {QStringLiteral("Hardware (RTS/CTS)"), QSerialPort::HardwareControl},
-                           {QStringLiteral("Software (XON/XOFF)"), QSerialPort::SoftwareControl}},
+                          {{QStringLiteral("Ninguno"), PortSettings::NoFlowControl},
+                           {QStringLiteral("Hardware (RTS/CTS)"), PortSettings::HardwareControl},
+                           {QStringLiteral("Software (XON/XOFF)"), PortSettings::SoftwareControl}},
                           s.flowControl);
 
     auto *form = new QFormLayout(this);
@@ -85,10 +84,10 @@ PortSettings PortSetupDialog::settings() const
     PortSettings s;
     s.portName = port->currentText().trimmed();
     s.baudRate = speed->currentData().toInt();
-    s.dataBits = QSerialPort::DataBits(dataBits->currentData().toInt());
-    s.parity = QSerialPort::Parity(parity->currentData().toInt());
-    s.stopBits = QSerialPort::StopBits(stopBits->currentData().toInt());
-    s.flowControl = QSerialPort::FlowControl(flowControl->currentData().toInt());
+    s.dataBits = PortSettings::DataBits(dataBits->currentData().toInt());
+    s.parity = PortSettings::Parity(parity->currentData().toInt());
+    s.stopBits = PortSettings::StopBits(stopBits->currentData().toInt());
+    s.flowControl = PortSettings::FlowControl(flowControl->currentData().toInt());
     return s;
 }
 

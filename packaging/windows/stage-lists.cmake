@@ -1,0 +1,43 @@
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Strips the staged program and DLLs, and writes what the installer puts in
+# place (files.nsh) and what its uninstaller takes away (unfiles.nsh): only
+# those files and the folders they made, never the whole install folder.
+#   cmake -DSTAGE=... -DSTRIP=... -DOUT=... -P stage-lists.cmake
+file(GLOB_RECURSE binaries ${STAGE}/*.dll ${STAGE}/*.exe)
+execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
+list(SORT files)
+set(install "")
+set(remove "")
+set(folders "")
+set(current "-")
+foreach(f ${files})
+  get_filename_component(dir "${f}" DIRECTORY)
+  string(REPLACE "/" "\\" wdir "${dir}")
+  string(REPLACE "/" "\\" wf "${f}")
+  if(NOT dir STREQUAL current)
+    if(dir STREQUAL "")
+      string(APPEND install "SetOutPath \"$INSTDIR\"\n")
+    else()
+      string(APPEND install "SetOutPath \"$INSTDIR\\${wdir}\"\n")
+      set(up "${dir}")
+      while(NOT up STREQUAL "")
+        string(REPLACE "/" "\\" wup "${up}")
+        list(APPEND folders "${wup}")
+        get_filename_component(up "${up}" DIRECTORY)
+      endwhile()
+    endif()
+    set(current "${dir}")
+  endif()
+  string(APPEND install "File \"${STAGE}/${f}\"\n")
+  string(APPEND remove "Delete \"$INSTDIR\\${wf}\"\n")
+endforeach()
+# Deepest folders first, each only if empty.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(d ${folders})
+  string(APPEND remove "RMDir \"$INSTDIR\\${d}\"\n")
+endforeach()
+file(WRITE ${OUT}/files.nsh "${install}")
+file(WRITE ${OUT}/unfiles.nsh "${remove}")

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The VIRDELO authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Windows program, its widget-free tests and its installer with
+# Debian's MinGW-w64, into build-windows/:
+#   1. the cross toolchain's packages (MinGW-w64, NSIS, wine);
+#   2. Qt's base modules and QCustomPlot, from Debian's own sources of the
+#      versions the Linux build uses, built for x86_64-w64-mingw32 with only
+#      what the program needs. The installed result is cached outside the repo
+#      (VIRDELO_WINDOWS_CACHE, else ~/.cache/virdelo-windows), keyed by the
+#      configure line, the toolchain file and the compiler's and Qt's
+#      versions, so that a second run reuses it;
+#   3. the program and the tests, with the project's own CMake files;
+#   4. the installer (NSIS).
+# Each step says how long it took. The Linux build is not touched.
+#   scripts/windows-build.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+cache_root=${VIRDELO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/virdelo-windows}
+build_dir=${BUILD_DIR:-build-windows}
+toolchain=$root/packaging/windows/mingw-w64.cmake
+jobs=$(nproc)
+
+step_start=0
+step() { step_start=$(date +%s); echo "== $*"; }
+done_step() { echo "   took $(( $(date +%s) - step_start )) s"; }
+
+step "packages"
+scripts/install-deps.sh --windows
+done_step
+
+# The host's Qt supplies moc, rcc and uic, so the target's Qt must be the same
+# release: its source package is the one of the installed development files.
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qcp_version=$(dpkg-query -W -f='${Version}' libqcustomplot-dev)
+qt_configure=(-xplatform win32-g++ -qt-host-path /usr -release -shared
+  -nomake examples -nomake tests -no-opengl -no-dbus -no-feature-vulkan
+  -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
+  -no-feature-tabletevent -no-feature-direct2d1_1 -no-freetype -qt-harfbuzz
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -no-zstd -no-icu)
+key=$( { echo "${qt_configure[*]}"; cat "$toolchain" packaging/windows/qcustomplot.cmake;
+         x86_64-w64-mingw32-g++-posix --version | head -1; echo "$qt_version $qcp_version"; } \
+       | sha256sum | cut -c1-16)
+prefix=$cache_root/$key
+
+step "Qt $qt_version and QCustomPlot $qcp_version for Windows ($prefix)"
+if [ -f "$prefix/.complete" ]; then
+  echo "   cached"
+else
+  src=$(mktemp -d "${TMPDIR:-/tmp}/virdelo-winsrc.XXXXXX")
+  trap 'rm -rf "$src"' EXIT
+  # apt-get source needs a deb-src line for the suite the machine runs.
+  if ! apt-get source --print-uris -qq "qt6-base=$qt_version" >/dev/null 2>&1; then
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$suite" "$suite" | $sudo tee /etc/apt/sources.list.d/virdelo-src.sources >/dev/null
+    $sudo apt-get update -qq
+  fi
+  (cd "$src" && apt-get source -qq "qt6-base=$qt_version" "qcustomplot=$qcp_version" >/dev/null 2>&1)
+  rm -rf "$prefix.partial"
+  mkdir -p "$prefix.partial"
+  qt_src=$(echo "$src"/qt6-base-*/)
+  mkdir "$src/qt-build"
+  (cd "$src/qt-build" && "$qt_src/configure" -prefix "$prefix.partial" "${qt_configure[@]}" -- -G Ninja \
+     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+     >"$src/qt-configure.log" 2>&1) || { tail -40 "$src/qt-configure.log"; exit 1; }
+  cmake --build "$src/qt-build" --parallel "$jobs" >"$src/qt-build.log" 2>&1 || { tail -40 "$src/qt-build.log"; exit 1; }
+  cmake --install "$src/qt-build" >/dev/null
+  qcp_src=$(echo "$src"/qcustomplot-*/)
+  cmake -S "$qcp_src" -B "$src/qcp-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -C packaging/windows/qcustomplot.cmake \
+    -DCMAKE_PREFIX_PATH="$prefix.partial" -DCMAKE_FIND_ROOT_PATH="$prefix.partial" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix.partial" >"$src/qcp.log" 2>&1 || { tail -40 "$src/qcp.log"; exit 1; }
+  cmake --build "$src/qcp-build" --parallel "$jobs" >>"$src/qcp.log" 2>&1 || { tail -40 "$src/qcp.log"; exit 1; }
+  cmake --install "$src/qcp-build" >/dev/null
+  touch "$prefix.partial/.complete"
+  rm -rf "$prefix"
+  mv "$prefix.partial" "$prefix"
+fi
+echo "   cache: $(du -sh "$prefix" | cut -f1)"
+done_step
+
+step "program and tests"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build "$build_dir" --parallel "$jobs"
+echo "$prefix" >"$build_dir/qt-prefix.txt" # for scripts/windows-check.sh
+done_step
+
+step "installer"
+cmake --build "$build_dir" --target installer >/dev/null
+installer=$(echo "$build_dir"/virdelo-*-win64.exe)
+echo "   $installer: $(du -h "$installer" | cut -f1)"
+done_step
