@@ -22,6 +22,10 @@ public:
     // case) or "sondeo" (read every 10 ms, where the driver cannot wait for a
     // character). Empty while closed.
     QString receivePath() const;
+    // From the next open, Windows reads on the poll from the start, as it
+    // does by itself for a driver whose wait fails or never ends (for tests;
+    // QSerialPort on Linux has one path only).
+    void setPollOnly(bool on);
 
 protected:
     void openDevice() override;

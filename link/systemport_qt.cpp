@@ -58,6 +58,10 @@ bool SystemPort::isOpen() const
     return d->port.isOpen();
 }
 
+void SystemPort::setPollOnly(bool)
+{
+}
+
 QString SystemPort::receivePath() const
 {
     return isOpen() ? QStringLiteral("eventos") : QString();

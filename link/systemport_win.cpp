@@ -3,8 +3,9 @@
 // The serial port through the Win32 communications API. The port is opened
 // for overlapped I/O; a pending WaitCommEvent(EV_RXCHAR) signals an event that
 // the event loop watches, and each signal reads what the driver holds at
-// once. A driver that cannot wait for characters (wine's on a
-// pseudo-terminal) is read every 10 ms instead.
+// once. A driver that cannot wait for characters, or whose wait never ends
+// while characters wait (a watchdog looks four times a second), is read every
+// 10 ms instead.
 
 #include "link/systemport.h"
 
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int kPollMs = 10;
+constexpr int kWatchdogMs = 250;
 
 QString systemMessage(DWORD code)
 {
@@ -75,9 +77,12 @@ struct SystemPort::Device {
     DWORD events = 0;
     bool waitPending = false;
     bool polling = false;
+    bool pollOnly = false;
     bool lost = false;
+    int stuckLooks = 0; // watchdog ticks that found bytes and no signal
     QWinEventNotifier *notifier = nullptr;
     QTimer poll;
+    QTimer watchdog;
     std::function<void(const QByteArray &)> deliver;
     std::function<void()> lose;
 
@@ -121,9 +126,13 @@ struct SystemPort::Device {
     void arm()
     {
         events = 0;
-        if (WaitCommEvent(handle, &events, &wait) || GetLastError() == ERROR_IO_PENDING) {
+        if (pollOnly) {
+            startPolling();
+        } else if (WaitCommEvent(handle, &events, &wait) || GetLastError() == ERROR_IO_PENDING) {
             waitPending = true;
+            stuckLooks = 0;
             notifier->setEnabled(true);
+            watchdog.start(kWatchdogMs);
         } else {
             startPolling(); // the poll tells a device that is gone
         }
@@ -135,9 +144,25 @@ struct SystemPort::Device {
         poll.start(kPollMs);
     }
 
+    // Bytes in the driver at two looks in a row while the wait has not
+    // signalled: the wait will not end, and the port is read on the poll.
+    void lookForAStuckWait()
+    {
+        COMSTAT stat{};
+        DWORD errors = 0;
+        const bool waiting = ClearCommError(handle, &errors, &stat) && stat.cbInQue > 0;
+        const bool signalled = WaitForSingleObject(wait.hEvent, 0) == WAIT_OBJECT_0;
+        stuckLooks = waiting && !signalled ? stuckLooks + 1 : 0;
+        if (stuckLooks < 2)
+            return;
+        cancelWait();
+        startPolling();
+    }
+
     void onWaitDone()
     {
         notifier->setEnabled(false);
+        watchdog.stop();
         DWORD unused = 0;
         const bool ok = GetOverlappedResult(handle, &wait, &unused, FALSE);
         if (!ok && GetLastError() == ERROR_IO_INCOMPLETE) {
@@ -163,14 +188,23 @@ struct SystemPort::Device {
     {
         poll.stop();
         polling = false;
+        cancelWait();
+    }
+
+    void cancelWait()
+    {
         notifier->setEnabled(false);
+        watchdog.stop();
         if (waitPending) {
             // A mask of nothing ends the pending wait; it must be over before
             // its OVERLAPPED goes.
+            // A wait that does not end even so is left to the handle's close.
             SetCommMask(handle, 0);
             CancelIoEx(handle, &wait);
             DWORD unused = 0;
-            GetOverlappedResult(handle, &wait, &unused, TRUE);
+            if (WaitForSingleObject(wait.hEvent, 1000) == WAIT_OBJECT_0)
+                GetOverlappedResult(handle, &wait, &unused, FALSE);
+            SetCommMask(handle, EV_RXCHAR);
             waitPending = false;
         }
     }
@@ -215,6 +249,7 @@ SystemPort::SystemPort(QObject *parent)
         if (!d->readAvailable())
             d->lose();
     });
+    connect(&d->watchdog, &QTimer::timeout, this, [this] { d->lookForAStuckWait(); });
     d->deliver = [this](const QByteArray &bytes) { received(bytes); };
     d->lose = [this] {
         // Told once, from the event loop, after the port has been closed.
@@ -243,6 +278,11 @@ SystemPort::~SystemPort()
 bool SystemPort::isOpen() const
 {
     return d->isOpen();
+}
+
+void SystemPort::setPollOnly(bool on)
+{
+    d->pollOnly = on;
 }
 
 QString SystemPort::receivePath() const

@@ -149,9 +149,21 @@ private slots:
     // on Linux; on Windows the port is VIRDELO_TEST_PORT, which the caller
     // has joined to a simulator. Its frames come with pauses between them,
     // in 14-byte writes at the line's pace: after the first (it may have
-    // begun before the port opened), every burst is one whole frame.
+    // begun before the port opened), every burst is one whole frame. On
+    // Windows, by both paths: the driver's events and the poll.
+    void systemPortReceivesEveryByte_data()
+    {
+        QTest::addColumn<bool>("pollOnly");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("events") << false << "eventos";
+#ifdef Q_OS_WIN
+        QTest::newRow("poll") << true << "sondeo";
+#endif
+    }
     void systemPortReceivesEveryByte()
     {
+        QFETCH(bool, pollOnly);
+        QFETCH(QString, path);
         SimProcess sim;
         QString device = qEnvironmentVariable("VIRDELO_TEST_PORT");
         if (device.isEmpty()) {
@@ -167,6 +179,7 @@ private slots:
         PortSettings s = port.settings();
         s.portName = device;
         port.setSettings(s);
+        port.setPollOnly(pollOnly);
         QList<QByteArray> bursts{QByteArray()};
         QElapsedTimer sinceLast;
         port.setReceiveHandler([&](int count) {
@@ -177,7 +190,7 @@ private slots:
         });
         port.open();
         qInfo("receive path: %s", qPrintable(port.receivePath()));
-        QVERIFY(!port.receivePath().isEmpty());
+        QCOMPARE(port.receivePath(), path);
         QTRY_VERIFY_WITH_TIMEOUT(bursts.size() >= 7, 15000);
         port.close();
         QVERIFY(port.receivePath().isEmpty());
