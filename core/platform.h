@@ -53,9 +53,20 @@ int readRegularFile(const QString &path, qint64 small, int peek,
                     const std::function<qint64(qint64 size, const QByteArray &start)> &limitFor, QByteArray *bytes,
                     FileType *type);
 
+// The read loop of readRegularFile, the same on every system: room for what
+// the file holds and a byte more, grown (doubling, up to `most`) only if the
+// file grows while it is read, so that a small file costs a small buffer.
+// `readSome(data, room, error)` gives the bytes it read, 0 at the end, or -1
+// with the error in `*error`. Returns that error, or 0.
+int readGrowing(QByteArray *bytes, qint64 size, qint64 most,
+                const std::function<qint64(char *data, qint64 room, int *error)> &readSome);
+
+#ifndef Q_OS_WIN
 // The system's own error number for a device that would not open, when Qt's
-// port hides it: 0 when the device opens here.
+// port hides it: 0 when the device opens here. (Windows' port has the error
+// from its own open.)
 int deviceOpenError(const QString &path);
+#endif
 
 // The system asks the program to end (SIGTERM, SIGINT, the session's end):
 // `handler` runs once, on the event loop of `context`'s thread.

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
-#include "core/boundedread.h"
-
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
@@ -164,14 +162,14 @@ int readRegularFile(const QString &path, qint64 small, int peek,
             const ssize_t n = ::pread(fd, start.data(), size_t(start.size()), 0);
             start.truncate(n < 0 ? 0 : n);
         }
-        error = readBounded(bytes, st.st_size, limitFor(st.st_size, start) + 1,
-                            [fd](char *data, qint64 room, int *failure) -> qint64 {
+        error = readGrowing(bytes, st.st_size, limitFor(st.st_size, start) + 1,
+                            [fd](char *data, qint64 room, int *errorCode) -> qint64 {
                                 for (;;) {
                                     const ssize_t n = ::read(fd, data, size_t(room));
                                     if (n < 0 && errno == EINTR)
                                         continue;
                                     if (n < 0)
-                                        *failure = errno;
+                                        *errorCode = errno;
                                     return n;
                                 }
                             });

@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
-#include "core/boundedread.h"
-
-#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
@@ -263,11 +260,11 @@ int readRegularFile(const QString &path, qint64 small, int peek,
             LARGE_INTEGER zero{};
             SetFilePointerEx(h, zero, nullptr, FILE_BEGIN);
         }
-        error = readBounded(bytes, size.QuadPart, limitFor(size.QuadPart, start) + 1,
-                            [h](char *data, qint64 room, int *failure) -> qint64 {
+        error = readGrowing(bytes, size.QuadPart, limitFor(size.QuadPart, start) + 1,
+                            [h](char *data, qint64 room, int *errorCode) -> qint64 {
                                 DWORD n = 0;
                                 if (!readAll(h, data, DWORD(qMin<qint64>(room, 1 << 30)), &n)) {
-                                    *failure = lastError();
+                                    *errorCode = lastError();
                                     return -1;
                                 }
                                 return qint64(n);
@@ -277,16 +274,6 @@ int readRegularFile(const QString &path, qint64 small, int peek,
     }
     CloseHandle(h);
     return error;
-}
-
-int deviceOpenError(const QString &path)
-{
-    const QString device = path.startsWith(QLatin1String("\\\\")) ? path : QStringLiteral("\\\\.\\") + path;
-    HANDLE h = CreateFileW(Native(device), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return int(GetLastError());
-    CloseHandle(h);
-    return 0;
 }
 
 namespace {

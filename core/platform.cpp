@@ -1,16 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-// The read loop both platform files share: room for what the file holds and a
-// byte more, grown (doubling, up to `most`) only if the file grows while it is
-// read, so that a small file costs a small buffer.
+// The part of the platform seam that is the same on every system.
+#include "core/platform.h"
 
-#include <QByteArray>
+namespace platform {
 
-// `readSome(data, room)` gives the bytes it read, 0 at the end, or -1 with
-// the error in `*error`. Returns that error, or 0.
-template <typename ReadSome>
-int readBounded(QByteArray *bytes, qint64 size, qint64 most, ReadSome readSome)
+int readGrowing(QByteArray *bytes, qint64 size, qint64 most,
+                const std::function<qint64(char *data, qint64 room, int *error)> &readSome)
 {
     bytes->resize(qMin(most, size + 1));
     qint64 got = 0;
@@ -29,3 +25,5 @@ int readBounded(QByteArray *bytes, qint64 size, qint64 most, ReadSome readSome)
     bytes->truncate(got);
     return error;
 }
+
+} // namespace platform
