@@ -111,7 +111,7 @@ void BM_StatisticsOfAFullMemory(benchmark::State &state)
     ChannelSettings channels = defaultChannelSettings();
     channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
     for (auto _ : state) {
-        const RecordingStatistics s = statisticsOf(recording, 1, recording.sampleCount());
+        const RecordingStatistics s = statisticsOf(recording, 1, recording.sampleCount(), &channels);
         benchmark::DoNotOptimize(statisticsTable(s, recording, channels));
     }
     state.counters["samples"] = recording.sampleCount();

@@ -7,6 +7,7 @@
 // drawings too (at most one each 100 ms, whatever the frame rate). Each
 // frame is also appended to the live log.
 
+#include "data/channelsettings.h"
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
 #include "testsupport/fakeserialport.h"
@@ -75,4 +76,25 @@ BENCHMARK(BM_LiveFrameDispatch)
     ->Args({0, 1, 1})
     ->ArgNames({"whole_frame", "shown", "trend"})
     ->Unit(benchmark::kMicrosecond);
+
+// A frame's sixteen readings into values: fifteen thermocouples of every
+// type, each with its reference junction on the LM35 of channel 16.
+void BM_ThermocoupleFrame(benchmark::State &state)
+{
+    ChannelSettings channels = defaultChannelSettings();
+    channels[15].conversion.kind = ChannelConversion::Kind::Lm35;
+    ChannelReadings readings;
+    for (size_t k = 0; k < 15; ++k) {
+        ChannelConversion &c = channels[k].conversion;
+        c.kind = ChannelConversion::Kind::Thermocouple;
+        c.thermocouple = kThermocoupleTypes[k % std::size(kThermocoupleTypes)];
+        c.gain = 5; // µV per count
+        c.coldJunctionChannel = 16;
+        readings[k] = int(200 + 100 * k); // 1 to 8 mV: every type in range
+    }
+    readings[15] = 231; // 23.1 °C
+    for (auto _ : state)
+        benchmark::DoNotOptimize(channelValues(channels, readings));
+}
+BENCHMARK(BM_ThermocoupleFrame)->Unit(benchmark::kMicrosecond);
 } // namespace

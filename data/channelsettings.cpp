@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kNone = QStringLiteral("ninguna");
 const QString kLm35 = QStringLiteral("lm35");
 const QString kLinear = QStringLiteral("lineal");
+const QString kThermocouple = QStringLiteral("termopar");
+const QString kChannelWord = QStringLiteral("canal");
 
 QString defaultName(int channel)
 {
@@ -56,13 +59,23 @@ QString numberText(double value)
 }
 } // namespace
 
-double ChannelConversion::apply(double reading) const
+bool ChannelConversion::inCelsius() const
+{
+    return kind == Kind::Lm35 || kind == Kind::Thermocouple || (kind == Kind::Linear && unit == QStringLiteral("°C"));
+}
+
+double ChannelConversion::apply(double reading, double coldJunction) const
 {
     switch (kind) {
     case Kind::Lm35:
         return reading / 10.0; // 10 mV per °C
     case Kind::Linear:
         return gain * reading + offset;
+    case Kind::Thermocouple:
+        // The terminals' own voltage, added back, gives the junction's
+        // voltage against 0 °C, which the tables are for.
+        return thermocoupleCelsius(thermocouple, (gain * reading + offset) / 1000.0
+                                                     + thermocoupleMillivolts(thermocouple, coldJunction));
     case Kind::None:
         break;
     }
@@ -73,6 +86,7 @@ QString ChannelConversion::unitText() const
 {
     switch (kind) {
     case Kind::Lm35:
+    case Kind::Thermocouple:
         return QStringLiteral("°C");
     case Kind::Linear:
         return unit;
@@ -115,12 +129,12 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
             s.conversion.kind = ChannelConversion::Kind::Lm35;
         return s;
     }
-    if (kind != kLinear) {
-        complain(QStringLiteral("conversión"), QStringLiteral("\"%1\" no es ninguna, lm35 ni lineal").arg(fields.conversion));
+    if (kind != kLinear && kind != kThermocouple) {
+        complain(QStringLiteral("conversión"),
+                 QStringLiteral("\"%1\" no es ninguna, lm35, lineal ni termopar").arg(fields.conversion));
         return s;
     }
     ChannelConversion c;
-    c.kind = ChannelConversion::Kind::Linear;
     QString why;
     if (!numberOf(fields.gain, c.gain, why))
         complain(QStringLiteral("ganancia"), why);
@@ -128,6 +142,33 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
         complain(QStringLiteral("ganancia"), QStringLiteral("no puede ser 0"));
     if (!fields.offset.trimmed().isEmpty() && !numberOf(fields.offset, c.offset, why))
         complain(QStringLiteral("desplazamiento"), why);
+    if (kind == kThermocouple) {
+        c.kind = ChannelConversion::Kind::Thermocouple;
+        const QString letter = fields.thermocouple.trimmed();
+        const bool typed = letter.size() == 1 && thermocoupleTypeOf(letter.at(0).toLatin1()).has_value();
+        if (!typed)
+            complain(QStringLiteral("termopar"), QStringLiteral("\"%1\" no es B, E, J, K, N, R, S ni T").arg(letter));
+        else
+            c.thermocouple = thermocoupleTypeOf(letter.at(0).toLatin1()).value();
+        const QString junction = fields.coldJunction.trimmed().toLower();
+        if (junction.startsWith(kChannelWord)) {
+            bool ok = false;
+            c.coldJunctionChannel = junction.mid(kChannelWord.size()).toInt(&ok);
+            if (!ok || c.coldJunctionChannel < 1 || c.coldJunctionChannel > kChannelCount)
+                complain(QStringLiteral("unión fría"),
+                         QStringLiteral("\"%1\" no es canal1 a canal%2").arg(fields.coldJunction).arg(kChannelCount));
+        } else if (!junction.isEmpty()) {
+            if (!numberOf(junction, c.coldJunctionCelsius, why))
+                complain(QStringLiteral("unión fría"), why);
+            else if (typed && !forwardRange(c.thermocouple).contains(c.coldJunctionCelsius))
+                complain(QStringLiteral("unión fría"),
+                         QStringLiteral("%1 °C está fuera de la tabla del tipo %2").arg(junction, letter.toUpper()));
+        }
+        if (!bad)
+            s.conversion = c;
+        return s;
+    }
+    c.kind = ChannelConversion::Kind::Linear;
     c.unit = fields.unit.trimmed();
     if (c.unit.size() > kChannelUnitLimit)
         complain(QStringLiteral("unidad"), QStringLiteral("tiene más de %1 caracteres").arg(kChannelUnitLimit));
@@ -143,18 +184,131 @@ ChannelFields fieldsOf(const ChannelSetting &setting)
     ChannelFields f;
     f.name = setting.name;
     const ChannelConversion &c = setting.conversion;
-    f.conversion = c.kind == ChannelConversion::Kind::Lm35 ? kLm35 : c.kind == ChannelConversion::Kind::Linear ? kLinear : kNone;
-    if (c.kind == ChannelConversion::Kind::Linear) {
+    switch (c.kind) {
+    case ChannelConversion::Kind::None:
+        f.conversion = kNone;
+        break;
+    case ChannelConversion::Kind::Lm35:
+        f.conversion = kLm35;
+        break;
+    case ChannelConversion::Kind::Linear:
+        f.conversion = kLinear;
+        f.unit = c.unit;
+        break;
+    case ChannelConversion::Kind::Thermocouple:
+        f.conversion = kThermocouple;
+        f.thermocouple = QString(QLatin1Char(thermocoupleLetter(c.thermocouple)));
+        f.coldJunction = c.coldJunctionChannel > 0 ? kChannelWord + QString::number(c.coldJunctionChannel)
+                                                   : numberText(c.coldJunctionCelsius);
+        break;
+    }
+    if (c.kind == ChannelConversion::Kind::Linear || c.kind == ChannelConversion::Kind::Thermocouple) {
         f.gain = numberText(c.gain);
         f.offset = numberText(c.offset);
-        f.unit = c.unit;
     }
     return f;
 }
 
-ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
+ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QStringList *problems)
 {
     ChannelSettings channels;
+    for (int k = 1; k <= kChannelCount; ++k)
+        channels[size_t(k - 1)] = channelSettingOf(k, fields[size_t(k - 1)], problems);
+    // A refused junction may leave another leaning on a channel now
+    // unconverted: again until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int k = 1; k <= kChannelCount; ++k) {
+            ChannelConversion &c = channels[size_t(k - 1)].conversion;
+            const int j = c.kind == ChannelConversion::Kind::Thermocouple ? c.coldJunctionChannel : 0;
+            if (j == 0)
+                continue;
+            QString why;
+            if (j == k) {
+                why = QStringLiteral("\"canal%1\" es el propio canal").arg(j);
+            } else if (!channels[size_t(j - 1)].conversion.inCelsius()) {
+                why = QStringLiteral("el canal %1 no da °C").arg(j);
+            } else {
+                // Along the thermocouples each leaning on the next.
+                int at = j;
+                for (int steps = 0; steps < kChannelCount && at != k; ++steps) {
+                    const ChannelConversion &next = channels[size_t(at - 1)].conversion;
+                    if (next.kind != ChannelConversion::Kind::Thermocouple || next.coldJunctionChannel == 0)
+                        break;
+                    at = next.coldJunctionChannel;
+                }
+                if (at == k)
+                    why = QStringLiteral("canal%1 vuelve a este canal").arg(j);
+            }
+            if (why.isEmpty())
+                continue;
+            if (problems)
+                problems->append(QStringLiteral("Canal %1, unión fría: %2. El canal queda \"Sin convertir\".").arg(k).arg(why));
+            c = ChannelConversion();
+            changed = true;
+        }
+    }
+    return channels;
+}
+
+ChannelValues channelValues(const ChannelSettings &channels, const ChannelValues &readings)
+{
+    ChannelValues out;
+    std::array<bool, kChannelCount> done{};
+    int left = 0;
+    for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+        const ChannelConversion &c = channels[k].conversion;
+        if (c.kind == ChannelConversion::Kind::Thermocouple && c.coldJunctionChannel > 0) {
+            ++left;
+            continue;
+        }
+        out[k] = c.apply(readings[k], c.coldJunctionCelsius);
+        done[k] = true;
+    }
+    // Each thermocouple after the channel it leans on; a chain is at most
+    // fifteen long, and a loop (refused when the settings are made) ends as
+    // out of range.
+    for (int pass = 0; left > 0 && pass < kChannelCount; ++pass) {
+        for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+            if (done[k])
+                continue;
+            const ChannelConversion &c = channels[k].conversion;
+            const size_t j = size_t(c.coldJunctionChannel - 1);
+            if (!done[j])
+                continue;
+            out[k] = c.apply(readings[k], out[j]);
+            done[k] = true;
+            --left;
+        }
+    }
+    for (size_t k = 0; k < size_t(kChannelCount); ++k)
+        if (!done[k])
+            out[k] = std::numeric_limits<double>::quiet_NaN();
+    return out;
+}
+
+ChannelValues channelValues(const ChannelSettings &channels, const ChannelReadings &readings)
+{
+    ChannelValues r;
+    std::copy(readings.cbegin(), readings.cend(), r.begin());
+    return channelValues(channels, r);
+}
+
+QList<int> coldJunctionChannels(const ChannelSettings &channels)
+{
+    QList<int> out;
+    for (const ChannelSetting &s : channels) {
+        const int j = s.conversion.kind == ChannelConversion::Kind::Thermocouple ? s.conversion.coldJunctionChannel : 0;
+        if (j > 0 && !out.contains(j))
+            out << j;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
+{
+    std::array<ChannelFields, kChannelCount> fields;
     settings.beginGroup(QStringLiteral("canales"));
     for (int k = 1; k <= kChannelCount; ++k) {
         const QString key = QString::number(k) + QLatin1Char('/');
@@ -164,10 +318,12 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
         f.gain = textOf(settings.value(key + QStringLiteral("ganancia")));
         f.offset = textOf(settings.value(key + QStringLiteral("desplazamiento")));
         f.unit = textOf(settings.value(key + QStringLiteral("unidad")));
-        channels[size_t(k - 1)] = channelSettingOf(k, f, problems);
+        f.thermocouple = textOf(settings.value(key + QStringLiteral("termopar")));
+        f.coldJunction = textOf(settings.value(key + QStringLiteral("union_fria")));
+        fields[size_t(k - 1)] = f;
     }
     settings.endGroup();
-    return channels;
+    return channelSettingsOf(fields, problems);
 }
 
 void writeChannelSettings(QSettings &settings, const ChannelSettings &channels)
@@ -180,7 +336,9 @@ void writeChannelSettings(QSettings &settings, const ChannelSettings &channels)
         settings.setValue(key + QStringLiteral("conversion"), f.conversion);
         for (const auto &[name, value] : {std::pair{QStringLiteral("ganancia"), f.gain},
                                           std::pair{QStringLiteral("desplazamiento"), f.offset},
-                                          std::pair{QStringLiteral("unidad"), f.unit}}) {
+                                          std::pair{QStringLiteral("unidad"), f.unit},
+                                          std::pair{QStringLiteral("termopar"), f.thermocouple},
+                                          std::pair{QStringLiteral("union_fria"), f.coldJunction}}) {
             if (value.isEmpty())
                 settings.remove(key + name);
             else
@@ -196,11 +354,15 @@ QString channelHeading(const ChannelSetting &setting)
     return unit.isEmpty() ? setting.name : setting.name + QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
-QStringList readingReadout(const ChannelSetting &setting, double reading)
+QStringList readingReadout(const ChannelSetting &setting, double reading, double value)
 {
     QStringList lines{QStringLiteral("Lectura: %1").arg(formatGeneral(reading))};
-    if (setting.conversion.converts())
-        lines << QStringLiteral("Valor: %1 %2").arg(formatGeneral(setting.conversion.apply(reading)), setting.conversion.unitText());
+    if (!setting.conversion.converts())
+        return lines;
+    if (std::isnan(value))
+        lines << QStringLiteral("Valor: fuera de rango");
+    else
+        lines << QStringLiteral("Valor: %1 %2").arg(formatGeneral(value), setting.conversion.unitText());
     return lines;
 }
 

@@ -4,10 +4,12 @@
 // What the user says each channel is: a name, and how its reading (what the
 // logger measured, in mV) becomes a value in the unit of the sensor wired to
 // it. Kept in the user's settings, group "canales", keys "k/nombre",
-// "k/conversion" ("ninguna", "lm35", "lineal"), "k/ganancia",
-// "k/desplazamiento" and "k/unidad" for k = 1 to 16.
+// "k/conversion" ("ninguna", "lm35", "lineal", "termopar"), "k/ganancia",
+// "k/desplazamiento", "k/unidad", "k/termopar" (the type's letter) and
+// "k/union_fria" (a temperature in °C, or "canalN") for k = 1 to 16.
 
 #include "core/channels.h"
+#include "data/thermocouple.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,16 +19,29 @@
 class QSettings;
 
 struct ChannelConversion {
-    enum class Kind { None, Lm35, Linear };
+    enum class Kind { None, Lm35, Linear, Thermocouple };
     Kind kind = Kind::None;
+    // Linear: value = gain × reading + offset. Thermocouple: the junction's
+    // signal, in µV.
     double gain = 1;
     double offset = 0;
     QString unit; // for Linear, as typed
+    ThermocoupleType thermocouple = ThermocoupleType::K;
+    // The reference junction (the terminals): channel coldJunctionChannel's
+    // value in °C, or coldJunctionCelsius when that is 0.
+    int coldJunctionChannel = 0;
+    double coldJunctionCelsius = 0;
 
     bool converts() const { return kind != Kind::None; }
-    // The reading as is, ÷ 10 in °C, or gain × reading + offset.
-    double apply(double reading) const;
-    // "" without a conversion, "°C" for LM35, the typed unit for Linear.
+    // Whether the values are temperatures in °C.
+    bool inCelsius() const;
+    // The reading as is, ÷ 10 in °C, gain × reading + offset, or the
+    // thermocouple's temperature with its reference junction at
+    // `coldJunction` °C. NaN when out of range: a thermocouple's signal
+    // outside its type's table, or a reference junction without a value.
+    double apply(double reading, double coldJunction = 0) const;
+    // "" without a conversion, "°C" for LM35 and thermocouples, the typed
+    // unit for Linear.
     QString unitText() const;
 };
 
@@ -36,6 +51,17 @@ struct ChannelSetting {
 };
 
 using ChannelSettings = std::array<ChannelSetting, kChannelCount>;
+
+// One value per channel, channel k at index k - 1.
+using ChannelValues = std::array<double, kChannelCount>;
+// Every channel's value for one sample's readings: the reading itself for a
+// channel not converted, NaN for one out of range (and for a missing reading,
+// given as NaN).
+ChannelValues channelValues(const ChannelSettings &channels, const ChannelValues &readings);
+ChannelValues channelValues(const ChannelSettings &channels, const ChannelReadings &readings);
+// The channels whose value is the reference junction of a thermocouple,
+// from 1, in order.
+QList<int> coldJunctionChannels(const ChannelSettings &channels);
 
 constexpr int kChannelNameLimit = 40;
 constexpr int kChannelUnitLimit = 16;
@@ -49,10 +75,12 @@ ChannelSettings defaultChannelSettings();
 // A channel's fields as typed or found in the file.
 struct ChannelFields {
     QString name;
-    QString conversion; // "ninguna", "lm35" or "lineal"
+    QString conversion; // "ninguna", "lm35", "lineal" or "termopar"
     QString gain;
     QString offset;
     QString unit;
+    QString thermocouple; // "K"
+    QString coldJunction; // "25" or "canal3"
 };
 
 // The setting the fields of channel k (from 1) make. Each bad field adds a
@@ -60,6 +88,11 @@ struct ChannelFields {
 // falls back to no conversion (and its default name, for a bad name).
 ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStringList *problems);
 ChannelFields fieldsOf(const ChannelSetting &setting);
+// The settings of all sixteen channels' fields: each alone, then the
+// reference junctions across them. A thermocouple whose reference junction
+// is itself, a channel not in °C, or a thermocouple that leads back to it
+// is told and falls back to no conversion.
+ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QStringList *problems);
 
 ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems);
 void writeChannelSettings(QSettings &settings, const ChannelSettings &channels);
@@ -67,9 +100,10 @@ void writeChannelSettings(QSettings &settings, const ChannelSettings &channels);
 // "sonda horno (°C)": how a converted channel's values are headed.
 QString channelHeading(const ChannelSetting &setting);
 
-// What a readout says of one reading: "Lectura: 1234", and for a converted
-// channel "Valor: 123,4 °C".
-QStringList readingReadout(const ChannelSetting &setting, double reading);
+// What a readout says of one reading and the value it gave: "Lectura:
+// 1234", and for a converted channel "Valor: 123,4 °C" (or "Valor: fuera de
+// rango").
+QStringList readingReadout(const ChannelSetting &setting, double reading, double value);
 // The value axis's title for the channels shown in their units: their one
 // unit ("mV" for a channel not converted), or "valor" when they differ.
 QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown);

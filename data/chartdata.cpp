@@ -4,6 +4,9 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
+#include <limits>
+
 void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
 {
     for (int k = 1; k <= kChannelCount; ++k) {
@@ -15,4 +18,24 @@ void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
         for (int r = 1; r <= rows; ++r)
             points.append(realValue(cell(chartColumn(k), r)));
     }
+}
+
+ChannelSeries seriesValues(const ChannelSettings &channels, const ChannelSeries &readings)
+{
+    qsizetype longest = 0;
+    for (const QList<double> &r : readings)
+        longest = std::max(longest, r.size());
+    ChannelSeries out;
+    for (size_t k = 0; k < size_t(kChannelCount); ++k)
+        out[k].resize(readings[k].size());
+    ChannelValues sample;
+    for (qsizetype i = 0; i < longest; ++i) {
+        for (size_t k = 0; k < size_t(kChannelCount); ++k)
+            sample[k] = i < readings[k].size() ? readings[k].at(i) : std::numeric_limits<double>::quiet_NaN();
+        const ChannelValues values = channelValues(channels, sample);
+        for (size_t k = 0; k < size_t(kChannelCount); ++k)
+            if (i < out[k].size())
+                out[k][i] = values[k];
+    }
+    return out;
 }

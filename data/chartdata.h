@@ -5,6 +5,7 @@
 
 #include "core/channels.h"
 #include "data/cellreader.h"
+#include "data/channelsettings.h"
 
 #include <QList>
 
@@ -21,3 +22,7 @@ constexpr int chartColumn(int channel) { return channel + 2; }
 // it hold their new points, its channel the rows before the bad one, the
 // later channels what they held.
 void refillChannels(ChannelSeries &series, const CellReader &cell, int rows);
+
+// Every channel's values, sample by sample (channelValues): each series
+// keeps its length, and a reading a shorter series lacks counts as missing.
+ChannelSeries seriesValues(const ChannelSettings &channels, const ChannelSeries &readings);

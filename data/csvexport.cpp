@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/csvexport.h"
 
+#include <cmath>
+
 namespace {
 // RFC 4180: quoted when it holds a comma, a quote or a line break.
 QByteArray field(const QString &text)
@@ -39,6 +41,7 @@ int readingOfField(QStringView field)
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
 {
     QList<int> converted; // indices of the channels with a column of their own
+    QList<int> junctions; // indices of the thermocouples
     QByteArray out = heading();
     for (int k = 0; channels && k < kChannelCount; ++k) {
         const ChannelSetting &s = (*channels)[size_t(k)];
@@ -46,7 +49,11 @@ QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
             converted << k;
             out += ',' + field(channelHeading(s));
         }
+        if (s.conversion.kind == ChannelConversion::Kind::Thermocouple)
+            junctions << k;
     }
+    for (int k : std::as_const(junctions))
+        out += ",union fria canal " + QByteArray::number(k + 1) + " (\xc2\xb0" "C)";
     out += "\r\n";
     const int samples = recording.sampleCount();
     out.reserve(out.size() + qsizetype(samples) * 120);
@@ -57,8 +64,20 @@ QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
         const ChannelReadings &readings = recording.readings.at(i);
         for (int reading : readings)
             out += ',' + QByteArray::number(reading);
-        for (int k : std::as_const(converted))
-            out += ',' + QByteArray::number((*channels)[size_t(k)].conversion.apply(readings[size_t(k)]), 'g', 15);
+        if (!converted.isEmpty()) {
+            const ChannelValues values = channelValues(*channels, readings);
+            auto number = [&out](double v) {
+                out += ',';
+                if (!std::isnan(v))
+                    out += QByteArray::number(v, 'g', 15);
+            };
+            for (int k : std::as_const(converted))
+                number(values[size_t(k)]);
+            for (int k : std::as_const(junctions)) {
+                const ChannelConversion &c = (*channels)[size_t(k)].conversion;
+                number(c.coldJunctionChannel > 0 ? values[size_t(c.coldJunctionChannel - 1)] : c.coldJunctionCelsius);
+            }
+        }
         out += "\r\n";
     }
     return out;

@@ -15,7 +15,9 @@
 #include <optional>
 
 // With channel settings, each converted channel adds a column after the
-// sixteen, headed "name (unit)", with the converted value.
+// sixteen, headed "name (unit)", with the converted value (empty when out of
+// range); then each thermocouple a column "union fria canal k (°C)" with the
+// reference junction's temperature its value was taken with.
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels = nullptr);
 
 // Whether a first line is the heading csvText writes; columns added after

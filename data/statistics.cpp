@@ -2,14 +2,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/statistics.h"
 
-RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow)
+#include <algorithm>
+#include <cmath>
+
+RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow, const ChannelSettings *channels)
 {
     RecordingStatistics out{};
     const int first = qMax(1, firstRow);
     const int last = qMin(lastRow, recording.sampleCount());
     std::array<qint64, kChannelCount> sums{};
+    std::array<double, kChannelCount> valueSums{};
+    const bool thermocouples = channels && std::any_of(channels->cbegin(), channels->cend(), [](const ChannelSetting &s) {
+                                   return s.conversion.kind == ChannelConversion::Kind::Thermocouple;
+                               });
     for (int row = first; row <= last; ++row) {
         const ChannelReadings &readings = recording.readings.at(row - 1);
+        if (thermocouples) {
+            const ChannelValues values = channelValues(*channels, readings);
+            for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+                const double v = values[k];
+                ChannelStatistics &s = out[k];
+                if ((*channels)[k].conversion.kind != ChannelConversion::Kind::Thermocouple || std::isnan(v))
+                    continue;
+                s.valueMinimum = s.valueSamples == 0 ? v : std::min(s.valueMinimum, v);
+                s.valueMaximum = s.valueSamples == 0 ? v : std::max(s.valueMaximum, v);
+                ++s.valueSamples;
+                valueSums[k] += v;
+            }
+        }
         for (int k = 0; k < kChannelCount; ++k) {
             ChannelStatistics &s = out[size_t(k)];
             const int v = readings[size_t(k)];
@@ -29,6 +49,8 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
         ChannelStatistics &s = out[size_t(k)];
         if (s.samples > 0)
             s.mean = double(sums[size_t(k)]) / s.samples;
+        if (s.valueSamples > 0)
+            s.valueMean = valueSums[size_t(k)] / s.valueSamples;
     }
     return out;
 }
@@ -69,7 +91,13 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
         row << QString::number(s.minimum) << timeOfRow(recording, s.minimumRow) << QString::number(s.maximum)
             << timeOfRow(recording, s.maximumRow) << twoDecimals(s.mean);
         const ChannelConversion &c = channel.conversion;
-        if (c.converts()) {
+        if (c.kind == ChannelConversion::Kind::Thermocouple) {
+            if (s.valueSamples == 0)
+                row << QStringLiteral("fuera de rango") << QString() << QString();
+            else
+                row << twoDecimals(s.valueMinimum) << twoDecimals(s.valueMaximum) << twoDecimals(s.valueMean);
+            row << c.unitText();
+        } else if (c.converts()) {
             // A negative gain turns the smallest reading into the largest value.
             const double a = c.apply(s.minimum), b = c.apply(s.maximum);
             row << twoDecimals(qMin(a, b)) << twoDecimals(qMax(a, b)) << twoDecimals(c.apply(s.mean)) << c.unitText();

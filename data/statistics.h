@@ -19,12 +19,21 @@ struct ChannelStatistics {
     double mean = 0;
     int minimumRow = 0; // the first row (from 1) holding the minimum
     int maximumRow = 0;
+    // A thermocouple's values, sample by sample: its curve and its reference
+    // junction do not carry the readings' minimum, maximum and mean over.
+    // Only the samples in range count.
+    int valueSamples = 0;
+    double valueMinimum = 0;
+    double valueMaximum = 0;
+    double valueMean = 0;
 };
 
 using RecordingStatistics = std::array<ChannelStatistics, kChannelCount>;
 
-// Over rows `firstRow` to `lastRow` (from 1), as far as they have readings.
-RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow);
+// Over rows `firstRow` to `lastRow` (from 1), as far as they have readings;
+// with `channels`, the thermocouples' values too.
+RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow,
+                                 const ChannelSettings *channels = nullptr);
 
 // A heading row, then one row per channel: its name, the number of samples,
 // minimum, its date and time, maximum, its date and time, mean; then the

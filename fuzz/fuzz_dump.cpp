@@ -3,6 +3,10 @@
 // libFuzzer target: whatever bytes a download brings, decoding them gives a
 // recording whose samples are consistent, and the CSV written from it reads
 // back to the same samples. Needs no application object and no window.
+// The CSV is written for the first kRoundTripSamples samples only: its rows
+// are written one by one, so a slice reaches every path of the writer and
+// reader, while a full memory's round trip would cost five times its decoding
+// and hold the target to a few hundred inputs a second.
 
 #include "core/errors.h"
 #include "data/csvexport.h"
@@ -13,6 +17,8 @@
 #include <cstdlib>
 
 namespace {
+constexpr int kRoundTripSamples = 64;
+
 void check(bool ok)
 {
     if (!ok)
@@ -32,15 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(r.hasStart || (r.readings.isEmpty() && !r.damage.isEmpty()));
         if (r.sampleCount() == 0)
             continue;
-        const QByteArray csv = csvText(r);
+        Recording slice = r;
+        if (slice.sampleCount() > kRoundTripSamples) {
+            slice.rowCount = kRoundTripSamples;
+            slice.readings.resize(kRoundTripSamples);
+            if (slice.hasTimes())
+                slice.times.resize(kRoundTripSamples);
+        }
+        const QByteArray csv = csvText(slice);
         try {
             const SavedFile back = parseSavedFile(csv, QStringLiteral("fuzz.csv"));
             check(back.kind == SavedFile::Kind::Csv && back.damage.isEmpty());
-            check(back.recording.sampleCount() == r.sampleCount());
-            for (int i = 0; i < r.sampleCount(); ++i) {
-                check(back.recording.readings.at(i) == r.readings.at(i));
-                check(back.recording.hasTimes() == r.hasTimes());
-                check(!r.hasTimes() || back.recording.times.at(i) == r.times.at(i));
+            check(back.recording.sampleCount() == slice.sampleCount());
+            for (int i = 0; i < slice.sampleCount(); ++i) {
+                check(back.recording.readings.at(i) == slice.readings.at(i));
+                check(back.recording.hasTimes() == slice.hasTimes());
+                check(!slice.hasTimes() || back.recording.times.at(i) == slice.times.at(i));
             }
         } catch (const AppError &) {
             // Only a CSV larger than any download holds is refused.

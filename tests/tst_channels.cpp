@@ -174,8 +174,8 @@ private slots:
                                        << "Canal 1, ganancia: \"inf\" no es un número finito";
         QTest::newRow("name of 41 characters") << "1\\nombre=" + QString(41, QLatin1Char('x')) + "\n1\\conversion=lm35\n"
                                                << "" << "" << "Canal 1, nombre: tiene más de 40 caracteres";
-        QTest::newRow("unknown conversion") << "1\\conversion=termopar\n" << "" << ""
-                                            << "Canal 1, conversión: \"termopar\" no es ninguna, lm35 ni lineal";
+        QTest::newRow("unknown conversion") << "1\\conversion=pt100\n" << "" << ""
+                                            << "Canal 1, conversión: \"pt100\" no es ninguna, lm35, lineal ni termopar";
     }
     void settingsFileToCsvColumns()
     {

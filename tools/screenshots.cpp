@@ -151,10 +151,14 @@ int main(int argc, char *argv[])
     ChannelSettings channels = defaultChannelSettings();
     channels[0].name = QStringLiteral("horno");
     channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
+    channels[1].name = QStringLiteral("mufla");
+    channels[1].conversion.kind = ChannelConversion::Kind::Thermocouple;
+    channels[1].conversion.gain = 12.5;
+    channels[1].conversion.coldJunctionChannel = 1;
     windows.channelsWindow()->showSettings(channels);
     windows.channelsWindow()->adjustSize();
     save(windows.channelsWindow(), dir, QStringLiteral("channels"));
-    const RecordingStatistics statistics = statisticsOf(data->recording(), 1, data->recording().sampleCount());
+    const RecordingStatistics statistics = statisticsOf(data->recording(), 1, data->recording().sampleCount(), &channels);
     windows.statisticsWindow()->showTable(statisticsTable(statistics, data->recording(), channels),
                                           QStringLiteral("Muestras 1 a 2000"));
     save(windows.statisticsWindow(), dir, QStringLiteral("statistics"));

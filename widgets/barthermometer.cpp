@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 BarThermometer::BarThermometer(QWidget *parent)
     : ScaleInstrument({-10, 45, 3, 3, QStringLiteral("°C"), 25}, parent)
@@ -64,7 +65,7 @@ void BarThermometer::paintEvent(QPaintEvent *)
     const QRect tube(r.left() + 10, tubeTop, 12, tubeBottom - tubeTop);
     const QRect inside = drawBevel(p, tube, 1, false);
     p.fillRect(inside, palette::buttonFace());
-    const int h = instrument::barHeight(value(), scaleMin(), scaleMax(), inside.height());
+    const int h = std::isnan(value()) ? 0 : instrument::barHeight(value(), scaleMin(), scaleMax(), inside.height());
     if (h > 0)
         p.fillRect(QRect(inside.left(), inside.bottom() - h + 1, inside.width(), h), m_barColor);
 

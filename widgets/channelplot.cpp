@@ -207,10 +207,14 @@ public:
     {
         m_values = values;
         m_min = m_max = 0;
-        if (!values.isEmpty()) {
-            const auto [lo, hi] = std::minmax_element(values.cbegin(), values.cend());
-            m_min = *lo;
-            m_max = *hi;
+        // NaN is a value out of range: a gap, and no part of the extent.
+        bool any = false;
+        for (double v : values) {
+            if (std::isnan(v))
+                continue;
+            m_min = any ? std::min(m_min, v) : v;
+            m_max = any ? std::max(m_max, v) : v;
+            any = true;
         }
     }
     const QList<double> &points() const { return m_values; }
@@ -268,10 +272,28 @@ protected:
         double top = lastY, bottom = lastY;
         long column = long(std::floor(columnX));
         bool single = true; // the column holds one point and nothing joined it
+        bool gap = std::isnan(lastY); // after a value out of range: nothing to join
         for (qsizetype i = first + 1; i <= last; ++i) {
             const double x = keys->coordToPixel(double(i));
             const double y = values->coordToPixel(m_values[i]);
             const long c = long(std::floor(x));
+            if (std::isnan(y)) {
+                if (!single && !gap)
+                    addSpan(columnX, top, bottom);
+                gap = true;
+                continue;
+            }
+            if (gap) {
+                // A point after a gap starts afresh, drawn as a dot when
+                // nothing joins it.
+                addSpan(x, y, y);
+                column = c;
+                columnX = lastX = x;
+                lastY = top = bottom = y;
+                single = true;
+                gap = false;
+                continue;
+            }
             if (c == column) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
@@ -295,7 +317,7 @@ protected:
             columnX = lastX = x;
             lastY = y;
         }
-        if (!single)
+        if (!single && !gap)
             addSpan(columnX, top, bottom);
 
         paint(painter, spans, segments);
@@ -324,6 +346,11 @@ protected:
         for (int i = 0; i < count; ++i) {
             if (c.link[size_t(i)] == PlotColumns::Link::Empty)
                 continue;
+            const size_t at = base + size_t(i);
+            if (std::isnan(c.low[at]) || std::isnan(c.high[at]) || std::isnan(c.first[at]) || std::isnan(c.last[at])) {
+                previous = -1; // out of range: a gap in this line alone
+                continue;
+            }
             const double x = area.left() + i + 0.5;
             double top = values->coordToPixel(c.high[base + size_t(i)]);
             double bottom = values->coordToPixel(c.low[base + size_t(i)]);

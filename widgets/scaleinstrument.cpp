@@ -5,6 +5,8 @@
 #include "core/formats.h"
 #include "widgets/changed.h"
 
+#include <cmath>
+
 ScaleInstrument::ScaleInstrument(const Scale &scale, QWidget *parent)
     : QWidget(parent)
     , m_value(scale.value)
@@ -25,6 +27,8 @@ void ScaleInstrument::setScaleProperty(T &member, V &&value)
 
 void ScaleInstrument::setValue(double v)
 {
+    if (std::isnan(v) && std::isnan(m_value))
+        return; // still no value
     if (assignAndUpdate(this, m_value, v))
         emit valueChanged(v);
 }
@@ -39,5 +43,8 @@ void ScaleInstrument::setPattern(const QString &p) { assignAndUpdate(this, m_pat
 
 QString ScaleInstrument::valueText() const
 {
+    // NaN: a value out of range (a thermocouple beyond its table).
+    if (std::isnan(m_value))
+        return QStringLiteral("-");
     return formatPicture(m_value, m_pattern);
 }

@@ -9,9 +9,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 // The choices in the order shown, with the settings file's words for them.
-const char *const kConversionWords[] = {"ninguna", "lm35", "lineal"};
+const char *const kConversionWords[] = {"ninguna", "lm35", "lineal", "termopar"};
+constexpr int kConversionCount = int(std::size(kConversionWords));
+constexpr int kLinearIndex = 2;
+constexpr int kThermocoupleIndex = 3;
 } // namespace
 
 ChannelsWindow::ChannelsWindow(QWidget *parent)
@@ -21,7 +26,8 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Canales"));
     auto *grid = new QGridLayout;
     const QStringList headings{QStringLiteral("Canal"), QStringLiteral("Nombre"), QStringLiteral("Conversión"),
-                               QStringLiteral("Ganancia"), QStringLiteral("Desplazamiento"), QStringLiteral("Unidad")};
+                               QStringLiteral("Ganancia"), QStringLiteral("Desplazamiento"), QStringLiteral("Unidad"),
+                               QStringLiteral("Tipo"), QStringLiteral("Unión fría")};
     for (int c = 0; c < headings.size(); ++c)
         grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(headings.at(c)), this), 0, c);
     for (int k = 1; k <= kChannelCount; ++k) {
@@ -29,22 +35,32 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
         r.name = new QLineEdit(this);
         r.name->setMaxLength(kChannelNameLimit);
         r.conversion = new QComboBox(this);
-        r.conversion->addItems({QStringLiteral("Sin convertir"), QStringLiteral("LM35 (10 mV/°C)"), QStringLiteral("Lineal")});
+        r.conversion->addItems({QStringLiteral("Sin convertir"), QStringLiteral("LM35 (10 mV/°C)"), QStringLiteral("Lineal"),
+                                QStringLiteral("Termopar")});
         r.gain = new QLineEdit(this);
         r.offset = new QLineEdit(this);
         r.unit = new QLineEdit(this);
+        r.thermocouple = new QComboBox(this);
+        for (ThermocoupleType t : kThermocoupleTypes)
+            r.thermocouple->addItem(QString(QLatin1Char(thermocoupleLetter(t))));
+        r.coldJunction = new QLineEdit(this);
+        r.coldJunction->setToolTip(QStringLiteral("Temperatura de los bornes en °C, o \"canalN\": el valor del canal N en °C"));
         const QString n = QString::number(k);
         r.name->setObjectName(QStringLiteral("name") + n);
         r.conversion->setObjectName(QStringLiteral("conversion") + n);
         r.gain->setObjectName(QStringLiteral("gain") + n);
         r.offset->setObjectName(QStringLiteral("offset") + n);
         r.unit->setObjectName(QStringLiteral("unit") + n);
+        r.thermocouple->setObjectName(QStringLiteral("thermocouple") + n);
+        r.coldJunction->setObjectName(QStringLiteral("coldJunction") + n);
         grid->addWidget(new QLabel(n, this), k, 0);
         grid->addWidget(r.name, k, 1);
         grid->addWidget(r.conversion, k, 2);
         grid->addWidget(r.gain, k, 3);
         grid->addWidget(r.offset, k, 4);
         grid->addWidget(r.unit, k, 5);
+        grid->addWidget(r.thermocouple, k, 6);
+        grid->addWidget(r.coldJunction, k, 7);
         connect(r.conversion, &QComboBox::currentIndexChanged, this, [this, k] { showConversion(k); });
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -52,7 +68,8 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Nombre de cada canal y conversión de su lectura (mV) a la unidad "
-                                                "del sensor conectado."),
+                                                "del sensor conectado.\nTermopar: ganancia en µV por unidad de lectura, "
+                                                "desplazamiento en µV, unión fría en °C o \"canalN\"; da °C."),
                                  this));
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -61,11 +78,16 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
 
 void ChannelsWindow::showConversion(int channel)
 {
-    // Gain, offset and unit belong to the linear conversion alone.
+    // Gain and offset belong to the linear conversion and the thermocouple,
+    // the unit to the linear alone, the type and junction to thermocouples.
     const Row &r = m_rows[size_t(channel - 1)];
-    const bool linear = r.conversion->currentIndex() == 2;
-    for (QLineEdit *e : {r.gain, r.offset, r.unit})
-        e->setEnabled(linear);
+    const bool linear = r.conversion->currentIndex() == kLinearIndex;
+    const bool thermocouple = r.conversion->currentIndex() == kThermocoupleIndex;
+    for (QLineEdit *e : {r.gain, r.offset})
+        e->setEnabled(linear || thermocouple);
+    r.unit->setEnabled(linear);
+    r.thermocouple->setEnabled(thermocouple);
+    r.coldJunction->setEnabled(thermocouple);
 }
 
 void ChannelsWindow::showSettings(const ChannelSettings &channels)
@@ -75,29 +97,33 @@ void ChannelsWindow::showSettings(const ChannelSettings &channels)
         const ChannelFields f = fieldsOf(channels[size_t(k - 1)]);
         r.name->setText(f.name);
         int index = 0;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kConversionCount; ++i)
             if (f.conversion == QLatin1String(kConversionWords[i]))
                 index = i;
         r.conversion->setCurrentIndex(index);
         r.gain->setText(f.gain.isEmpty() ? QStringLiteral("1") : f.gain);
         r.offset->setText(f.offset.isEmpty() ? QStringLiteral("0") : f.offset);
         r.unit->setText(f.unit);
+        const int type = r.thermocouple->findText(f.thermocouple);
+        r.thermocouple->setCurrentIndex(type >= 0 ? type : r.thermocouple->findText(QStringLiteral("K")));
+        r.coldJunction->setText(f.coldJunction.isEmpty() ? QStringLiteral("0") : f.coldJunction);
         showConversion(k);
     }
 }
 
 ChannelSettings ChannelsWindow::settings(QStringList *problems) const
 {
-    ChannelSettings channels;
+    std::array<ChannelFields, kChannelCount> fields;
     for (int k = 1; k <= kChannelCount; ++k) {
         const Row &r = m_rows[size_t(k - 1)];
-        ChannelFields f;
+        ChannelFields &f = fields[size_t(k - 1)];
         f.name = r.name->text();
-        f.conversion = QLatin1String(kConversionWords[qBound(0, r.conversion->currentIndex(), 2)]);
+        f.conversion = QLatin1String(kConversionWords[qBound(0, r.conversion->currentIndex(), kConversionCount - 1)]);
         f.gain = r.gain->text();
         f.offset = r.offset->text();
         f.unit = r.unit->text();
-        channels[size_t(k - 1)] = channelSettingOf(k, f, problems);
+        f.thermocouple = r.thermocouple->currentText();
+        f.coldJunction = r.coldJunction->text();
     }
-    return channels;
+    return channelSettingsOf(fields, problems);
 }

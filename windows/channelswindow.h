@@ -29,6 +29,8 @@ private:
         QLineEdit *gain;
         QLineEdit *offset;
         QLineEdit *unit;
+        QComboBox *thermocouple;
+        QLineEdit *coldJunction;
     };
     void showConversion(int channel);
 

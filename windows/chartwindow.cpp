@@ -141,17 +141,19 @@ void ChartWindow::rebuild()
 
 void ChartWindow::showLines()
 {
-    for (int k = 0; k < kChannelCount; ++k) {
-        const ChannelConversion &c = m_channels[size_t(k)].conversion;
-        if (!m_convertedUnits || !c.converts()) {
+    const bool anyConverted = std::any_of(m_channels.cbegin(), m_channels.cend(),
+                                          [](const ChannelSetting &s) { return s.conversion.converts(); });
+    if (!m_convertedUnits || !anyConverted) {
+        for (int k = 0; k < kChannelCount; ++k)
             chart->setLinePoints(k, m_readings[size_t(k)]);
-            continue;
-        }
-        QList<double> values = m_readings[size_t(k)];
-        for (double &v : values)
-            v = c.apply(v);
-        chart->setLinePoints(k, values);
+        showAxes();
+        return;
     }
+    // Sample by sample: a thermocouple needs its reference junction's value
+    // of the same sample.
+    const ChannelSeries values = seriesValues(m_channels, m_readings);
+    for (int k = 0; k < kChannelCount; ++k)
+        chart->setLinePoints(k, m_channels[size_t(k)].conversion.converts() ? values[size_t(k)] : m_readings[size_t(k)]);
     showAxes();
 }
 
@@ -210,7 +212,10 @@ QString ChartWindow::readoutText(int channel, int sample) const
         const SampleTime &t = m_recording.times.at(sample);
         lines << t.dateText() + QLatin1Char(' ') + t.timeText();
     }
-    lines << readingReadout(s, readings.at(sample));
+    ChannelValues sampleReadings;
+    for (size_t k = 0; k < size_t(kChannelCount); ++k)
+        sampleReadings[k] = sample < m_readings[k].size() ? m_readings[k].at(sample) : qQNaN();
+    lines << readingReadout(s, readings.at(sample), channelValues(m_channels, sampleReadings)[size_t(channel - 1)]);
     return lines.join(QLatin1Char('\n'));
 }
 

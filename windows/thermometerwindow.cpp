@@ -63,8 +63,9 @@ void ThermometerWindow::showFrame(const LiveFrame &frame)
 {
     if (!frame.channelsValid())
         return;
+    const ChannelValues values = channelValues(m_channels, frame.channels);
     for (int k = 1; k <= kChannelCount; ++k)
-        channelThermometer(k)->setValue(m_channels[size_t(k - 1)].conversion.apply(frame.channels[size_t(k - 1)]));
+        channelThermometer(k)->setValue(values[size_t(k - 1)]);
 }
 
 void ThermometerWindow::setChannelSettings(const ChannelSettings &channels)

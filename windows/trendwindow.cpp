@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kSpanKey = QStringLiteral("tendencia/lapso");
@@ -194,10 +195,14 @@ void TrendWindow::follow()
         refresh();
 }
 
-double TrendWindow::converted(int channel, double reading) const
+namespace {
+ChannelValues valuesOf(const ChannelSettings &channels, const TrendReadings &readings)
 {
-    return m_channels[size_t(channel - 1)].conversion.apply(reading);
+    ChannelValues r;
+    std::copy(readings.cbegin(), readings.cend(), r.begin());
+    return channelValues(channels, r);
 }
+} // namespace
 
 void TrendWindow::refresh()
 {
@@ -221,10 +226,11 @@ void TrendWindow::refresh()
     bool any = false;
     if (m_history->extent(fromMs, toMs + 1, low, high)) {
         const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
+        const ChannelValues lows = valuesOf(m_channels, low), highs = valuesOf(m_channels, high);
         for (int k = 1; k <= kChannelCount; ++k) {
-            if (anyShown && !shown[size_t(k - 1)])
+            const double a = lows[size_t(k - 1)], b = highs[size_t(k - 1)];
+            if ((anyShown && !shown[size_t(k - 1)]) || std::isnan(a) || std::isnan(b))
                 continue;
-            const double a = converted(k, low[size_t(k - 1)]), b = converted(k, high[size_t(k - 1)]);
             const QCPRange r(std::min(a, b), std::max(a, b));
             if (any)
                 values.expand(r);
@@ -240,6 +246,8 @@ namespace {
 // A value as the plot keeps it; a conversion may give more than a float holds.
 float plotValue(double v)
 {
+    if (std::isnan(v))
+        return std::numeric_limits<float>::quiet_NaN(); // out of range: a gap
     return float(std::clamp(v, -3e38, 3e38));
 }
 } // namespace
@@ -252,13 +260,18 @@ void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &
         out.link[size_t(i)] = PlotColumns::Link(int(c.link));
         if (c.link == TrendColumn::Link::Empty)
             continue;
-        for (int k = 1; k <= kChannelCount; ++k) {
-            const size_t at = size_t(k - 1) * size_t(count) + size_t(i);
-            const size_t ch = size_t(k - 1);
-            out.low[at] = plotValue(converted(k, c.low[ch]));
-            out.high[at] = plotValue(converted(k, c.high[ch]));
-            out.first[at] = plotValue(converted(k, c.first[ch]));
-            out.last[at] = plotValue(converted(k, c.last[ch]));
+        // The first and the last come each from one frame. The lowest and
+        // highest of a thermocouple are taken with its reference junction's
+        // lowest and highest in the column, which bounds what it showed.
+        const ChannelValues low = valuesOf(m_channels, c.low), high = valuesOf(m_channels, c.high),
+                            first = valuesOf(m_channels, c.first), last = valuesOf(m_channels, c.last);
+        for (size_t ch = 0; ch < size_t(kChannelCount); ++ch) {
+            const size_t at = ch * size_t(count) + size_t(i);
+            // A negative gain turns the lowest reading into the highest value.
+            out.low[at] = plotValue(std::min(low[ch], high[ch]));
+            out.high[at] = plotValue(std::max(low[ch], high[ch]));
+            out.first[at] = plotValue(first[ch]);
+            out.last[at] = plotValue(last[ch]);
         }
     }
 }
@@ -271,7 +284,8 @@ QString TrendWindow::readoutText(int channel, qint64 ms) const
     TrendReadings readings;
     // The nearest frame within the second either side, as it came.
     if (m_history->nearest(ms, 1000, at, readings))
-        return (QStringList{s.name, pcTimeText(at)} + readingReadout(s, readings[ch])).join(QLatin1Char('\n'));
+        return (QStringList{s.name, pcTimeText(at)} + readingReadout(s, readings[ch], valuesOf(m_channels, readings)[ch]))
+            .join(QLatin1Char('\n'));
     // Older ones only as their extent.
     TrendReadings low, high;
     if (!m_history->extent(ms - 30 * 1000, ms + 30 * 1000, low, high))

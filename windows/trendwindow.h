@@ -74,7 +74,6 @@ protected:
 private:
     void fillColumns(double from, double step, int count, PlotColumns &out);
     void showStatus();
-    double converted(int channel, double reading) const;
 
     ChannelPlot *m_chart;
     std::array<QCheckBox *, kChannelCount> m_checks{};

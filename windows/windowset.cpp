@@ -281,12 +281,13 @@ void WindowSet::editChannels()
 void WindowSet::showStatistics(int first, int last)
 {
     const Recording &recording = m_data->recording();
-    const RecordingStatistics statistics = statisticsOf(recording, first, last);
+    const ChannelSettings &channels = m_session.channelSettings();
+    const RecordingStatistics statistics = statisticsOf(recording, first, last, &channels);
     QString span = QStringLiteral("Muestras %1 a %2").arg(first).arg(qMax(first - 1, qMin(last, recording.sampleCount())));
     const QString times = timeSpanText(recording);
     if (!times.isEmpty())
         span += QStringLiteral(" de la descarga (%1)").arg(times);
-    m_statistics->showTable(statisticsTable(statistics, recording, m_session.channelSettings()), span);
+    m_statistics->showTable(statisticsTable(statistics, recording, channels), span);
     m_statistics->exec();
 }
 
