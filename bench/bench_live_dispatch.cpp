@@ -7,6 +7,7 @@
 // drawings too (at most one each 100 ms, whatever the frame rate). Each
 // frame is also appended to the live log.
 
+#include "data/alarms.h"
 #include "data/channelsettings.h"
 #include "link/loggerlink.h"
 #include "sim/loggermodel.h"
@@ -22,6 +23,34 @@
 
 namespace {
 constexpr double kWireFramesPerSecond = 1920.0 / 104.0;
+
+// Sixteen thermocouples of every type, each with alarm limits that the
+// frames stay within (a change of alarm is rare: it writes to the alarm log
+// and the alarms window): with the reference junction at a fixed
+// temperature, or (junction_channel) on an LM35 on channel 16 in place of
+// the sixteenth.
+ChannelSettings thermocoupleChannels(bool junctionChannel, ChannelReadings &readings)
+{
+    ChannelSettings channels = defaultChannelSettings();
+    for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+        ChannelConversion &c = channels[k].conversion;
+        c.kind = ChannelConversion::Kind::Thermocouple;
+        c.thermocouple = kThermocoupleTypes[k % std::size(kThermocoupleTypes)];
+        c.gain = 5; // µV per count
+        c.coldJunctionCelsius = 23.1;
+        c.coldJunctionChannel = junctionChannel ? kChannelCount : 0;
+        channels[k].alarm.high = 1800;
+        channels[k].alarm.low = -250;
+        channels[k].alarm.openReading = 4000;
+        readings[k] = int(200 + 100 * k); // 1 to 8.5 mV: every type in range
+    }
+    if (junctionChannel) {
+        channels[15].conversion = ChannelConversion();
+        channels[15].conversion.kind = ChannelConversion::Kind::Lm35;
+        readings[15] = 231;
+    }
+    return channels;
+}
 
 void BM_LiveFrameDispatch(benchmark::State &state)
 {
@@ -42,6 +71,10 @@ void BM_LiveFrameDispatch(benchmark::State &state)
     if (state.range(2) == 1) {
         windows.trendWindow()->show();
         QCoreApplication::processEvents();
+    }
+    if (state.range(3) == 1) {
+        ChannelReadings unused;
+        windows.session().acceptChannelSettings(thermocoupleChannels(true, unused));
     }
     LoggerModel model(QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), 100, 4, 153);
     QList<QByteArray> frames;
@@ -68,33 +101,31 @@ void BM_LiveFrameDispatch(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) / kWireFramesPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LiveFrameDispatch)
-    ->Args({1, 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({0, 1, 0})
-    ->Args({1, 1, 1})
-    ->Args({0, 1, 1})
-    ->ArgNames({"whole_frame", "shown", "trend"})
+    ->Args({1, 0, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 1, 1, 1})
+    ->ArgNames({"whole_frame", "shown", "trend", "thermocouples"})
     ->Unit(benchmark::kMicrosecond);
 
-// A frame's sixteen readings into values: fifteen thermocouples of every
-// type, each with its reference junction on the LM35 of channel 16.
+// A frame's readings into values and its alarms checked, as the session
+// does at every live frame.
 void BM_ThermocoupleFrame(benchmark::State &state)
 {
-    ChannelSettings channels = defaultChannelSettings();
-    channels[15].conversion.kind = ChannelConversion::Kind::Lm35;
     ChannelReadings readings;
-    for (size_t k = 0; k < 15; ++k) {
-        ChannelConversion &c = channels[k].conversion;
-        c.kind = ChannelConversion::Kind::Thermocouple;
-        c.thermocouple = kThermocoupleTypes[k % std::size(kThermocoupleTypes)];
-        c.gain = 5; // µV per count
-        c.coldJunctionChannel = 16;
-        readings[k] = int(200 + 100 * k); // 1 to 8 mV: every type in range
+    const ChannelSettings channels = thermocoupleChannels(state.range(0) == 1, readings);
+    AlarmMonitor alarms;
+    alarms.setChannels(channels);
+    QList<AlarmChange> changes;
+    qint64 ms = 0;
+    for (auto _ : state) {
+        changes.clear();
+        alarms.check(ms += 1000, readings, channelValues(channels, readings), changes);
+        benchmark::DoNotOptimize(changes);
     }
-    readings[15] = 231; // 23.1 °C
-    for (auto _ : state)
-        benchmark::DoNotOptimize(channelValues(channels, readings));
 }
-BENCHMARK(BM_ThermocoupleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThermocoupleFrame)->Arg(0)->Arg(1)->ArgName("junction_channel")->Unit(benchmark::kMicrosecond);
 } // namespace

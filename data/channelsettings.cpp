@@ -57,6 +57,44 @@ QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
 }
+
+// A channel's alarm from its fields; any bad one leaves the channel without.
+ChannelAlarm alarmOf(int channel, const ChannelFields &fields, QStringList *problems)
+{
+    ChannelAlarm alarm;
+    QString bad;
+    auto number = [&](const QString &text, const QString &field) -> std::optional<double> {
+        if (text.trimmed().isEmpty() || !bad.isEmpty())
+            return std::nullopt;
+        double v = 0;
+        QString why;
+        if (numberOf(text, v, why))
+            return v;
+        bad = field + QStringLiteral(": ") + why;
+        return std::nullopt;
+    };
+    alarm.high = number(fields.alarmHigh, QStringLiteral("alarma alta"));
+    alarm.low = number(fields.alarmLow, QStringLiteral("alarma baja"));
+    if (const auto h = number(fields.hysteresis, QStringLiteral("histéresis"))) {
+        alarm.hysteresis = *h;
+        if (*h < 0)
+            bad = QStringLiteral("histéresis: no puede ser negativa");
+    }
+    if (const auto open = number(fields.openReading, QStringLiteral("alarma de termopar abierto"))) {
+        if (*open != std::floor(*open) || *open < 0 || *open > 99999)
+            bad = QStringLiteral("alarma de termopar abierto: \"%1\" no es una lectura (0 a 99999)").arg(fields.openReading);
+        else
+            alarm.openReading = int(*open);
+    }
+    if (bad.isEmpty() && alarm.high && alarm.low && *alarm.low >= *alarm.high)
+        bad = QStringLiteral("alarma baja: %1 no está por debajo de la alta, %2")
+                  .arg(numberText(*alarm.low), numberText(*alarm.high));
+    if (bad.isEmpty())
+        return alarm;
+    if (problems)
+        problems->append(QStringLiteral("Canal %1, %2. El canal queda sin alarmas.").arg(channel).arg(bad));
+    return ChannelAlarm();
+}
 } // namespace
 
 bool ChannelConversion::inCelsius() const
@@ -121,6 +159,7 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
     if (bad)
         s.name = defaultName(channel);
 
+    s.alarm = alarmOf(channel, fields, problems);
     const QString kind = fields.conversion.trimmed().toLower();
     if (kind.isEmpty() || kind == kNone)
         return s;
@@ -206,6 +245,15 @@ ChannelFields fieldsOf(const ChannelSetting &setting)
         f.gain = numberText(c.gain);
         f.offset = numberText(c.offset);
     }
+    const ChannelAlarm &a = setting.alarm;
+    if (a.high)
+        f.alarmHigh = numberText(*a.high);
+    if (a.low)
+        f.alarmLow = numberText(*a.low);
+    if (a.any() && a.hysteresis != kDefaultHysteresis)
+        f.hysteresis = numberText(a.hysteresis);
+    if (a.openReading)
+        f.openReading = QString::number(*a.openReading);
     return f;
 }
 
@@ -320,6 +368,10 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
         f.unit = textOf(settings.value(key + QStringLiteral("unidad")));
         f.thermocouple = textOf(settings.value(key + QStringLiteral("termopar")));
         f.coldJunction = textOf(settings.value(key + QStringLiteral("union_fria")));
+        f.alarmHigh = textOf(settings.value(key + QStringLiteral("alarma_alta")));
+        f.alarmLow = textOf(settings.value(key + QStringLiteral("alarma_baja")));
+        f.hysteresis = textOf(settings.value(key + QStringLiteral("histeresis")));
+        f.openReading = textOf(settings.value(key + QStringLiteral("alarma_abierto")));
         fields[size_t(k - 1)] = f;
     }
     settings.endGroup();
@@ -338,7 +390,11 @@ void writeChannelSettings(QSettings &settings, const ChannelSettings &channels)
                                           std::pair{QStringLiteral("desplazamiento"), f.offset},
                                           std::pair{QStringLiteral("unidad"), f.unit},
                                           std::pair{QStringLiteral("termopar"), f.thermocouple},
-                                          std::pair{QStringLiteral("union_fria"), f.coldJunction}}) {
+                                          std::pair{QStringLiteral("union_fria"), f.coldJunction},
+                                          std::pair{QStringLiteral("alarma_alta"), f.alarmHigh},
+                                          std::pair{QStringLiteral("alarma_baja"), f.alarmLow},
+                                          std::pair{QStringLiteral("histeresis"), f.hysteresis},
+                                          std::pair{QStringLiteral("alarma_abierto"), f.openReading}}) {
             if (value.isEmpty())
                 settings.remove(key + name);
             else

@@ -6,7 +6,9 @@
 // it. Kept in the user's settings, group "canales", keys "k/nombre",
 // "k/conversion" ("ninguna", "lm35", "lineal", "termopar"), "k/ganancia",
 // "k/desplazamiento", "k/unidad", "k/termopar" (the type's letter) and
-// "k/union_fria" (a temperature in °C, or "canalN") for k = 1 to 16.
+// "k/union_fria" (a temperature in °C, or "canalN"), and the alarms'
+// "k/alarma_alta", "k/alarma_baja", "k/histeresis" and "k/alarma_abierto"
+// for k = 1 to 16.
 
 #include "core/channels.h"
 #include "data/thermocouple.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QSettings;
 
@@ -45,9 +48,22 @@ struct ChannelConversion {
     QString unitText() const;
 };
 
+// When a channel is in alarm: its value above `high` or below `low` (in the
+// channel's unit), until it is back inside by `hysteresis`; or its reading
+// at or above `openReading`, a thermocouple come open.
+constexpr double kDefaultHysteresis = 0.5;
+struct ChannelAlarm {
+    std::optional<double> high;
+    std::optional<double> low;
+    double hysteresis = kDefaultHysteresis;
+    std::optional<int> openReading;
+    bool any() const { return high || low || openReading; }
+};
+
 struct ChannelSetting {
     QString name;
     ChannelConversion conversion;
+    ChannelAlarm alarm;
 };
 
 using ChannelSettings = std::array<ChannelSetting, kChannelCount>;
@@ -81,6 +97,10 @@ struct ChannelFields {
     QString unit;
     QString thermocouple; // "K"
     QString coldJunction; // "25" or "canal3"
+    QString alarmHigh;
+    QString alarmLow;
+    QString hysteresis;
+    QString openReading;
 };
 
 // The setting the fields of channel k (from 1) make. Each bad field adds a

@@ -3,17 +3,31 @@
 #include "data/livelog.h"
 
 #include "core/formats.h"
+#include "data/alarms.h"
 #include "data/archive.h"
 
 #include <QDir>
 #include <QStringList>
 
-QByteArray liveLogHeading()
+namespace {
+QByteArray headingBeforeAlarms()
 {
     QByteArray h = "fecha_hora_pc,fecha_hora_registrador";
     for (int k = 1; k <= kChannelCount; ++k)
         h += ",canal" + QByteArray::number(k);
     return h + ",bateria,memoria";
+}
+} // namespace
+
+QByteArray liveLogHeading()
+{
+    return headingBeforeAlarms() + ",alarmas";
+}
+
+bool isLiveLogHeading(QByteArrayView line)
+{
+    static const QByteArray now = liveLogHeading(), before = headingBeforeAlarms();
+    return line == now || line == before;
 }
 
 QByteArray liveRowText(const LiveRow &row)
@@ -28,7 +42,8 @@ QByteArray liveRowText(const LiveRow &row)
         + ',' + row.loggerTime.isoText().toLatin1();
     for (int reading : row.readings)
         out += ',' + QByteArray::number(reading);
-    out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + "\r\n";
+    out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + ','
+        + row.alarms + "\r\n";
     return out;
 }
 
@@ -40,8 +55,16 @@ QString liveLogFileName(const QDateTime &connected)
 bool parseLiveRow(QStringView line, LiveRow &row)
 {
     const QList<QStringView> fields = line.split(QLatin1Char(','));
-    if (fields.size() != 2 + kChannelCount + 2)
+    const qsizetype before = 2 + kChannelCount + 2;
+    if (fields.size() != before && fields.size() != before + 1)
         return false;
+    row.alarms.clear();
+    if (fields.size() > before) {
+        row.alarms = fields[before].toLatin1();
+        std::array<AlarmState, kChannelCount> states;
+        if (!parseAlarmStates(row.alarms, states))
+            return false;
+    }
     row.pcTime = QDateTime::fromString(fields[0].toString(), Qt::ISODate);
     const std::optional<SampleTime> logger = sampleTimeOfIso(fields[1]);
     if (!row.pcTime.isValid() || !logger)

@@ -20,15 +20,20 @@ struct LiveRow {
     ChannelReadings readings{};
     double battery = 0;
     double memory = 0;
+    QByteArray alarms; // the channels in alarm, as alarmStatesText writes them
 };
 
-// "fecha_hora_pc,fecha_hora_registrador,canal1,...,canal16,bateria,memoria"
+// "fecha_hora_pc,fecha_hora_registrador,canal1,...,canal16,bateria,memoria,alarmas"
 QByteArray liveLogHeading();
+// Whether a first line heads a live log: this one, or the one before the
+// alarms' column.
+bool isLiveLogHeading(QByteArrayView line);
 // One row, CR LF ended, with the CSV export's conventions.
 QByteArray liveRowText(const LiveRow &row);
 // "en-vivo-2026-12-12-103512.csv"
 QString liveLogFileName(const QDateTime &connected);
-// One row as liveRowText writes it (without its line end); false for any other text.
+// One row as liveRowText writes it (without its line end), or as it was
+// written before the alarms' column; false for any other text.
 bool parseLiveRow(QStringView line, LiveRow &row);
 
 class LiveLog {

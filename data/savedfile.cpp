@@ -368,9 +368,8 @@ QString tooLarge(bool live)
 
 bool startsAsLiveRecording(QByteArrayView start)
 {
-    const QByteArray heading = liveLogHeading();
-    return start.startsWith(heading) && start.size() > heading.size()
-        && (start.at(heading.size()) == '\r' || start.at(heading.size()) == '\n');
+    const auto end = std::find_if(start.begin(), start.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return end != start.end() && isLiveLogHeading(start.first(end - start.begin()));
 }
 
 // The largest file of the kind that `start` begins: a download's worth, or
@@ -399,7 +398,7 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         return parseExport(bytes, name);
     if (isCsvHeading(first))
         return parseCsv(bytes, name);
-    if (first == liveLogHeading())
+    if (isLiveLogHeading(first))
         return parseLive(bytes, name);
     return parseDownload(bytes, name);
 }

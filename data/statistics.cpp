@@ -12,8 +12,9 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
     const int last = qMin(lastRow, recording.sampleCount());
     std::array<qint64, kChannelCount> sums{};
     std::array<double, kChannelCount> valueSums{};
+    // Values sample by sample only where a thermocouple or a limit needs them.
     const bool thermocouples = channels && std::any_of(channels->cbegin(), channels->cend(), [](const ChannelSetting &s) {
-                                   return s.conversion.kind == ChannelConversion::Kind::Thermocouple;
+                                   return s.conversion.kind == ChannelConversion::Kind::Thermocouple || s.alarm.any();
                                });
     for (int row = first; row <= last; ++row) {
         const ChannelReadings &readings = recording.readings.at(row - 1);
@@ -22,6 +23,9 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
             for (size_t k = 0; k < size_t(kChannelCount); ++k) {
                 const double v = values[k];
                 ChannelStatistics &s = out[k];
+                const ChannelAlarm &a = (*channels)[k].alarm;
+                s.samplesAbove += a.high && v > *a.high;
+                s.samplesBelow += a.low && v < *a.low;
                 if ((*channels)[k].conversion.kind != ChannelConversion::Kind::Thermocouple || std::isnan(v))
                     continue;
                 s.valueMinimum = s.valueSamples == 0 ? v : std::min(s.valueMinimum, v);
@@ -70,9 +74,24 @@ QString timeOfRow(const Recording &recording, int row)
 }
 } // namespace
 
+namespace {
+// "2 h 05 min" for a number of samples at the recording's interval; empty
+// without one.
+QString coveredText(const Recording &recording, int samples)
+{
+    if (recording.intervalMinutes <= 0)
+        return QString();
+    const qint64 minutes = qint64(samples) * recording.intervalMinutes;
+    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
 QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
                                    const ChannelSettings &channels)
 {
+    const bool limits = std::any_of(channels.cbegin(), channels.cend(), [](const ChannelSetting &s) {
+        return s.alarm.high || s.alarm.low;
+    });
     QList<QStringList> rows;
     rows << QStringList{QStringLiteral("Canal"),      QStringLiteral("Muestras"),
                         QStringLiteral("Mínimo"),     QStringLiteral("Fecha y hora del mínimo"),
@@ -80,6 +99,9 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
                         QStringLiteral("Media"),      QStringLiteral("Mínimo convertido"),
                         QStringLiteral("Máximo convertido"), QStringLiteral("Media convertida"),
                         QStringLiteral("Unidad")};
+    if (limits)
+        rows.first() << QStringLiteral("Muestras sobre la alarma alta") << QStringLiteral("Tiempo sobre la alta")
+                     << QStringLiteral("Muestras bajo la alarma baja") << QStringLiteral("Tiempo bajo la baja");
     for (int k = 0; k < kChannelCount; ++k) {
         const ChannelStatistics &s = statistics[size_t(k)];
         const ChannelSetting &channel = channels[size_t(k)];
@@ -101,6 +123,15 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
             // A negative gain turns the smallest reading into the largest value.
             const double a = c.apply(s.minimum), b = c.apply(s.maximum);
             row << twoDecimals(qMin(a, b)) << twoDecimals(qMax(a, b)) << twoDecimals(c.apply(s.mean)) << c.unitText();
+        }
+        const ChannelAlarm &alarm = channel.alarm;
+        if (alarm.high || alarm.low) {
+            while (row.size() < 11)
+                row << QString();
+            row << (alarm.high ? QString::number(s.samplesAbove) : QString())
+                << (alarm.high ? coveredText(recording, s.samplesAbove) : QString())
+                << (alarm.low ? QString::number(s.samplesBelow) : QString())
+                << (alarm.low ? coveredText(recording, s.samplesBelow) : QString());
         }
         rows << row;
     }

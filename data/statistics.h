@@ -26,6 +26,10 @@ struct ChannelStatistics {
     double valueMinimum = 0;
     double valueMaximum = 0;
     double valueMean = 0;
+    // With alarm limits: the samples whose value was above the high limit,
+    // and below the low one.
+    int samplesAbove = 0;
+    int samplesBelow = 0;
 };
 
 using RecordingStatistics = std::array<ChannelStatistics, kChannelCount>;
@@ -38,6 +42,8 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
 // A heading row, then one row per channel: its name, the number of samples,
 // minimum, its date and time, maximum, its date and time, mean; then the
 // same three in the channel's unit, and the unit, for a converted channel.
+// When a channel has alarm limits, four columns more: the samples above the
+// high limit and the time they cover, the same below the low.
 QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
                                    const ChannelSettings &channels);
 

@@ -13,6 +13,8 @@ packages=(
   fonts-liberation
   qt6-translations-l10n
   poppler-utils
+  # The alarms' notifications tried on a desktop of the tests' own.
+  dunst dbus-daemon dbus-bin xvfb xauth
 )
 for extra in "$@"; do
   case "$extra" in

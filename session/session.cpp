@@ -104,6 +104,8 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
         for (const QString &p : std::as_const(problems))
             tell(p);
     }
+    m_alarms.setChannels(m_channelSettings);
+    connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
     setArchiveFolder(defaultArchiveFolder());
 
@@ -287,6 +289,18 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     // In UTC; the local time, which costs a look at the time zone, only for the file.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_liveHistory.add(now, frame.channels);
+    if (m_alarms.watches()) {
+        m_newChanges.clear();
+        m_alarms.check(now, frame.channels, channelValues(m_channelSettings, frame.channels), m_newChanges);
+        for (const AlarmChange &change : std::as_const(m_newChanges)) {
+            logAlarm(change);
+            if (m_alarmHistory.size() >= kAlarmHistoryLimit)
+                m_alarmHistory.removeFirst();
+            m_alarmHistory.append(change);
+            m_notifier.notify(change, m_channelSettings);
+            emit alarmChanged(change);
+        }
+    }
     emit liveReadings(now, frame.channels);
     if (!m_live->isRecording())
         return;
@@ -296,6 +310,8 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     row.readings = frame.channels;
     row.battery = frame.batteryLevel();
     row.memory = frame.memoryPositionsUsed();
+    if (m_alarms.watches())
+        row.alarms = alarmStatesText(m_alarms.states());
     const QString failure = m_live->add(row);
     if (!failure.isEmpty())
         tell(failure);
@@ -305,7 +321,38 @@ void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
 {
     m_channelSettings = channels;
     writeChannelSettings(*openUserSettings(), m_channelSettings);
+    // New limits: the next frame tells what is in alarm under them.
+    m_alarms.setChannels(m_channelSettings);
     emit channelSettingsChanged();
+}
+
+QString LoggerSession::alarmLogPath(const QDate &day) const
+{
+    return QDir(m_archiveFolder).filePath(alarmLogFileName(day));
+}
+
+void LoggerSession::logAlarm(const AlarmChange &change)
+{
+    // A change is rare: the file is opened for each, so that a new day gets
+    // its own, and another instance's rows interleave whole.
+    const QString path = alarmLogPath(QDateTime::fromMSecsSinceEpoch(change.ms).date());
+    QFile file(path);
+    const bool fresh = !file.exists();
+    QByteArray bytes = alarmLogRow(change, m_channelSettings);
+    if (fresh)
+        bytes.prepend(alarmLogHeading() + "\r\n");
+    int error = makeFolder(m_archiveFolder);
+    if (!error && (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()))
+        error = -1;
+    if (!error) {
+        m_alarmLogFailureTold = false;
+        return;
+    }
+    // Told once until a row goes through again.
+    if (!m_alarmLogFailureTold)
+        tell(QStringLiteral("No se pudo anotar la alarma en \"%1\": %2").arg(QDir::toNativeSeparators(path),
+                                                                               error > 0 ? systemReason(error) : file.errorString()));
+    m_alarmLogFailureTold = true;
 }
 
 void LoggerSession::refuseWhileDownloading() const

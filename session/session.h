@@ -10,10 +10,12 @@
 // disk. Messages are told after the handler that raised them has returned,
 // so no box stops the line.
 
+#include "data/alarms.h"
 #include "data/channelsettings.h"
 #include "data/savedfiledata.h"
 #include "data/trendhistory.h"
 #include "link/loggerlink.h"
+#include "session/alarmnotifier.h"
 #include "session/currentrecording.h"
 
 #include <QObject>
@@ -80,6 +82,14 @@ public:
     const ChannelSettings &channelSettings() const { return m_channelSettings; }
     void acceptChannelSettings(const ChannelSettings &channels);
 
+    // The alarms as the last live frame left them, and every change since
+    // the program started (the oldest dropped past kAlarmHistoryLimit).
+    const AlarmMonitor &alarms() const { return m_alarms; }
+    const QList<AlarmChange> &alarmHistory() const { return m_alarmHistory; }
+    static constexpr int kAlarmHistoryLimit = 100000;
+    // Where today's changes are appended.
+    QString alarmLogPath(const QDate &day) const;
+
     // What the data window shows: the last whole download, or what was
     // opened last.
     CurrentRecording &current() { return m_current; }
@@ -117,6 +127,12 @@ signals:
     // Always emitted from the event loop, never inside a receive event.
     void problem(const QString &message);
     void channelSettingsChanged();
+    // A channel entered or left an alarm; on its log by now, and told on
+    // the desktop.
+    void alarmChanged(const AlarmChange &change);
+    // The desktop could not be told of a change (no notification service):
+    // it has to be shown some other way.
+    void alarmUntold(const AlarmChange &change);
 
 private:
     void tell(const QString &message);
@@ -141,6 +157,12 @@ private:
     QString m_tailPath;
     bool m_tailFailureTold = false;
     ChannelSettings m_channelSettings = defaultChannelSettings();
+    AlarmMonitor m_alarms;
+    AlarmNotifier m_notifier;
+    QList<AlarmChange> m_alarmHistory;
+    QList<AlarmChange> m_newChanges; // reused at every frame
+    bool m_alarmLogFailureTold = false;
+    void logAlarm(const AlarmChange &change);
 };
 
 Q_DECLARE_METATYPE(DownloadOutcome)

@@ -31,6 +31,7 @@
 #include "windows/stringgrid.h"
 #include "windows/windowset.h"
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -123,6 +124,20 @@ protected:
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(connectedShown());
         QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
+    }
+
+    // Runs `then` once, when the data window shows: a download opens it from
+    // the event loop, so the test looks every 20 ms.
+    void whenDataWindowShows(QTimer &poll, std::function<void()> then)
+    {
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [this, &poll, then = std::move(then)] {
+            if (!windows->dataWindow()->isVisible())
+                return;
+            poll.stop();
+            then();
+        });
+        poll.start();
     }
 
     void setUpSim()

@@ -528,7 +528,7 @@ private slots:
         for (LiveLog *log : {&one, &two}) {
             log->setFolder(folder());
             log->begin(second);
-            QCOMPARE(log->add(LiveRow{second, SampleTime{26, 12, 12, 10, 0, 5}, {}, 7.5, 3}), QString());
+            QCOMPARE(log->add(LiveRow{second, SampleTime{26, 12, 12, 10, 0, 5}, {}, 7.5, 3, {}}), QString());
         }
         QCOMPARE(QFileInfo(one.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005.csv"));
         QCOMPARE(QFileInfo(two.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005-2.csv"));

@@ -4,6 +4,11 @@
 // the logger link and the windows offscreen.
 
 #include "simtest.h"
+#include "data/thermocouple.h"
+
+#include <QAction>
+
+#include <cmath>
 
 // `kept` is the download up to a step boundary: every step the trace shows,
 // or (killed between the trace and the write) all but the last.
@@ -200,11 +205,7 @@ private slots:
         QList<double> chartedFirst, chartedLast; // channels 1 and 16 on the chart
         QStringList archivedWhenShown;
         QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (!windows->dataWindow()->isVisible())
-                return;
-            poll.stop();
+        whenDataWindowShows(poll, [&] {
             archivedWhenShown = QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files);
             rowsShown = part<StringGrid>(windows->dataWindow(), "grid")->rowCountShown();
             for (int r = 1; r < rowsShown; ++r) {
@@ -223,7 +224,6 @@ private slots:
             part<QToolButton>(windows->dataWindow(), "chartButton")->click();
             windows->dataWindow()->close();
         });
-        poll.start();
         port->written.clear();
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rowsShown >= 0, 30000);
@@ -427,6 +427,59 @@ private slots:
 
     // Two downloads in one run, the second by Ctrl+D: both in the archive,
     // the data window showing the second.
+    // A type K thermocouple on channel 1 with its reference junction on the
+    // LM35 of channel 2, through a download and "Exportar CSV...": each row's
+    // temperature satisfies the reference function (the junction's voltage
+    // at its value plus the signal is the voltage at the temperature), and
+    // the junction's column holds channel 2's value.
+    void thermocoupleDownloadToCsv()
+    {
+        ChannelSettings channels = defaultChannelSettings();
+        channels[0].name = QStringLiteral("mufla");
+        channels[0].conversion.kind = ChannelConversion::Kind::Thermocouple;
+        channels[0].conversion.thermocouple = ThermocoupleType::K;
+        channels[0].conversion.gain = 10; // µV per count
+        channels[0].conversion.coldJunctionChannel = 2;
+        channels[1].conversion.kind = ChannelConversion::Kind::Lm35;
+        windows->session().acceptChannelSettings(channels);
+        startSimulator({QStringLiteral("--samples"), QStringLiteral("200")});
+        connectAndWaitForFrame();
+
+        QTemporaryDir dir;
+        const QString csvPath = dir.filePath(QStringLiteral("mufla.csv"));
+        auto dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->answerFile(csvPath);
+        windows->setDialogs(dialogs);
+        bool exported = false;
+        QTimer poll;
+        whenDataWindowShows(poll, [&] {
+            part<QAction>(windows->dataWindow(), "csvAction")->trigger();
+            exported = true;
+            windows->dataWindow()->close();
+        });
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(exported, 30000);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+
+        const QList<QByteArray> lines = readAll(csvPath).split('\n');
+        QVERIFY(lines.first().endsWith(",mufla (\xc2\xb0" "C),CANAL2 (\xc2\xb0" "C),union fria canal 1 (\xc2\xb0" "C)\r"));
+        int rows = 0;
+        for (const QByteArray &line : lines.mid(1)) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> f = line.chopped(1).split(',');
+            QCOMPARE(f.size(), 20);
+            const double reading = f.at(1).toDouble(), junction = f.at(18).toDouble(), celsius = f.at(17).toDouble();
+            QCOMPARE(f.at(19), f.at(18)); // the junction's column is channel 2's value
+            QCOMPARE(junction, f.at(2).toDouble() / 10);
+            const double signal = reading * 10 / 1000; // mV
+            const double expected = signal + thermocoupleMillivolts(ThermocoupleType::K, junction);
+            QVERIFY2(std::abs(thermocoupleMillivolts(ThermocoupleType::K, celsius) - expected) < 1e-4, line.constData());
+            ++rows;
+        }
+        QCOMPARE(rows, 200);
+    }
+
     void secondDownloadByTheKeyboard()
     {
         main->setPortConfigured(true);

@@ -3,7 +3,10 @@
 // Linked into every test program: before main() runs, the program's home,
 // settings, data, cache and state folders are a fresh temporary folder,
 // removed at the end. Nothing of the user's (a settings file, recordings)
-// reaches a test, and nothing of a test the user's.
+// reaches a test, and nothing of a test the user's. Nor does a notification
+// reach the user's desktop: the session bus is one that does not exist,
+// unless the test runs on a bus of its own (VIRDELO_TEST_BUS=1, under
+// dbus-run-session).
 
 #include <QByteArray>
 #include <QDir>
@@ -27,6 +30,8 @@ struct Isolation {
             QDir().mkpath(QFile::decodeName(folder));
             qputenv(name, folder);
         }
+        if (qgetenv("VIRDELO_TEST_BUS") != "1")
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path + "/no-bus");
     }
 };
 const Isolation isolation;

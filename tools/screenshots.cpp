@@ -30,6 +30,7 @@
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
 #include "windows/trendwindow.h"
+#include "windows/alarmswindow.h"
 #include "windows/windowset.h"
 
 #include <QAction>
@@ -114,6 +115,10 @@ int main(int argc, char *argv[])
         port->feed(frame);
     }
     save(windows.thermometerWindow(), dir, QStringLiteral("thermometers-after-frame"));
+    // Channels in alarm, in the main window's band for them.
+    windows.mainWindow()->showAlarmStates("1A;5B;12O");
+    save(windows.mainWindow(), dir, QStringLiteral("main-alarm"));
+    windows.mainWindow()->showAlarmStates(QByteArray());
     {
         // The main window's context menu: what it offers beside its controls.
         QMenu menu;
@@ -198,15 +203,19 @@ int main(int argc, char *argv[])
         // where the link was down; at its default span, at ten minutes with
         // channel 1 in °C, over all of it, and zoomed into a quarter hour.
         TrendWindow *trend = windows.trendWindow();
+        // Slow waves, a different one per channel, with a little noise.
+        const auto readingsAt = [](int s) {
+            ChannelReadings r{};
+            for (int k = 0; k < kChannelCount; ++k)
+                r[size_t(k)] = int(600 + 150 * k + 120 * std::sin(s / (300.0 + 40 * k)) + (s * (k + 3)) % 17);
+            return r;
+        };
         // After the live frame it was shown above, on the next whole minute.
         const qint64 start = (QDateTime::currentMSecsSinceEpoch() / 60000 + 1) * 60000;
         for (int s = 0; s < 2 * 3600; ++s) {
             if (s > 2400 && s < 2700)
                 continue;
-            ChannelReadings r{};
-            for (int k = 0; k < kChannelCount; ++k)
-                r[size_t(k)] = int(600 + 150 * k + 120 * std::sin(s / (300.0 + 40 * k)) + (s * (k + 3)) % 17);
-            trend->addFrame(start + s * 1000LL, r);
+            trend->addFrame(start + s * 1000LL, readingsAt(s));
         }
         trend->show();
         trend->refresh();
@@ -224,6 +233,36 @@ int main(int argc, char *argv[])
         save(trend, dir, QStringLiteral("trend-zoomed-paused"));
         trend->setPaused(false);
         trend->follow();
+
+        // Channel 1 with limits, its spans in alarm marked, over the last hour.
+        ChannelSettings limited = defaultChannelSettings();
+        limited[0].alarm.high = 700;
+        limited[0].alarm.low = 500;
+        limited[0].alarm.hysteresis = 10;
+        AlarmMonitor monitor;
+        monitor.setChannels(limited);
+        QList<AlarmChange> changes;
+        for (int s = 0; s < 2 * 3600; ++s) {
+            if (s > 2400 && s < 2700)
+                continue;
+            const ChannelReadings r = readingsAt(s);
+            monitor.check(start + s * 1000LL, r, channelValues(limited, r), changes);
+        }
+        trend->setChannelSettings(limited);
+        for (const AlarmChange &c : std::as_const(changes))
+            trend->showAlarmChange(c);
+        trend->setSpan(TrendWindow::Span::Hour);
+        for (int k = 3; k <= 16; ++k)
+            trend->channelCheck(k)->setChecked(false);
+        save(trend, dir, QStringLiteral("trend-alarms"));
+        for (int k = 3; k <= 16; ++k)
+            trend->channelCheck(k)->setChecked(true);
+        trend->setChannelSettings(defaultChannelSettings());
+
+        // The alarms window with those changes.
+        windows.alarmsWindow()->showHistory(changes.mid(0, 12), limited);
+        windows.alarmsWindow()->showStates(monitor.states());
+        save(windows.alarmsWindow(), dir, QStringLiteral("alarms"));
         trend->hide();
     }
 

@@ -27,13 +27,16 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
     auto *grid = new QGridLayout;
     const QStringList headings{QStringLiteral("Canal"), QStringLiteral("Nombre"), QStringLiteral("Conversión"),
                                QStringLiteral("Ganancia"), QStringLiteral("Desplazamiento"), QStringLiteral("Unidad"),
-                               QStringLiteral("Tipo"), QStringLiteral("Unión fría")};
+                               QStringLiteral("Tipo"), QStringLiteral("Unión fría"), QStringLiteral("Alarma alta"),
+                               QStringLiteral("Alarma baja"), QStringLiteral("Histéresis"), QStringLiteral("Abierto")};
     for (int c = 0; c < headings.size(); ++c)
         grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(headings.at(c)), this), 0, c);
     for (int k = 1; k <= kChannelCount; ++k) {
         Row &r = m_rows[size_t(k - 1)];
         r.name = new QLineEdit(this);
         r.name->setMaxLength(kChannelNameLimit);
+        // However many columns follow, a default name stays whole.
+        r.name->setMinimumWidth(r.name->fontMetrics().horizontalAdvance(QStringLiteral("CANAL16 (horno)")));
         r.conversion = new QComboBox(this);
         r.conversion->addItems({QStringLiteral("Sin convertir"), QStringLiteral("LM35 (10 mV/°C)"), QStringLiteral("Lineal"),
                                 QStringLiteral("Termopar")});
@@ -45,6 +48,16 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
             r.thermocouple->addItem(QString(QLatin1Char(thermocoupleLetter(t))));
         r.coldJunction = new QLineEdit(this);
         r.coldJunction->setToolTip(QStringLiteral("Temperatura de los bornes en °C, o \"canalN\": el valor del canal N en °C"));
+        r.alarmHigh = new QLineEdit(this);
+        r.alarmLow = new QLineEdit(this);
+        r.hysteresis = new QLineEdit(this);
+        r.openReading = new QLineEdit(this);
+        r.alarmHigh->setToolTip(QStringLiteral("En alarma por encima de este valor, en la unidad del canal"));
+        r.alarmLow->setToolTip(QStringLiteral("En alarma por debajo de este valor, en la unidad del canal"));
+        r.hysteresis->setToolTip(QStringLiteral("Cuánto ha de volver el valor dentro del límite para salir de la alarma "
+                                                "(0,5 si se deja vacío)"));
+        r.openReading->setToolTip(QStringLiteral("Lectura (mV) desde la que la entrada cuenta como termopar abierto"));
+        r.hysteresis->setPlaceholderText(QStringLiteral("0,5"));
         const QString n = QString::number(k);
         r.name->setObjectName(QStringLiteral("name") + n);
         r.conversion->setObjectName(QStringLiteral("conversion") + n);
@@ -53,6 +66,10 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
         r.unit->setObjectName(QStringLiteral("unit") + n);
         r.thermocouple->setObjectName(QStringLiteral("thermocouple") + n);
         r.coldJunction->setObjectName(QStringLiteral("coldJunction") + n);
+        r.alarmHigh->setObjectName(QStringLiteral("alarmHigh") + n);
+        r.alarmLow->setObjectName(QStringLiteral("alarmLow") + n);
+        r.hysteresis->setObjectName(QStringLiteral("hysteresis") + n);
+        r.openReading->setObjectName(QStringLiteral("openReading") + n);
         grid->addWidget(new QLabel(n, this), k, 0);
         grid->addWidget(r.name, k, 1);
         grid->addWidget(r.conversion, k, 2);
@@ -61,6 +78,11 @@ ChannelsWindow::ChannelsWindow(QWidget *parent)
         grid->addWidget(r.unit, k, 5);
         grid->addWidget(r.thermocouple, k, 6);
         grid->addWidget(r.coldJunction, k, 7);
+        int column = 8;
+        for (QLineEdit *e : {r.alarmHigh, r.alarmLow, r.hysteresis, r.openReading}) {
+            e->setMaximumWidth(80);
+            grid->addWidget(e, k, column++);
+        }
         connect(r.conversion, &QComboBox::currentIndexChanged, this, [this, k] { showConversion(k); });
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -107,6 +129,10 @@ void ChannelsWindow::showSettings(const ChannelSettings &channels)
         const int type = r.thermocouple->findText(f.thermocouple);
         r.thermocouple->setCurrentIndex(type >= 0 ? type : r.thermocouple->findText(QStringLiteral("K")));
         r.coldJunction->setText(f.coldJunction.isEmpty() ? QStringLiteral("0") : f.coldJunction);
+        r.alarmHigh->setText(f.alarmHigh);
+        r.alarmLow->setText(f.alarmLow);
+        r.hysteresis->setText(f.hysteresis);
+        r.openReading->setText(f.openReading);
         showConversion(k);
     }
 }
@@ -124,6 +150,10 @@ ChannelSettings ChannelsWindow::settings(QStringList *problems) const
         f.unit = r.unit->text();
         f.thermocouple = r.thermocouple->currentText();
         f.coldJunction = r.coldJunction->text();
+        f.alarmHigh = r.alarmHigh->text();
+        f.alarmLow = r.alarmLow->text();
+        f.hysteresis = r.hysteresis->text();
+        f.openReading = r.openReading->text();
     }
     return channelSettingsOf(fields, problems);
 }

@@ -31,6 +31,10 @@ private:
         QLineEdit *unit;
         QComboBox *thermocouple;
         QLineEdit *coldJunction;
+        QLineEdit *alarmHigh;
+        QLineEdit *alarmLow;
+        QLineEdit *hysteresis;
+        QLineEdit *openReading;
     };
     void showConversion(int channel);
 

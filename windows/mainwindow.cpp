@@ -214,6 +214,8 @@ void MainWindow::connectControls()
     connect(liveLogAction, &QAction::triggered, this, &MainWindow::liveLogToggled);
     QAction *trendAction = addWindowAction(this, QStringLiteral("Tendencia en vivo"), "trendAction", QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(trendAction, &QAction::triggered, this, &MainWindow::trendRequested);
+    QAction *alarmsAction = addWindowAction(this, QStringLiteral("Alarmas"), "alarmsAction", QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(alarmsAction, &QAction::triggered, this, &MainWindow::alarmsRequested);
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
@@ -233,6 +235,14 @@ void MainWindow::connectControls()
     silenceLabel->setWordWrap(true);
     silenceLabel->setAlignment(Qt::AlignCenter);
     silenceLabel->hide();
+    // And in the free band of the right half, under the switch's caption:
+    // the channels in alarm.
+    alarmLabel = place(styledLabel(this, QString(), arialFont(10, true), Qt::white, QColor(200, 0, 0)), "alarmLabel", 300,
+                       331);
+    alarmLabel->setFixedSize(240, 22);
+    alarmLabel->setAlignment(Qt::AlignCenter);
+    alarmLabel->setToolTip(QStringLiteral("Alarmas (Ctrl+L)"));
+    alarmLabel->hide();
     m_silence = new QTimer(this);
     m_silence->setObjectName(QStringLiteral("silenceTimer"));
     m_silence->setSingleShot(true);
@@ -431,6 +441,12 @@ void MainWindow::onAbandonDownload()
     m_link.leaveDownloadMode(Download::End::Abandoned);
     downloadProgress->hide();
     setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::showAlarmStates(const QByteArray &states)
+{
+    alarmLabel->setVisible(!states.isEmpty());
+    alarmLabel->setText(QStringLiteral("ALARMA: ") + QString::fromLatin1(states).replace(QLatin1Char(';'), QLatin1Char(' ')));
 }
 
 void MainWindow::showSilence()

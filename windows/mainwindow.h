@@ -67,10 +67,14 @@ signals:
     void liveLogToggled(bool on);
     // "Tendencia en vivo": the live readings plotted as they come.
     void trendRequested();
+    // "Alarmas": the alarms' changes.
+    void alarmsRequested();
 
 public:
     // Whether "Grabar en vivo" is ticked.
     void showLiveLog(bool on);
+    // The channels in alarm ("1A;5B"), or none when empty.
+    void showAlarmStates(const QByteArray &states);
 
 public slots:
     // Handlers of the window's own events and controls.
@@ -134,6 +138,7 @@ private:
     QAction *liveLogAction;
     // Shown while connected when nothing has come from the logger for a while.
     QLabel *silenceLabel;
+    QLabel *alarmLabel;
 
     void buildLeftHalf();
     void buildRightHalf();

@@ -158,7 +158,73 @@ void TrendWindow::setChannelSettings(const ChannelSettings &channels)
     m_channels = channels;
     for (int k = 1; k <= kChannelCount; ++k)
         channelCheck(k)->setToolTip(channelHeading(channels[size_t(k - 1)]));
+    showLimits();
     refresh();
+}
+
+void TrendWindow::showLimits()
+{
+    for (const auto &[channel, item] : m_limits)
+        m_chart->removeItem(item);
+    m_limits.clear();
+    for (int k = 1; k <= kChannelCount; ++k) {
+        const ChannelAlarm &a = m_channels[size_t(k - 1)].alarm;
+        for (const std::optional<double> &limit : {a.high, a.low}) {
+            if (!limit)
+                continue;
+            auto *line = new QCPItemStraightLine(m_chart);
+            line->setClipToAxisRect(true);
+            line->setPen(QPen(channelLineColour(k), 1, Qt::DashLine));
+            line->point1->setCoords(0, *limit);
+            line->point2->setCoords(1, *limit);
+            line->setSelectable(false);
+            m_limits.emplace_back(k, line);
+        }
+    }
+}
+
+void TrendWindow::showAlarmChange(const AlarmChange &change)
+{
+    if (m_fromFile)
+        return;
+    const double at = change.ms / 1000.0;
+    auto open = std::find_if(m_spans.rbegin(), m_spans.rend(),
+                             [&](const AlarmSpan &s) { return s.channel == change.channel && std::isnan(s.to); });
+    if (change.state == AlarmState::Clear) {
+        if (open != m_spans.rend())
+            open->to = at;
+    } else if (open == m_spans.rend()) {
+        if (m_spans.size() >= size_t(kAlarmSpanLimit)) {
+            m_chart->removeItem(m_spans.front().mark);
+            m_spans.erase(m_spans.begin());
+        }
+        auto *mark = new QCPItemRect(m_chart);
+        mark->setClipToAxisRect(true);
+        mark->setLayer(QStringLiteral("background")); // behind the lines
+        QColor fill = channelLineColour(change.channel);
+        fill.setAlpha(50);
+        mark->setPen(Qt::NoPen);
+        mark->setBrush(fill);
+        mark->setSelectable(false);
+        mark->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        mark->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        m_spans.push_back(AlarmSpan{change.channel, at, qQNaN(), mark});
+    }
+    historyGrew();
+}
+
+void TrendWindow::placeAlarmMarks(const std::array<bool, kChannelCount> &shown)
+{
+    const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
+    auto visible = [&](int channel) { return !anyShown || shown[size_t(channel - 1)]; };
+    for (const auto &[channel, item] : m_limits)
+        item->setVisible(visible(channel));
+    const double newest = m_history->isEmpty() ? 0 : m_history->lastMs() / 1000.0;
+    for (const AlarmSpan &s : m_spans) {
+        s.mark->setVisible(visible(s.channel));
+        s.mark->topLeft->setCoords(s.from, 0);
+        s.mark->bottomRight->setCoords(std::isnan(s.to) ? std::max(newest, s.from) : s.to, 1);
+    }
 }
 
 TrendWindow::Span TrendWindow::span() const
@@ -212,6 +278,7 @@ void TrendWindow::refresh()
         return;
     const std::array<bool, kChannelCount> shown = shownChannels(m_chart);
     m_chart->yAxis->setLabel(unitsAxisTitle(m_channels, shown));
+    placeAlarmMarks(shown);
     if (m_history->isEmpty()) {
         const double now = double(QDateTime::currentSecsSinceEpoch());
         m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1));

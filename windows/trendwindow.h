@@ -6,6 +6,7 @@
 // a live log read back. It draws at most ten times a second, per pixel
 // column, whatever the span.
 
+#include "data/alarms.h"
 #include "data/channelsettings.h"
 #include "data/trendhistory.h"
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 class ChannelPlot;
+class QCPAbstractItem;
+class QCPItemRect;
 struct PlotColumns;
 class QAction;
 class QCheckBox;
@@ -46,6 +49,19 @@ public:
     const TrendHistory &history() const { return *m_history; }
 
     void setChannelSettings(const ChannelSettings &channels);
+    // A channel entered or left an alarm: its span is marked, from the
+    // change that began it to the one that ended it (or the newest frame).
+    void showAlarmChange(const AlarmChange &change);
+    static constexpr int kAlarmSpanLimit = 500;
+    // The alarm spans marked, oldest first: channel and seconds (the end NaN
+    // while it lasts). For tests and the screenshots.
+    struct AlarmSpan {
+        int channel;
+        double from;
+        double to;
+        QCPItemRect *mark;
+    };
+    const std::vector<AlarmSpan> &alarmSpans() const { return m_spans; }
 
     enum class Span { TenMinutes, Hour, EightHours, Day, All };
     Span span() const;
@@ -74,6 +90,8 @@ protected:
 private:
     void fillColumns(double from, double step, int count, PlotColumns &out);
     void showStatus();
+    void showLimits();
+    void placeAlarmMarks(const std::array<bool, kChannelCount> &shown);
 
     ChannelPlot *m_chart;
     std::array<QCheckBox *, kChannelCount> m_checks{};
@@ -90,4 +108,8 @@ private:
     QTimer m_repaint;
     bool m_paused = false;
     bool m_fromFile = false;
+    // The channels' alarm limits as dashed lines in their colours, and the
+    // spans in alarm as bands behind the lines.
+    std::vector<std::pair<int, QCPAbstractItem *>> m_limits;
+    std::vector<AlarmSpan> m_spans;
 };

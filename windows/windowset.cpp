@@ -6,6 +6,7 @@
 #include "data/statistics.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
+#include "windows/alarmswindow.h"
 #include "windows/channelswindow.h"
 #include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
@@ -55,7 +56,9 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_channelsWindow = std::make_unique<ChannelsWindow>(m_main.get());
     m_statistics = std::make_unique<StatisticsWindow>(m_main.get());
     m_trend = std::make_unique<TrendWindow>();
+    m_alarmsWindow = std::make_unique<AlarmsWindow>();
     rememberPlace(m_channelsWindow.get());
+    rememberPlace(m_alarmsWindow.get());
     rememberPlace(m_statistics.get());
     applyChannelSettings();
     wire();
@@ -71,6 +74,7 @@ void WindowSet::setDialogs(std::shared_ptr<Dialogs> dialogs)
 WindowSet::~WindowSet()
 {
     // In the reverse order of creation.
+    m_alarmsWindow.reset();
     m_statistics.reset();
     m_trend.reset();
     m_channelsWindow.reset();
@@ -143,6 +147,20 @@ void WindowSet::wire()
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
     connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
+
+    // The alarms: on the main window while they last, listed in their window,
+    // which comes forward when the desktop cannot be told.
+    connect(main, &MainWindow::alarmsRequested, this, [this] { bringUp(m_alarmsWindow.get()); });
+    connect(&m_session, &LoggerSession::alarmChanged, this, [this](const AlarmChange &change) {
+        m_alarmsWindow->addChange(change, m_session.channelSettings());
+        m_alarmsWindow->showStates(m_session.alarms().states());
+        m_main->showAlarmStates(alarmStatesText(m_session.alarms().states()));
+        m_trend->showAlarmChange(change);
+    });
+    connect(&m_session, &LoggerSession::alarmUntold, this, [this] {
+        if (!m_unattended)
+            bringUp(m_alarmsWindow.get());
+    });
 }
 
 void WindowSet::showDownload(const DownloadOutcome &outcome)
@@ -262,6 +280,9 @@ void WindowSet::applyChannelSettings()
     m_thermometers->setChannelSettings(channels);
     m_chart->setChannelSettings(channels);
     m_trend->setChannelSettings(channels);
+    // New limits: nothing is in alarm until the next frame says so.
+    m_alarmsWindow->showStates(m_session.alarms().states());
+    m_main->showAlarmStates(alarmStatesText(m_session.alarms().states()));
     // And the recordings opened in trends of their own (the main window's children).
     for (TrendWindow *opened : m_main->findChildren<TrendWindow *>(QString(), Qt::FindDirectChildrenOnly))
         opened->setChannelSettings(channels);

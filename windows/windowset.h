@@ -16,6 +16,7 @@
 #include <memory>
 
 class AboutWindow;
+class AlarmsWindow;
 class ChannelsWindow;
 class StatisticsWindow;
 class ChartWindow;
@@ -58,6 +59,8 @@ public:
     StatisticsWindow *statisticsWindow() const { return m_statistics.get(); }
     // The live readings plotted as they come.
     TrendWindow *trendWindow() const { return m_trend.get(); }
+    // The alarms' changes.
+    AlarmsWindow *alarmsWindow() const { return m_alarmsWindow.get(); }
 
     // The channels' names and conversions, as read from the user's settings
     // at start or last edited.
@@ -116,5 +119,6 @@ private:
     std::unique_ptr<ChannelsWindow> m_channelsWindow;
     std::unique_ptr<StatisticsWindow> m_statistics;
     std::unique_ptr<TrendWindow> m_trend;
+    std::unique_ptr<AlarmsWindow> m_alarmsWindow;
     void applyChannelSettings();
 };

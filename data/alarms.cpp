@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/alarms.h"
+
+#include "core/formats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+char letterOf(AlarmState state)
+{
+    switch (state) {
+    case AlarmState::High:
+        return 'A';
+    case AlarmState::Low:
+        return 'B';
+    case AlarmState::Open:
+        return 'O';
+    case AlarmState::Clear:
+        break;
+    }
+    return 0;
+}
+
+// RFC 4180, as the CSV export writes fields.
+QByteArray csvField(const QString &text)
+{
+    QByteArray f = text.toUtf8();
+    if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n'))
+        f = '"' + f.replace("\"", "\"\"") + '"';
+    return f;
+}
+} // namespace
+
+QString alarmStateWord(AlarmState state)
+{
+    switch (state) {
+    case AlarmState::High:
+        return QStringLiteral("alta");
+    case AlarmState::Low:
+        return QStringLiteral("baja");
+    case AlarmState::Open:
+        return QStringLiteral("abierto");
+    case AlarmState::Clear:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+QByteArray alarmStatesText(const std::array<AlarmState, kChannelCount> &states)
+{
+    QByteArray out;
+    for (int k = 1; k <= kChannelCount; ++k) {
+        const char letter = letterOf(states[size_t(k - 1)]);
+        if (!letter)
+            continue;
+        if (!out.isEmpty())
+            out += ';';
+        out += QByteArray::number(k) + letter;
+    }
+    return out;
+}
+
+bool parseAlarmStates(QByteArrayView text, std::array<AlarmState, kChannelCount> &states)
+{
+    states.fill(AlarmState::Clear);
+    if (text.isEmpty())
+        return true;
+    int previous = 0;
+    for (QByteArrayView item : QByteArray::fromRawData(text.data(), text.size()).split(';')) {
+        if (item.size() < 2 || item.size() > 3)
+            return false;
+        const char letter = item.back();
+        bool ok = false;
+        const int k = item.chopped(1).toInt(&ok);
+        // In channel order, each once, as alarmStatesText writes them.
+        if (!ok || k <= previous || k > kChannelCount || item.front() == '0' || item.front() == '+')
+            return false;
+        previous = k;
+        AlarmState &s = states[size_t(k - 1)];
+        if (letter == 'A')
+            s = AlarmState::High;
+        else if (letter == 'B')
+            s = AlarmState::Low;
+        else if (letter == 'O')
+            s = AlarmState::Open;
+        else
+            return false;
+    }
+    return true;
+}
+
+void AlarmMonitor::setChannels(const ChannelSettings &channels)
+{
+    m_channels = channels;
+    m_states.fill(AlarmState::Clear);
+    m_watches = std::any_of(channels.cbegin(), channels.cend(), [](const ChannelSetting &s) { return s.alarm.any(); });
+}
+
+bool AlarmMonitor::anyInAlarm() const
+{
+    return std::any_of(m_states.cbegin(), m_states.cend(), [](AlarmState s) { return s != AlarmState::Clear; });
+}
+
+void AlarmMonitor::check(qint64 ms, const ChannelReadings &readings, const ChannelValues &values,
+                         QList<AlarmChange> &changes)
+{
+    if (!m_watches)
+        return;
+    for (size_t k = 0; k < size_t(kChannelCount); ++k) {
+        const ChannelAlarm &a = m_channels[k].alarm;
+        if (!a.any())
+            continue;
+        const AlarmState was = m_states[k];
+        const double v = values[k];
+        AlarmState now = was;
+        double limit = 0;
+        if (a.openReading && readings[k] >= *a.openReading) {
+            now = AlarmState::Open;
+            limit = *a.openReading;
+        } else if (std::isnan(v)) {
+            // A value out of range says nothing of the limits: the state stays.
+            if (was == AlarmState::Open)
+                now = AlarmState::Clear;
+        } else if (a.high && (v > *a.high || (was == AlarmState::High && v > *a.high - a.hysteresis))) {
+            now = AlarmState::High;
+            limit = *a.high;
+        } else if (a.low && (v < *a.low || (was == AlarmState::Low && v < *a.low + a.hysteresis))) {
+            now = AlarmState::Low;
+            limit = *a.low;
+        } else {
+            now = AlarmState::Clear;
+        }
+        if (now == was)
+            continue;
+        AlarmChange c;
+        c.ms = ms;
+        c.channel = int(k + 1);
+        c.state = now;
+        c.was = was;
+        c.value = now == AlarmState::Open || (was == AlarmState::Open && std::isnan(v)) ? readings[k] : v;
+        if (now == AlarmState::Clear) {
+            // The limit passed back.
+            if (was == AlarmState::High)
+                limit = *a.high - a.hysteresis;
+            else if (was == AlarmState::Low)
+                limit = *a.low + a.hysteresis;
+            else
+                limit = *a.openReading;
+        }
+        c.limit = limit;
+        m_states[k] = now;
+        changes.append(c);
+    }
+}
+
+QString alarmLogFileName(const QDate &day)
+{
+    return QStringLiteral("alarmas-%1.csv").arg(day.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QByteArray alarmLogHeading()
+{
+    return "fecha_hora_pc,canal,nombre,estado,anterior,valor,limite";
+}
+
+QByteArray alarmLogRow(const AlarmChange &change, const ChannelSettings &channels)
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(change.ms);
+    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ',' + QByteArray::number(change.channel) + ','
+        + csvField(channels[size_t(change.channel - 1)].name) + ',' + alarmStateWord(change.state).toLatin1() + ','
+        + alarmStateWord(change.was).toLatin1() + ',' + QByteArray::number(change.value, 'g', 15) + ','
+        + QByteArray::number(change.limit, 'g', 15) + "\r\n";
+}
+
+QStringList alarmTableHeading()
+{
+    return {QStringLiteral("Fecha y hora"), QStringLiteral("Canal"), QStringLiteral("Nombre"), QStringLiteral("Estado"),
+            QStringLiteral("Antes"), QStringLiteral("Valor"), QStringLiteral("Límite")};
+}
+
+QStringList alarmTableRow(const AlarmChange &change, const ChannelSettings &channels)
+{
+    return {QDateTime::fromMSecsSinceEpoch(change.ms).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+            QString::number(change.channel),
+            channels[size_t(change.channel - 1)].name,
+            alarmStateWord(change.state),
+            alarmStateWord(change.was),
+            formatGeneral(change.value),
+            formatGeneral(change.limit)};
+}

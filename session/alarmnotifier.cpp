@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/alarmnotifier.h"
+
+#include "core/formats.h"
+
+#include <QDateTime>
+
+#ifdef VIRDELO_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#endif
+
+AlarmNotifier::AlarmNotifier(QObject *parent)
+    : QObject(parent)
+{
+    m_pending.setSingleShot(true);
+    connect(&m_pending, &QTimer::timeout, this, &AlarmNotifier::sendPending);
+}
+
+QString AlarmNotifier::summaryOf(const AlarmChange &change, const ChannelSettings &channels)
+{
+    const QString name = channels[size_t(change.channel - 1)].name;
+    switch (change.state) {
+    case AlarmState::High:
+        return QStringLiteral("Alarma alta: %1").arg(name);
+    case AlarmState::Low:
+        return QStringLiteral("Alarma baja: %1").arg(name);
+    case AlarmState::Open:
+        return QStringLiteral("Termopar abierto: %1").arg(name);
+    case AlarmState::Clear:
+        break;
+    }
+    return QStringLiteral("Fin de la alarma: %1").arg(name);
+}
+
+QString AlarmNotifier::bodyOf(const AlarmChange &change, const ChannelSettings &channels)
+{
+    const ChannelSetting &s = channels[size_t(change.channel - 1)];
+    const bool reading = change.state == AlarmState::Open || (change.state == AlarmState::Clear && change.was == AlarmState::Open);
+    const QString unit = reading || !s.conversion.converts() ? QStringLiteral("mV") : s.conversion.unitText();
+    const QString time = QDateTime::fromMSecsSinceEpoch(change.ms).toString(QStringLiteral("HH:mm:ss"));
+    return QStringLiteral("Canal %1: %2 %3, límite %4 %3, a las %5")
+        .arg(change.channel)
+        .arg(formatGeneral(change.value), unit, formatGeneral(change.limit), time);
+}
+
+void AlarmNotifier::notify(const AlarmChange &change, const ChannelSettings &channels)
+{
+    m_names = channels;
+    Channel &c = m_channels[size_t(change.channel - 1)];
+    if (change.state == AlarmState::Clear) {
+        c.pending = false;
+        if (c.told) {
+            c.told = false;
+            send(change, channels);
+        }
+        return;
+    }
+    if (change.ms - c.lastAlarmMs >= kPerChannelMs) {
+        c.lastAlarmMs = change.ms;
+        c.told = true;
+        c.pending = false;
+        send(change, channels);
+        return;
+    }
+    // Within the minute: told when it is up, if still in alarm.
+    c.pending = true;
+    c.latest = change;
+    const qint64 due = c.lastAlarmMs + kPerChannelMs - change.ms;
+    if (!m_pending.isActive() || m_pending.remainingTime() > due)
+        m_pending.start(int(std::max<qint64>(0, due)));
+}
+
+void AlarmNotifier::sendPending()
+{
+    qint64 next = -1;
+    for (Channel &c : m_channels) {
+        if (!c.pending)
+            continue;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 due = c.lastAlarmMs + kPerChannelMs - std::max(now, c.latest.ms);
+        if (due > 0) {
+            next = next < 0 ? due : std::min(next, due);
+            continue;
+        }
+        c.pending = false;
+        c.told = true;
+        c.lastAlarmMs = std::max(now, c.latest.ms);
+        send(c.latest, m_names);
+    }
+    if (next >= 0)
+        m_pending.start(int(next));
+}
+
+void AlarmNotifier::send(const AlarmChange &change, const ChannelSettings &channels)
+{
+#ifdef VIRDELO_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+        // An alarm is critical: it stays until dismissed; its end is normal.
+        const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(change.state == AlarmState::Clear ? 1 : 2)},
+                                {QStringLiteral("category"), QStringLiteral("device")}};
+        call << QStringLiteral("VIRDELO") << uint(0) << QStringLiteral("virdelo") << summaryOf(change, channels)
+             << bodyOf(change, channels) << QStringList() << hints << int(-1);
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, change](QDBusPendingCallWatcher *w) {
+            w->deleteLater();
+            if (QDBusPendingReply<uint>(*w).isError())
+                emit unavailable(change);
+            else
+                emit sent(change);
+        });
+        return;
+    }
+#else
+    Q_UNUSED(channels);
+#endif
+    // Told once the handler that saw the change has returned.
+    QMetaObject::invokeMethod(this, [this, change] { emit unavailable(change); }, Qt::QueuedConnection);
+}

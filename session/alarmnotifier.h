@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Alarms told on the desktop: a notification through the freedesktop
+// notification service on the session bus for each channel that enters an
+// alarm (at most one per channel a minute, however often it comes and goes)
+// and one when an alarm that was told clears. Asynchronous: nothing waits
+// for the bus.
+
+#include "data/alarms.h"
+#include "data/channelsettings.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+
+class AlarmNotifier : public QObject {
+    Q_OBJECT
+public:
+    explicit AlarmNotifier(QObject *parent = nullptr);
+
+    // A change the session saw: told now, later (within the minute's
+    // limit), or not at all (an alarm that cleared before it was told).
+    void notify(const AlarmChange &change, const ChannelSettings &channels);
+    static constexpr qint64 kPerChannelMs = 60 * 1000;
+
+    // The summary and body of a notification.
+    static QString summaryOf(const AlarmChange &change, const ChannelSettings &channels);
+    static QString bodyOf(const AlarmChange &change, const ChannelSettings &channels);
+
+signals:
+    // No notification service answered (or there is no session bus): the
+    // change has to be seen some other way.
+    void unavailable(const AlarmChange &change);
+    // The service took a notification.
+    void sent(const AlarmChange &change);
+
+private:
+    void send(const AlarmChange &change, const ChannelSettings &channels);
+    void sendPending();
+
+    struct Channel {
+        qint64 lastAlarmMs = -kPerChannelMs; // when an alarm was last told
+        bool told = false; // the last told was an alarm, not yet cleared
+        bool pending = false; // an alarm waiting for its minute
+        AlarmChange latest; // the alarm waiting
+    };
+    std::array<Channel, kChannelCount> m_channels{};
+    ChannelSettings m_names = defaultChannelSettings();
+    QTimer m_pending;
+};

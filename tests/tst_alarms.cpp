@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Alarms per channel: the limits and their hysteresis frame by frame, the
+// settings that set them, and a live session that crosses a limit: the
+// main window, the alarms window (forward when no notification service
+// answers), the trend's marks, the alarm log and the live recording. With
+// VIRDELO_TEST_BUS=1 (a bus and a notification daemon of the test's own),
+// the notifications as the desktop gets them.
+
+#include "appfixture.h"
+#include "framebuilder.h"
+#include "testfiles.h"
+#include "testsupport/parts.h"
+#include "core/usersettings.h"
+#include "data/alarms.h"
+#include "data/livelog.h"
+#include "data/recording.h"
+#include "data/statistics.h"
+#include "dumpbuilder.h"
+#include "session/alarmnotifier.h"
+#include "windows/alarmswindow.h"
+#include "windows/trendwindow.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ChannelSettings)
+
+namespace {
+// Channel 1 read as its value: one frame's readings and values.
+void frameOf(double value, ChannelReadings &readings, ChannelValues &values)
+{
+    readings.fill(0);
+    values.fill(0);
+    readings[0] = int(value);
+    values[0] = value;
+}
+
+ChannelSettings withAlarm(std::optional<double> high, std::optional<double> low, double hysteresis = 0.5,
+                          std::optional<int> open = std::nullopt)
+{
+    ChannelSettings channels = defaultChannelSettings();
+    channels[0].alarm.high = high;
+    channels[0].alarm.low = low;
+    channels[0].alarm.hysteresis = hysteresis;
+    channels[0].alarm.openReading = open;
+    return channels;
+}
+
+void writeSettings(const QString &lines)
+{
+    const QString path = openUserSettings()->fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(writeFile(path, lines.toUtf8()));
+}
+} // namespace
+
+class TestAlarms : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+private slots:
+    void cleanup() { app.tearDown(); }
+
+    // Channel 1's values frame by frame, and its state after each: H high,
+    // L low, O open, - clear. NaN (written n) is a value out of range.
+    void limitsWithHysteresis_data()
+    {
+        QTest::addColumn<ChannelSettings>("channels");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("states");
+        const double n = qQNaN();
+        QTest::newRow("high, back by the hysteresis")
+            << withAlarm(850, {}, 5) << QList<double>{800, 850, 851, 847, 846, 845.5, 845, 900} << "--HHHH-H";
+        QTest::newRow("low, back by the hysteresis")
+            << withAlarm({}, 10, 1) << QList<double>{20, 10, 9.5, 10.5, 11, 11.5} << "--LL-" "-";
+        QTest::newRow("no hysteresis: the limit itself")
+            << withAlarm(100, 0, 0) << QList<double>{100, 100.5, 100, -1, 0} << "-H-L-";
+        QTest::newRow("high straight to low") << withAlarm(100, 0) << QList<double>{101, -5, 50} << "HL-";
+        QTest::newRow("out of range keeps the state") << withAlarm(100, {}) << QList<double>{101, n, n, 99} << "HHH-";
+        QTest::newRow("open input, then its reading back")
+            << withAlarm(100, {}, 0.5, 4000) << QList<double>{50, 4000, 4095, 60, 120} << "-OO-H";
+        QTest::newRow("open while out of range, cleared out of range")
+            << withAlarm(100, {}, 0.5, 4000) << QList<double>{4001, n} << "O-";
+    }
+    void limitsWithHysteresis()
+    {
+        QFETCH(ChannelSettings, channels);
+        QFETCH(QList<double>, values);
+        QFETCH(QString, states);
+        AlarmMonitor monitor;
+        monitor.setChannels(channels);
+        QString got;
+        int changes = 0;
+        QList<AlarmChange> out;
+        for (int i = 0; i < values.size(); ++i) {
+            ChannelReadings r;
+            ChannelValues v;
+            frameOf(values[i], r, v);
+            if (std::isnan(values[i]))
+                r[0] = 3000; // what gave no value: below the open limits here
+            monitor.check(1000 * i, r, v, out);
+            const AlarmState s = monitor.states()[0];
+            got += s == AlarmState::High ? 'H' : s == AlarmState::Low ? 'L' : s == AlarmState::Open ? 'O' : '-';
+            for (int k = 1; k < kChannelCount; ++k)
+                QCOMPARE(monitor.states()[size_t(k)], AlarmState::Clear);
+        }
+        QCOMPARE(got, states);
+        // One change per change of state, each with the state it left.
+        for (int i = 0; i < got.size(); ++i)
+            changes += got[i] != (i == 0 ? QLatin1Char('-') : got[i - 1]);
+        QCOMPARE(out.size(), changes);
+        for (int i = 1; i < out.size(); ++i)
+            QCOMPARE(out[i].was, out[i - 1].state);
+    }
+
+    // The channels in alarm as the live recording writes them, and what a
+    // reader refuses.
+    void statesText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("none") << QByteArray() << true;
+        QTest::newRow("three") << QByteArray("1A;5B;16O") << true;
+        QTest::newRow("out of order") << QByteArray("5B;1A") << false;
+        QTest::newRow("channel 17") << QByteArray("17A") << false;
+        QTest::newRow("channel 0") << QByteArray("0A") << false;
+        QTest::newRow("leading zero") << QByteArray("01A") << false;
+        QTest::newRow("unknown letter") << QByteArray("1X") << false;
+        QTest::newRow("empty item") << QByteArray("1A;;2B") << false;
+    }
+    void statesText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ours);
+        std::array<AlarmState, kChannelCount> states;
+        QCOMPARE(parseAlarmStates(text, states), ours);
+        if (ours)
+            QCOMPARE(alarmStatesText(states), text);
+    }
+
+    // The settings' alarm keys, each wrong one told and the channel left
+    // without alarms (its conversion kept).
+    void alarmSettings_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("high and low, decimal comma")
+            << "1\\conversion=lm35\n1\\alarma_alta=\"85,5\"\n1\\alarma_baja=-10\n1\\histeresis=2\n" << "";
+        QTest::newRow("open thermocouple alone") << "1\\alarma_abierto=4000\n" << "";
+        QTest::newRow("low above high") << "1\\conversion=lm35\n1\\alarma_alta=10\n1\\alarma_baja=20\n"
+                                        << "Canal 1, alarma baja: 20 no está por debajo de la alta, 10. El canal queda sin alarmas.";
+        QTest::newRow("not a number") << "1\\conversion=lm35\n1\\alarma_alta=mucho\n"
+                                      << "Canal 1, alarma alta: \"mucho\" no es un número. El canal queda sin alarmas.";
+        QTest::newRow("negative hysteresis") << "1\\conversion=lm35\n1\\alarma_alta=10\n1\\histeresis=-1\n"
+                                             << "Canal 1, histéresis: no puede ser negativa. El canal queda sin alarmas.";
+        QTest::newRow("open not a reading") << "1\\conversion=lm35\n1\\alarma_abierto=3.5\n"
+                                            << "Canal 1, alarma de termopar abierto: \"3.5\" no es una lectura (0 a 99999). "
+                                               "El canal queda sin alarmas.";
+    }
+    void alarmSettings()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, told);
+        app.setUp();
+        writeSettings(QStringLiteral("[canales]\n") + ini);
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        // A copy: the settings go with the windows restarted below.
+        const ChannelSetting s = app.windows->channelSettings()[0];
+        if (told.isEmpty()) {
+            QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+            QVERIFY(s.alarm.any());
+            // Kept as read: written back, read again, the same.
+            app.windows->session().acceptChannelSettings(app.windows->channelSettings());
+            app.restartWindows();
+            QCoreApplication::processEvents();
+            const ChannelAlarm &again = app.windows->channelSettings()[0].alarm;
+            QCOMPARE(again.high, s.alarm.high);
+            QCOMPARE(again.low, s.alarm.low);
+            QCOMPARE(again.hysteresis, s.alarm.hysteresis);
+            QCOMPARE(again.openReading, s.alarm.openReading);
+        } else {
+            QCOMPARE(app.errors.size(), 1);
+            QVERIFY2(app.errors.first().contains(told), qPrintable(app.errors.first()));
+            QVERIFY(!s.alarm.any());
+            QCOMPARE(s.conversion.kind, ChannelConversion::Kind::Lm35);
+        }
+    }
+
+    // A download's statistics with limits: the samples past each limit and
+    // the time they cover, in the channel's unit (an LM35 here).
+    void statisticsAboveAndBelow()
+    {
+        ChannelSettings channels = withAlarm(85, 20);
+        channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
+        const QList<int> readings{900, 860, 850, 190, 100, 500};
+        DumpMemory memory;
+        const Recording r = decodeDump(dumpOf(int(readings.size()), [&](int channel, int sample) {
+                                           return channel == 1 ? readings[sample - 1] : 0;
+                                       }),
+                                       Recording::Form::Whole, memory);
+        QVERIFY(r.intervalMinutes > 0);
+        const RecordingStatistics stats = statisticsOf(r, 1, r.sampleCount(), &channels);
+        QCOMPARE(stats[0].samplesAbove, 2); // 90 and 86 °C; 85 is no more than the limit
+        QCOMPARE(stats[0].samplesBelow, 2);
+        const QList<QStringList> table = statisticsTable(stats, r, channels);
+        QCOMPARE(table.first().size(), 15);
+        const QStringList row = table.at(1).mid(11);
+        const int m = 2 * r.intervalMinutes;
+        const QString covered = QStringLiteral("%1 h %2 min").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
+        QCOMPARE(row, (QStringList{QStringLiteral("2"), covered, QStringLiteral("2"), covered}));
+        QCOMPARE(table.at(2).size(), 7); // a channel without limits gains no cells
+    }
+
+    // A live session on the fake port: channel 1 (an LM35) passes 85 °C and
+    // comes back. Without a notification service, the alarms window comes
+    // forward; the main window says which channel is in alarm; the trend
+    // marks the span; the log of the day and the live recording hold it.
+    void liveAlarmEverywhere()
+    {
+        app.setUp();
+        writeSettings(QStringLiteral("[canales]\n1\\nombre=horno\n1\\conversion=lm35\n1\\alarma_alta=85\n"
+                                     "1\\histeresis=1\n"));
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        auto *alarms = app.windows->alarmsWindow();
+        auto *label = part<QLabel>(app.main, "alarmLabel");
+        app.link->toggleConnection();
+        QVERIFY(app.link->isConnected());
+        QSignalSpy changes(&app.windows->session(), &LoggerSession::alarmChanged);
+        for (int reading : {800, 851, 860, 845, 839}) {
+            app.port->feed(FrameBuilder().channel(1, reading).build());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(changes.size(), 2);
+        QTRY_VERIFY(alarms->isVisible()); // no service answered on the test's bus
+        QVERIFY(label->isHidden()); // cleared by now
+        const QString table = alarms->tableText();
+        const QStringList rows = table.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral("\t1\thorno\talta\tnormal\t85,1\t85")), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(2).endsWith(QStringLiteral("\t1\thorno\tnormal\talta\t83,9\t84")), qPrintable(rows.at(2)));
+
+        // The log of the day, one row per change.
+        const QString logPath = app.windows->session().alarmLogPath(QDate::currentDate());
+        const QList<QByteArray> log = readFile(logPath).split('\n');
+        QCOMPARE(log.first(), alarmLogHeading() + '\r');
+        QVERIFY2(log.at(1).contains(",1,horno,alta,normal,85.1,85\r"), log.at(1).constData());
+        QVERIFY2(log.at(2).contains(",1,horno,normal,alta,83.9,84\r"), log.at(2).constData());
+
+        // The live recording: the channels in alarm at each frame.
+        const QStringList recordings =
+            QDir(app.windows->archiveFolder()).entryList({QStringLiteral("en-vivo-*.csv")}, QDir::Files);
+        QCOMPARE(recordings.size(), 1);
+        const QList<QByteArray> live = readFile(QDir(app.windows->archiveFolder()).filePath(recordings.first())).split('\n');
+        QCOMPARE(live.first(), liveLogHeading() + '\r');
+        QList<QByteArray> column;
+        for (int i = 1; i < live.size() && !live.at(i).isEmpty(); ++i)
+            column << live.at(i).chopped(1).split(',').last();
+        QCOMPARE(column, (QList<QByteArray>{"", "1A", "1A", "1A", ""}));
+
+        // The trend: one span, from the first change to the second.
+        const auto &spans = app.windows->trendWindow()->alarmSpans();
+        QCOMPARE(spans.size(), size_t(1));
+        QCOMPARE(spans.front().channel, 1);
+        QVERIFY(!std::isnan(spans.front().to));
+
+        // While in alarm, the main window says so.
+        app.port->feed(FrameBuilder().channel(1, 900).build());
+        QCoreApplication::processEvents();
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("ALARMA: 1A"));
+    }
+
+    // On a bus of the test's own with a notification daemon (see the
+    // CMake file): the alarm arrives, and its end; a channel that comes and
+    // goes within the minute is told once more only when the minute is up.
+    void notificationsReachTheDesktop()
+    {
+        if (qgetenv("VIRDELO_TEST_BUS") != "1")
+            QSKIP("needs a session bus and a notification daemon of its own (ctest runs it so)");
+        AlarmNotifier notifier;
+        QSignalSpy sent(&notifier, &AlarmNotifier::sent);
+        QSignalSpy untold(&notifier, &AlarmNotifier::unavailable);
+        ChannelSettings channels = withAlarm(85, {});
+        channels[0].name = QStringLiteral("horno");
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        AlarmChange high{t0, 1, AlarmState::High, AlarmState::Clear, 86, 85};
+        QElapsedTimer clock;
+        clock.start();
+        notifier.notify(high, channels);
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 2000);
+        QVERIFY(clock.elapsed() < 2000);
+        AlarmChange clear{t0 + 1000, 1, AlarmState::Clear, AlarmState::High, 80, 84.5};
+        notifier.notify(clear, channels);
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 2, 2000);
+        // Again within the minute: held back.
+        notifier.notify(AlarmChange{t0 + 2000, 1, AlarmState::High, AlarmState::Clear, 87, 85}, channels);
+        QTest::qWait(500);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(untold.size(), 0);
+
+        // What the daemon kept, once closed (an alarm stays until then).
+        QVERIFY(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")}) == 0);
+        QProcess history;
+        history.start(QStringLiteral("dunstctl"), {QStringLiteral("history")});
+        QVERIFY(history.waitForFinished(5000));
+        const QByteArray json = history.readAllStandardOutput();
+        QVERIFY2(json.contains("Alarma alta: horno") && json.contains("Fin de la alarma: horno"), json.constData());
+    }
+};
+
+QTEST_MAIN(TestAlarms)
+#include "tst_alarms.moc"
