@@ -304,6 +304,11 @@ QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
     // live frame is longer without one. No more than a download holds.
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
+        // The logger listens again only once its end is acknowledged, so an
+        // "A" that closes a read just after a line end is that end, come in
+        // the same read as the last record when the program was busy.
+        if (c == 'A' && i == bytes.size() - 1 && m_tailRun.isEmpty())
+            return takeTail(QByteArrayLiteral("A"), false);
         const bool digit = (c >= '0' && c <= '9') || c == '\r';
         if ((!digit && c != '\n') || m_tailRun.size() >= kLiveFrameLength - 1
             || m_tailSize + m_tailRun.size() >= kDownloadLimit) {

@@ -37,10 +37,13 @@ void Simulator::receive(char c, qint64 nowMs)
             if (stray < 0) {
                 schedule(nowMs + 300, dump);
             } else {
-                // Alone on the wire, as a damaged byte on a slow line comes.
+                // Alone on the wire, as a damaged byte on a slow line comes:
+                // long enough after the bytes before it that a busy reader
+                // still takes it alone, and the rest soon after, within the
+                // pause that would start a live frame.
                 schedule(nowMs + 300, dump.left(stray));
-                schedule(100, QByteArrayLiteral("A"), true);
-                schedule(100, dump.mid(stray + 1), true);
+                schedule(300, QByteArrayLiteral("A"), true);
+                schedule(120, dump.mid(stray + 1), true);
             }
             if (m_options.endless)
                 m_endlessRecords = dump.mid(dump.indexOf('\n') + 1);

@@ -98,7 +98,8 @@ private slots:
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rows >= 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
-        QVERIFY(acknowledged);
+        QVERIFY2(acknowledged, qPrintable(QStringLiteral("sent \"%1\", told: %2")
+                                              .arg(QString::fromLatin1(port->written), errors.join(QLatin1Char(' ')))));
         QCOMPARE(rows, 49);
         QTRY_COMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QStringLiteral("La descarga terminó antes de tiempo: 49 de 100 registros.")),

@@ -450,6 +450,10 @@ private slots:
         const QByteArray second = record.repeated(20);
         QTest::newRow("the program busy, then the rest at once and its end marker")
             << QList<QByteArray>{"~", second, "A"} << second + "A" << 0 << QByteArray("x");
+        QTest::newRow("the program busy, the rest and its end marker in one read")
+            << QList<QByteArray>{"~", second + "A"} << second + "A" << 0 << QByteArray("x");
+        QTest::newRow("an A within a record is no end marker")
+            << QList<QByteArray>{record + "12A"} << record << 0 << QByteArray();
         QTest::newRow("the program busy, then less than the line carried: a pause")
             << QList<QByteArray>{"~", frame} << QByteArray() << 1 << QByteArray();
     }
