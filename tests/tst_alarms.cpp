@@ -316,6 +316,65 @@ private slots:
         const QByteArray json = history.readAllStandardOutput();
         QVERIFY2(json.contains("Alarma alta: horno") && json.contains("Fin de la alarma: horno"), json.constData());
     }
+
+    // The whole way on a desktop of the test's own: a live frame past the
+    // limit, its notification on the daemon within 2 s, no other for a
+    // minute of frames that stay high, one when the channel is back, and
+    // both changes in the day's alarm log.
+    void liveAlarmOnTheDesktop()
+    {
+        if (qgetenv("VIRDELO_TEST_BUS") != "1")
+            QSKIP("needs a session bus and a notification daemon of its own (ctest runs it so)");
+        app.setUp();
+        writeSettings(QStringLiteral("[canales]\n1\\nombre=mufla\n1\\conversion=lm35\n1\\alarma_alta=85\n"
+                                     "1\\histeresis=1\n"));
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        app.link->toggleConnection();
+        QVERIFY(app.link->isConnected());
+        app.port->feed(FrameBuilder().channel(1, 800).build());
+        const int before = daemonCount(); // other cases' notifications
+        QElapsedTimer clock;
+        clock.start();
+        app.port->feed(FrameBuilder().channel(1, 860).build());
+        QTRY_COMPARE_WITH_TIMEOUT(daemonCount(), before + 1, 2000);
+        QVERIFY(clock.elapsed() < 2000);
+        // A frame a second, above the limit or inside the hysteresis.
+        for (int s = 1; s <= 61; ++s) {
+            QTest::qWait(int(qMax<qint64>(0, s * 1000 - clock.elapsed())));
+            app.port->feed(FrameBuilder().channel(1, s % 3 ? 870 : 845).build());
+        }
+        QCOMPARE(daemonCount(), before + 1);
+        clock.restart();
+        app.port->feed(FrameBuilder().channel(1, 800).build());
+        QTRY_COMPARE_WITH_TIMEOUT(daemonCount(), before + 2, 2000);
+        QVERIFY(!app.windows->alarmsWindow()->isVisible()); // the desktop was told
+
+        QVERIFY(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")}) == 0);
+        const QByteArray json = dunstctl({QStringLiteral("history")});
+        QVERIFY2(json.count("\"Alarma alta: mufla\"") == 1 && json.count("\"Fin de la alarma: mufla\"") == 1,
+                 json.constData());
+        const QList<QByteArray> log = readFile(app.windows->session().alarmLogPath(QDate::currentDate())).split('\n');
+        QCOMPARE(log.size(), 4); // heading, two changes, the last line end
+        QVERIFY2(log.at(1).contains(",1,mufla,alta,normal,86,85\r"), log.at(1).constData());
+        QVERIFY2(log.at(2).contains(",1,mufla,normal,alta,80,84\r"), log.at(2).constData());
+    }
+
+private:
+    static QByteArray dunstctl(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("dunstctl"), args);
+        return p.waitForFinished(5000) ? p.readAllStandardOutput() : QByteArray();
+    }
+    // The notifications the daemon holds: waiting, shown and closed.
+    static int daemonCount()
+    {
+        int n = 0;
+        for (const QByteArray &line : dunstctl({QStringLiteral("count")}).split('\n'))
+            n += line.mid(line.lastIndexOf(':') + 1).trimmed().toInt();
+        return n;
+    }
 };
 
 QTEST_MAIN(TestAlarms)
