@@ -32,6 +32,23 @@ QByteArray exportText(const CellReader &cell, int dataRows)
     return out;
 }
 
+QString tabSeparatedCells(const CellReader &cell, int firstColumn, int lastColumn, int firstRow, int lastRow)
+{
+    QString out;
+    const auto addRow = [&](int r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (c > firstColumn)
+                out += QLatin1Char('\t');
+            out += cell(c, r);
+        }
+        out += QLatin1Char('\n');
+    };
+    addRow(0);
+    for (int r = qMax(firstRow, 1); r <= lastRow; ++r)
+        addRow(r);
+    return out;
+}
+
 namespace {
 // The platform's input/output message for `file`, in the words its users know.
 QString ioMessage(const QSaveFile &file, const QString &path, bool opening, int code)

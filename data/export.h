@@ -14,6 +14,11 @@
 QByteArray exportHeading();
 QByteArray exportText(const CellReader &cell, int dataRows);
 
+// The cells of columns `firstColumn`..`lastColumn` (current order) and rows
+// `firstRow`..`lastRow` as a spreadsheet pastes them: the columns' headings
+// (row 0) first, cells as shown, a tab between cells, a line end after each row.
+QString tabSeparatedCells(const CellReader &cell, int firstColumn, int lastColumn, int firstRow, int lastRow);
+
 // Writes through a temporary file that replaces `path` only once all was
 // written: the old file survives any failure. Throws FileError: the
 // platform's input/output message ("Disk full", "File access denied"), then

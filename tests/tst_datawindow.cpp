@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 
@@ -379,6 +381,45 @@ private slots:
         runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(app.errors.isEmpty());
         QCOMPARE(readFile(path), ::exportHeading() + "\r\n\r\n" + dataLines);
+    }
+
+    // Ctrl+C: the selected rectangle as a spreadsheet pastes it, the
+    // columns in the order they stand and their headings first.
+    void copyCells_data()
+    {
+        QTest::addColumn<bool>("moveColumns");
+        QTest::addColumn<QRect>("selected"); // current column indices, grid rows
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("one cell") << false << QRect(QPoint(4, 2), QPoint(4, 2)) << "CH2\n256\n";
+        QTest::newRow("a rectangle") << false << QRect(QPoint(1, 1), QPoint(4, 2))
+                                     << "FECHA:\tHORA:\tCH1\tCH2\n05/03/2005\t10:15:00\t12\t256\n"
+                                        "05/03/2005\t10:30:00\t12\t256\n";
+        QTest::newRow("a dragged column order") << true << QRect(QPoint(1, 2), QPoint(3, 2))
+                                                << "HORA:\tFECHA:\tCH1\n10:30:00\t05/03/2005\t12\n";
+    }
+    void copyCells()
+    {
+        QFETCH(bool, moveColumns);
+        QFETCH(QRect, selected);
+        QFETCH(QString, copied);
+        QStringList groups(16, QStringLiteral("000000"));
+        groups[0] = QStringLiteral("000012");
+        groups[1] = QStringLiteral("001000");
+        const QString r = record(groups);
+        open(dumpOfLines({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r, r}));
+        auto *grid = part<StringGrid>(app.data, "grid");
+        if (moveColumns)
+            grid->moveColumn(2, 1);
+        // Column by column as they stand, as a drag over the cells selects.
+        for (int c = selected.left(); c <= selected.right(); ++c) {
+            const int logical = grid->logicalColumn(c) - 1;
+            grid->selectionModel()->select(QItemSelection(grid->model()->index(selected.top() - 1, logical),
+                                                          grid->model()->index(selected.bottom() - 1, logical)),
+                                           QItemSelectionModel::Select);
+        }
+        QGuiApplication::clipboard()->clear();
+        part<QAction>(app.data, "copyAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     void overwriteAnsweredNoKeepsFile()

@@ -14,7 +14,9 @@
 #include "widgets/placement.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +127,13 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     csvAction = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
-    grid->addActions({openAction, csvAction, statisticsAction});
+    // The selected cells with their headings, tab-separated, for a spreadsheet.
+    QAction *copyAction = addWindowAction(this, QStringLiteral("Copiar"), "copyAction", QKeySequence::Copy);
+    connect(copyAction, &QAction::triggered, this, [this] {
+        if (const QString text = grid->selectionText(); !text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+    });
+    grid->addActions({copyAction, openAction, csvAction, statisticsAction});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/stringgrid.h"
 
+#include "data/export.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <climits>
 
 namespace {
 // Cells separated by 3-pixel lines, drawn inside each cell's right and bottom edge.
@@ -80,4 +84,23 @@ void StringGrid::setColumnWidthAt(int column, int width)
         verticalHeader()->setFixedWidth(width);
     else
         setColumnWidth(column - 1, width);
+}
+
+QString StringGrid::selectionText() const
+{
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    if (cells.isEmpty())
+        return {};
+    // In the grid's terms: the columns as they stand now, rows from 1.
+    int left = INT_MAX, right = 0, top = INT_MAX, bottom = 0;
+    for (const QModelIndex &i : std::as_const(cells)) {
+        const int column = 1 + horizontalHeader()->visualIndex(i.column());
+        left = qMin(left, column);
+        right = qMax(right, column);
+        top = qMin(top, i.row() + 1);
+        bottom = qMax(bottom, i.row() + 1);
+    }
+    return tabSeparatedCells([this](int c, int r) { return cell(c, r); }, left, right, top, bottom);
 }

@@ -25,6 +25,9 @@ public:
     // Moves the column at current index `from` to `to`, as a drag does.
     void moveColumn(int from, int to);
     void setColumnWidthAt(int column, int width);
+    // The selected rectangle (else the current cell) as a spreadsheet pastes
+    // it, its columns' headings first; empty when there is neither.
+    QString selectionText() const;
 
     GridModel &gridModel() { return m_model; }
     const GridModel &gridModel() const { return m_model; }
