@@ -9,7 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+# Only what runs: the tests and benchmarks are test.sh's. The compiler's
+# lines go to a log, shown when the build fails.
+mkdir -p build
+echo "Building the program and the simulator (log: build/run-build.log)..."
+if ! scripts/build.sh virdelo quirante-sim >build/run-build.log 2>&1; then
+  tail -n 40 build/run-build.log >&2
+  exit 1
+fi
 
 for arg in "$@"; do
   [ "$arg" = "--port" ] && exec build/virdelo "$@"

@@ -10,7 +10,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
 export CXXFLAGS LDFLAGS
 BUILD_DIR=build-package BUILD_TYPE=Release \
-  CMAKE_ARGS="-DVIRDELO_PACKAGE=ON -DBUILD_TESTING=OFF" scripts/build.sh
+  CMAKE_ARGS="-DVIRDELO_PACKAGE=ON -DBUILD_TESTING=OFF -DVIRDELO_BENCH=OFF" scripts/build.sh
 cd build-package
 rm -f virdelo_*.deb
 cpack -G DEB >/dev/null
