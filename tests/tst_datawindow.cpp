@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QClipboard>
@@ -420,6 +422,57 @@ private slots:
         QGuiApplication::clipboard()->clear();
         part<QAction>(app.data, "copyAction")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // With the keyboard alone: Tab leaves the grid, Ctrl+G saves, Ctrl+F
+    // charts, Shift+F10 opens the grid's context menu.
+    void keyboardReachesEverything()
+    {
+        QStringList groups(16, QStringLiteral("000000"));
+        const QString r = record(groups);
+        app.current->setDump(dumpOfLines({header(QStringLiteral(" 05/03/05 00:00:10  4")), r, r, r}));
+        app.data->show();
+        app.data->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.data));
+        auto *grid = part<StringGrid>(app.data, "grid");
+        grid->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), grid);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("datos.txt"));
+        app.dialogs().answerFile(path);
+        QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY(QFileInfo::exists(path));
+        // The chart opens over the data window, modal: closed once seen.
+        QString charted;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&charted] {
+            if (QWidget *chart = QApplication::activeModalWidget()) {
+                charted = chart->objectName();
+                chart->close();
+            }
+        });
+        poll.start();
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(charted, QStringLiteral("chartWindow"));
+        poll.stop();
+
+        QStringList offered;
+        QTimer::singleShot(0, this, [&offered] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *a : menu->actions())
+                    offered << a->text();
+                menu->close();
+            }
+        });
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(!offered.isEmpty());
+        QCOMPARE(offered.first(), QStringLiteral("Copiar"));
+        app.data->close();
     }
 
     void overwriteAnsweredNoKeepsFile()

@@ -138,6 +138,9 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);
     connect(csvAction, &QAction::triggered, this, [this] { runGuarded([this] { onCsvClicked(); }); });
+    // Ctrl+G as "Guardar" in Spanish office programs; F for figure.
+    saveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    chartButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(saveButton, &QToolButton::clicked, this, [this] { runGuarded([this] { onSaveClicked(); }); });
     connect(chartButton, &QToolButton::clicked, this, &DataWindow::chartRequested);
     centreOnDesktop(this);

@@ -38,6 +38,8 @@ StringGrid::StringGrid(int columns, QWidget *parent)
     setShowGrid(false);
     setItemDelegate(new WideGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the next control, as in any other.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,6 +19,7 @@
 #include "windows/thermometerwindow.h"
 #include "windows/trendwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -57,6 +58,7 @@ WindowSet::WindowSet(LoggerLink &link, QObject *parent)
     m_statistics = std::make_unique<StatisticsWindow>(m_main.get());
     m_trend = std::make_unique<TrendWindow>();
     m_alarmsWindow = std::make_unique<AlarmsWindow>();
+    QCoreApplication::instance()->installEventFilter(&m_keyboardMenu);
     rememberPlace(m_channelsWindow.get());
     rememberPlace(m_alarmsWindow.get());
     rememberPlace(m_statistics.get());

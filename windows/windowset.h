@@ -7,6 +7,7 @@
 
 #include "data/channelsettings.h"
 #include "session/session.h"
+#include "widgets/keyboardmenu.h"
 #include "windows/dialogs.h"
 
 #include <QByteArray>
@@ -120,5 +121,6 @@ private:
     std::unique_ptr<StatisticsWindow> m_statistics;
     std::unique_ptr<TrendWindow> m_trend;
     std::unique_ptr<AlarmsWindow> m_alarmsWindow;
+    KeyboardContextMenu m_keyboardMenu;
     void applyChannelSettings();
 };
