@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/statistics.h"
 
+#include "core/formats.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,9 +62,11 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
 }
 
 namespace {
+// With the decimal mark the rest of the interface shows, so that a Spanish
+// spreadsheet takes the copied table as numbers.
 QString twoDecimals(double v)
 {
-    return QString::number(v, 'f', 2);
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), formatSettings().decimalSeparator);
 }
 
 QString timeOfRow(const Recording &recording, int row)

@@ -281,8 +281,11 @@ private slots:
         QCOMPARE(table.size(), 1 + kChannelCount);
         const QStringList &ch2 = table.at(2);
         QCOMPARE(ch2.at(0), QStringLiteral("CANAL2"));
-        QCOMPARE(ch2.at(7), QString::number(-2.0 * stats[1].maximum, 'f', 2));
-        QCOMPARE(ch2.at(8), QString::number(-2.0 * stats[1].minimum, 'f', 2));
+        // With the decimal comma the interface shows.
+        const auto shown = [](double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); };
+        QCOMPARE(ch2.at(7), shown(-2.0 * stats[1].maximum));
+        QCOMPARE(ch2.at(8), shown(-2.0 * stats[1].minimum));
+        QVERIFY2(ch2.at(6).contains(QLatin1Char(',')), qPrintable(ch2.at(6))); // the mean
         QCOMPARE(ch2.last(), QStringLiteral("u"));
         QCOMPARE(table.at(1).size(), 7); // not converted
         QCOMPARE(ch2.at(3).isEmpty(), false); // the minimum's date and time
