@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Help and about windows.
+// Help and about windows, and the list of shortcuts.
 
 #include "appfixture.h"
 #include "testsupport/parts.h"
 #include "widgets/colourbutton.h"
+#include "windows/datawindow.h"
+#include "windows/shortcutswindow.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -86,6 +91,39 @@ private slots:
         QCOMPARE(app.about->windowTitle(), QStringLiteral("ACERCA DE NORVALIX"));
         QCOMPARE(AboutWindow::programIcon().size(), QSize(32, 32));
         QVERIFY(AboutWindow::programIcon().colorCount() <= 16);
+    }
+
+    // F1 (or the context menus' entry) lists what the keys do, read from the
+    // windows: the main window's additions, the data window's buttons.
+    void shortcutsAreListedFromTheWindows_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("data window") << "data";
+    }
+    void shortcutsAreListedFromTheWindows()
+    {
+        QFETCH(QString, from);
+        QWidget *window = from == QLatin1String("main") ? static_cast<QWidget *>(app.main) : app.data;
+        auto *action = part<QAction>(window, "shortcutsAction");
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F1));
+        action->trigger();
+        auto *list = window->findChild<ShortcutsWindow *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const QList<QStringList> &rows = list->rows();
+        const auto has = [&rows](const QString &keys, const QString &what) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const QStringList &r) { return r.at(1) == keys && r.at(2) == what; });
+        };
+        QVERIFY(has(QStringLiteral("Ctrl+L"), QStringLiteral("Alarmas")));
+        QVERIFY(has(QStringLiteral("Ctrl+K"), QStringLiteral("Canales")));
+        QVERIFY(has(QStringLiteral("Ctrl+G"), QStringLiteral("GUARDAR")));
+        QVERIFY(has(QStringLiteral("Ctrl+F"), QStringLiteral("GRAFICAR")));
+        QVERIFY(has(QStringLiteral("F1"), QStringLiteral("Atajos de teclado")));
+        // Once, not once per window.
+        QCOMPARE(std::count_if(rows.begin(), rows.end(), [](const QStringList &r) { return r.at(1) == QLatin1String("F1"); }), 1);
+        list->close();
     }
 };
 

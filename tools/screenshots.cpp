@@ -29,6 +29,7 @@
 #include "windows/printpreview.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
+#include "windows/shortcutswindow.h"
 #include "windows/trendwindow.h"
 #include "windows/alarmswindow.h"
 #include "windows/windowset.h"
@@ -264,6 +265,13 @@ int main(int argc, char *argv[])
         windows.alarmsWindow()->showStates(monitor.states());
         save(windows.alarmsWindow(), dir, QStringLiteral("alarms"));
         trend->hide();
+    }
+
+    // F1: every shortcut, as the windows hold them.
+    part<QAction>(windows.mainWindow(), "shortcutsAction")->trigger();
+    if (auto *list = windows.mainWindow()->findChild<ShortcutsWindow *>()) {
+        save(list, dir, QStringLiteral("shortcuts"));
+        list->close();
     }
 
     PrintPreview preview(part<ChannelPlot>(chart, "chart"), chart);

@@ -32,7 +32,7 @@ AlarmsWindow::AlarmsWindow(QWidget *parent)
     copy->setObjectName(QStringLiteral("copyButton"));
     auto copyAll = [this] { QGuiApplication::clipboard()->setText(tableText()); };
     connect(copy, &QPushButton::clicked, this, copyAll);
-    auto *copyKey = new QAction(this);
+    auto *copyKey = new QAction(QStringLiteral("Copiar"), this);
     copyKey->setShortcut(QKeySequence::Copy);
     addAction(copyKey);
     connect(copyKey, &QAction::triggered, this, copyAll);

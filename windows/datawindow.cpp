@@ -146,6 +146,11 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     centreOnDesktop(this);
 }
 
+void DataWindow::addToGridMenu(QAction *action)
+{
+    grid->addAction(action);
+}
+
 CellReader DataWindow::cells() const
 {
     const StringGrid *g = grid;

@@ -33,6 +33,8 @@ public:
     CellReader cells() const;
     // What the grid shows, as values: the recording at the last opening.
     const Recording &recording() const { return m_recording; }
+    // An entry for the grid's context menu too (the window's has it already).
+    void addToGridMenu(QAction *action);
 
     // The grid anew from the current recording: decoded, then emptied, headed,
     // numbered, stamped, filled. Throws the conversion error where the dump

@@ -6,7 +6,9 @@
 #include "data/statistics.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
+#include "widgets/placement.h"
 #include "windows/alarmswindow.h"
+#include "windows/shortcutswindow.h"
 #include "windows/channelswindow.h"
 #include "windows/chartwindow.h"
 #include "windows/clockwindow.h"
@@ -19,6 +21,7 @@
 #include "windows/thermometerwindow.h"
 #include "windows/trendwindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -163,6 +166,31 @@ void WindowSet::wire()
         if (!m_unattended)
             bringUp(m_alarmsWindow.get());
     });
+
+    // F1, and an entry in the context menus: every shortcut, listed.
+    for (const auto &[name, window] : shortcutWindows()) {
+        QAction *list = addWindowAction(window, QStringLiteral("Atajos de teclado"), "shortcutsAction", QKeySequence(Qt::Key_F1));
+        connect(list, &QAction::triggered, this, [this, window] { showShortcuts(window); });
+        if (window == m_data.get())
+            m_data->addToGridMenu(list);
+    }
+}
+
+QList<QPair<QString, QWidget *>> WindowSet::shortcutWindows() const
+{
+    return {{QStringLiteral("Principal"), m_main.get()},         {QStringLiteral("Datos"), m_data.get()},
+            {QStringLiteral("Gráfico"), m_chart.get()},          {QStringLiteral("Tendencia"), m_trend.get()},
+            {QStringLiteral("Canales"), m_channelsWindow.get()}, {QStringLiteral("Estadísticas"), m_statistics.get()},
+            {QStringLiteral("Alarmas"), m_alarmsWindow.get()}};
+}
+
+void WindowSet::showShortcuts(QWidget *over)
+{
+    // Over the window it was asked from, which may be modal itself.
+    auto *list = new ShortcutsWindow(over);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->listShortcutsOf(shortcutWindows());
+    list->open();
 }
 
 void WindowSet::showDownload(const DownloadOutcome &outcome)

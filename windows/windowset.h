@@ -11,7 +11,9 @@
 #include "windows/dialogs.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -99,6 +101,8 @@ public:
 
 private:
     void wire();
+    QList<QPair<QString, QWidget *>> shortcutWindows() const;
+    void showShortcuts(QWidget *over);
     void openChart();
     void showDownload(const DownloadOutcome &outcome);
     // The archive could not keep it: until the user has saved it elsewhere
