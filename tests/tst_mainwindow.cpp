@@ -56,6 +56,25 @@ private slots:
     void init() { app.setUp(); }
     void cleanup() { app.tearDown(); }
 
+    // From the window as it opens, the first Tab reaches the connect switch;
+    // what has the focus at the start stays as it was.
+    void firstTabReachesTheConnectSwitch()
+    {
+        app.main->setPortConfigured(true);
+        app.main->show();
+        app.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.main));
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(app.main, "loggerDateBox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part<RockerSwitch>(app.main, "connectSwitch"));
+        // And on from there as before: the logger's time, then the buttons.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(app.main, "loggerTimeBox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(app.main, "loggerDateBox"));
+    }
+
     // Connected and no frame decoded for a while: the main window says since
     // when, though bytes keep coming; the next frame, or disconnecting, takes
     // the text away.

@@ -296,6 +296,9 @@ void MainWindow::connectControls()
     connect(&m_link, &LoggerLink::frameDecoded, this, &MainWindow::showFrame);
     connect(&m_link, &LoggerLink::downloadProgress, downloadProgress, &PieGauge::step);
     connect(&m_link, &LoggerLink::downloadFinished, this, &MainWindow::onDownloadFinished);
+    // The first Tab reaches what a session starts with; the focus the window
+    // opens with stays where it was.
+    setTabOrder(loggerDateBox, connectSwitch);
 }
 
 bool MainWindow::event(QEvent *e)
