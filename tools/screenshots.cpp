@@ -47,6 +47,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
@@ -132,6 +133,13 @@ int main(int argc, char *argv[])
     windows.session().current().setDump(QString::fromLatin1(model.dump(false)) + QLatin1Char('A'));
     windows.dataWindow()->rebuild();
     save(windows.dataWindow(), dir, QStringLiteral("data"));
+    // "GUARDAR" reached with Tab from the grid.
+    windows.dataWindow()->show();
+    windows.dataWindow()->activateWindow();
+    QCoreApplication::processEvents();
+    part<QToolButton>(windows.dataWindow(), "saveButton")->setFocus(Qt::TabFocusReason);
+    save(windows.dataWindow(), dir, QStringLiteral("data-keyboard-focus"));
+    windows.dataWindow()->hide();
     save(windows.rateWindow(), dir, QStringLiteral("rate"));
     save(windows.clockWindow(), dir, QStringLiteral("clock"));
 

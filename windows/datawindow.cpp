@@ -9,6 +9,7 @@
 #include "data/csvexport.h"
 #include "data/export.h"
 #include "windows/stringgrid.h"
+#include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -45,10 +47,26 @@ QLabel *whiteLabel(QWidget *parent, const char *name, const QString &text, int l
     return place(styledLabel(parent, text, arialFont(13, true), Qt::white), name, left, top);
 }
 
+// Reached with Tab, it shows the dotted mark of the main window's buttons.
+class PictureButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QToolButton::paintEvent(e);
+        if (hasFocus()) {
+            QPainter p(this);
+            drawFocusMark(p, rect().adjusted(2, 2, -2, -2));
+        }
+    }
+};
+
 QToolButton *pictureButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                            QStyle::StandardPixmap picture, int left)
 {
-    auto *b = place(new QToolButton(parent), name, left, 39, 49, 52);
+    auto *b = place(new PictureButton(parent), name, left, 39, 49, 52);
     b->setText(caption);
     b->setToolTip(hint);
     b->setIcon(parent->style()->standardIcon(picture));
