@@ -108,6 +108,7 @@ BENCHMARK(BM_LiveFrameDispatch)
     ->Args({1, 1, 1, 0})
     ->Args({0, 1, 1, 0})
     ->Args({1, 1, 1, 1})
+    ->Args({1, 1, 0, 1})
     ->ArgNames({"whole_frame", "shown", "trend", "thermocouples"})
     ->Unit(benchmark::kMicrosecond);
 
