@@ -3,35 +3,10 @@
 #include "data/alarms.h"
 
 #include "core/formats.h"
+#include "data/csvexport.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-char letterOf(AlarmState state)
-{
-    switch (state) {
-    case AlarmState::High:
-        return 'A';
-    case AlarmState::Low:
-        return 'B';
-    case AlarmState::Open:
-        return 'O';
-    case AlarmState::Clear:
-        break;
-    }
-    return 0;
-}
-
-// RFC 4180, as the CSV export writes fields.
-QByteArray csvField(const QString &text)
-{
-    QByteArray f = text.toUtf8();
-    if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n'))
-        f = '"' + f.replace("\"", "\"\"") + '"';
-    return f;
-}
-} // namespace
 
 QString alarmStateWord(AlarmState state)
 {
@@ -48,59 +23,11 @@ QString alarmStateWord(AlarmState state)
     return QStringLiteral("normal");
 }
 
-QByteArray alarmStatesText(const std::array<AlarmState, kChannelCount> &states)
-{
-    QByteArray out;
-    for (int k = 1; k <= kChannelCount; ++k) {
-        const char letter = letterOf(states[size_t(k - 1)]);
-        if (!letter)
-            continue;
-        if (!out.isEmpty())
-            out += ';';
-        out += QByteArray::number(k) + letter;
-    }
-    return out;
-}
-
-bool parseAlarmStates(QByteArrayView text, std::array<AlarmState, kChannelCount> &states)
-{
-    states.fill(AlarmState::Clear);
-    if (text.isEmpty())
-        return true;
-    int previous = 0;
-    for (QByteArrayView item : QByteArray::fromRawData(text.data(), text.size()).split(';')) {
-        if (item.size() < 2 || item.size() > 3)
-            return false;
-        const char letter = item.back();
-        bool ok = false;
-        const int k = item.chopped(1).toInt(&ok);
-        // In channel order, each once, as alarmStatesText writes them.
-        if (!ok || k <= previous || k > kChannelCount || item.front() == '0' || item.front() == '+')
-            return false;
-        previous = k;
-        AlarmState &s = states[size_t(k - 1)];
-        if (letter == 'A')
-            s = AlarmState::High;
-        else if (letter == 'B')
-            s = AlarmState::Low;
-        else if (letter == 'O')
-            s = AlarmState::Open;
-        else
-            return false;
-    }
-    return true;
-}
-
 void AlarmMonitor::setChannels(const ChannelSettings &channels)
 {
     m_channels = channels;
     m_states.fill(AlarmState::Clear);
     m_watches = std::any_of(channels.cbegin(), channels.cend(), [](const ChannelSetting &s) { return s.alarm.any(); });
-}
-
-bool AlarmMonitor::anyInAlarm() const
-{
-    return std::any_of(m_states.cbegin(), m_states.cend(), [](AlarmState s) { return s != AlarmState::Clear; });
 }
 
 void AlarmMonitor::check(qint64 ms, const ChannelReadings &readings, const ChannelValues &values,

@@ -5,6 +5,7 @@
 // alarm and why, and each change as it happens, for the alarms window, the
 // notifications, the live recording and the alarm log.
 
+#include "data/alarmstates.h"
 #include "data/channelsettings.h"
 
 #include <QByteArray>
@@ -14,8 +15,6 @@
 #include <QStringList>
 
 #include <array>
-
-enum class AlarmState : quint8 { Clear, High, Low, Open };
 
 // One change of a channel's alarm.
 struct AlarmChange {
@@ -29,10 +28,6 @@ struct AlarmChange {
 
 // "alta", "baja", "abierto", "normal".
 QString alarmStateWord(AlarmState state);
-// "1A;5B;7O": the channels in alarm, High, Low and Open by letter.
-QByteArray alarmStatesText(const std::array<AlarmState, kChannelCount> &states);
-// The inverse; false for anything else.
-bool parseAlarmStates(QByteArrayView text, std::array<AlarmState, kChannelCount> &states);
 
 class AlarmMonitor {
 public:
@@ -43,7 +38,6 @@ public:
     // each change to `changes`.
     void check(qint64 ms, const ChannelReadings &readings, const ChannelValues &values, QList<AlarmChange> &changes);
     const std::array<AlarmState, kChannelCount> &states() const { return m_states; }
-    bool anyInAlarm() const;
     // Whether any channel has a limit at all: without, no check is made.
     bool watches() const { return m_watches; }
 

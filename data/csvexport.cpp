@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace {
-// RFC 4180: quoted when it holds a comma, a quote or a line break.
-QByteArray field(const QString &text)
+QByteArray csvField(const QString &text)
 {
     QByteArray f = text.toUtf8();
     if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n')) {
@@ -16,6 +14,7 @@ QByteArray field(const QString &text)
     return f;
 }
 
+namespace {
 QByteArray heading()
 {
     QByteArray h = "fecha_hora";
@@ -47,7 +46,7 @@ QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
         const ChannelSetting &s = (*channels)[size_t(k)];
         if (s.conversion.converts()) {
             converted << k;
-            out += ',' + field(channelHeading(s));
+            out += ',' + csvField(channelHeading(s));
         }
         if (s.conversion.kind == ChannelConversion::Kind::Thermocouple)
             junctions << k;

@@ -3,7 +3,7 @@
 #include "data/livelog.h"
 
 #include "core/formats.h"
-#include "data/alarms.h"
+#include "data/alarmstates.h"
 #include "data/archive.h"
 
 #include <QDir>
