@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/compactcheckstyle.h"
+#include "widgets/sharedstyle.h"
 
-#include <QApplication>
-#include <QStyleFactory>
 
 int CompactCheckStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
@@ -20,10 +19,5 @@ int CompactCheckStyle::pixelMetric(PixelMetric metric, const QStyleOption *optio
 
 QStyle *compactCheckStyle()
 {
-    static QStyle *style = [] {
-        auto *s = new CompactCheckStyle(QStyleFactory::create(QApplication::style()->name()));
-        s->setParent(qApp); // goes with the application
-        return s;
-    }();
-    return style;
+    return sharedProxyStyle<CompactCheckStyle>();
 }
