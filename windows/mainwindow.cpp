@@ -15,6 +15,7 @@
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/lamp.h"
+#include "widgets/panelcachestyle.h"
 #include "widgets/piegauge.h"
 #include "widgets/placement.h"
 #include "widgets/radiogroup.h"
@@ -43,6 +44,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &text, const QString &hint, c
                bool readOnly)
 {
     auto *e = new QLineEdit(text, parent);
+    e->setStyle(panelCacheStyle()); // redrawn with every frame
     e->setFont(font);
     e->setToolTip(hint);
     e->setReadOnly(readOnly);
