@@ -19,7 +19,17 @@ void Lamp::setLit(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
-    update();
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(this, &Lamp::updateIfChanged, Qt::QueuedConnection);
+}
+
+void Lamp::updateIfChanged()
+{
+    m_checkPending = false;
+    if (m_lit != m_painted)
+        update();
 }
 
 void Lamp::paintEvent(QPaintEvent *)
@@ -37,4 +47,5 @@ void Lamp::paintEvent(QPaintEvent *)
         }
     });
     QPainter(this).drawPixmap(0, 0, look);
+    m_painted = m_lit;
 }
