@@ -15,12 +15,31 @@
 #include "widgets/valueindicator.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+// Keeps the region of the paints it sees.
+class RegionOfPaint : public QObject {
+public:
+    explicit RegionOfPaint(QRegion *region)
+        : m_region(region)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            *m_region += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion *m_region;
+};
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -162,6 +181,41 @@ private slots:
         fresh->setUnit(QStringLiteral("ºC"));
         fresh->resize(80, 40);
         QCOMPARE(readout->grab().toImage(), fresh->grab().toImage());
+    }
+
+    // A new value repaints only the region the readout asks for: painted
+    // over the old picture, that region must give what a whole paint gives.
+    void readoutRepaintsItsValueAlone_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("longer") << 7.0 << -1234.0;
+        QTest::newRow("shorter") << 4095.0 << 0.0;
+    }
+    void readoutRepaintsItsValueAlone()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        ValueIndicator readout;
+        readout.resize(80, 40);
+        readout.setCaption(QStringLiteral("CANAL 3"));
+        readout.setValue(from);
+        readout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&readout));
+        QImage picture = readout.grab().toImage();
+
+        QRegion asked;
+        RegionOfPaint spy(&asked);
+        readout.installEventFilter(&spy);
+        readout.setValue(to);
+        QTRY_VERIFY(!asked.isEmpty());
+        readout.removeEventFilter(&spy);
+        QVERIFY(asked.boundingRect() != readout.rect());
+
+        QPainter onOld(&picture);
+        readout.render(&onOld, asked.boundingRect().topLeft(), asked);
+        onOld.end();
+        QCOMPARE(picture, readout.grab().toImage());
     }
 
     void buttonIsOnOnlyWhileHeld()

@@ -10,6 +10,7 @@
 #include "widgets/instrumentmath.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 ValueIndicator::ValueIndicator(QWidget *parent)
@@ -126,11 +127,15 @@ void ValueIndicator::drawFace(QPainter &p) const
                Qt::AlignLeft | Qt::AlignVCenter, m_unit);
 }
 
-void ValueIndicator::paintEvent(QPaintEvent *)
+void ValueIndicator::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
     const QRect box = valueBox();
+    // A new value repaints only its box, which is plain black on the face.
+    if (box.contains(e->rect()) && !m_face.isNull())
+        p.fillRect(e->rect(), Qt::black);
+    else
+        p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
     p.setPen(m_valueColor);
     m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText());
 }
