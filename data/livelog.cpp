@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <charconv>
+
 namespace {
 QByteArray headingBeforeAlarms()
 {
@@ -32,19 +34,48 @@ bool isLiveLogHeading(QByteArrayView line)
 
 QByteArray liveRowText(const LiveRow &row)
 {
-    // From its parts: a row is written at every frame, and a format string is
-    // parsed again at every use.
+    // Digit by digit into one buffer: a row is written at every frame. The
+    // fields are those of isoDateTimeText, fourDigitYearText and twoDigitText.
+    char buffer[512];
+    char *out = buffer;
+    char *const end = buffer + sizeof buffer;
+    const auto number = [&](qint64 value) { out = std::to_chars(out, end, value).ptr; };
+    const auto twoDigits = [&](int value) {
+        if (value < 10)
+            *out++ = '0';
+        number(value);
+    };
+    const auto dateTime = [&](int month, int day, int hour, int minute, int second) {
+        *out++ = '-';
+        twoDigits(month);
+        *out++ = '-';
+        twoDigits(day);
+        *out++ = 'T';
+        twoDigits(hour);
+        *out++ = ':';
+        twoDigits(minute);
+        *out++ = ':';
+        twoDigits(second);
+    };
     const QDate day = row.pcTime.date();
     const QTime time = row.pcTime.time();
-    QByteArray out = isoDateTimeText(QString::number(day.year()), twoDigitText(day.month()), twoDigitText(day.day()),
-                                     twoDigitText(time.hour()), twoDigitText(time.minute()), twoDigitText(time.second()))
-                         .toLatin1()
-        + ',' + row.loggerTime.isoText().toLatin1();
-    for (int reading : row.readings)
-        out += ',' + QByteArray::number(reading);
-    out += ',' + QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + ','
+    number(day.year());
+    dateTime(day.month(), day.day(), time.hour(), time.minute(), time.second());
+    *out++ = ',';
+    const SampleTime &logger = row.loggerTime;
+    *out++ = '2';
+    *out++ = '0';
+    twoDigits(logger.year);
+    dateTime(logger.month, logger.day, logger.hour, logger.minute, logger.second);
+    for (int reading : row.readings) {
+        *out++ = ',';
+        number(reading);
+    }
+    *out++ = ',';
+    QByteArray text(buffer, out - buffer);
+    text += QByteArray::number(row.battery, 'g', 15) + ',' + QByteArray::number(row.memory, 'g', 15) + ','
         + row.alarms + "\r\n";
-    return out;
+    return text;
 }
 
 QString liveLogFileName(const QDateTime &connected)

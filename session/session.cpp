@@ -305,7 +305,7 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     if (!m_live->isRecording())
         return;
     LiveRow row;
-    row.pcTime = QDateTime::fromMSecsSinceEpoch(now);
+    row.pcTime = m_localClock.at(now);
     row.loggerTime = frame.sampleTime();
     row.readings = frame.channels;
     row.battery = frame.batteryLevel();

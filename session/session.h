@@ -10,6 +10,7 @@
 // disk. Messages are told after the handler that raised them has returned,
 // so no box stops the line.
 
+#include "core/localclock.h"
 #include "data/alarms.h"
 #include "data/channelsettings.h"
 #include "data/savedfiledata.h"
@@ -152,6 +153,7 @@ private:
     bool m_recordLive = true;
     bool m_lostData = false;
     TrendHistory m_liveHistory;
+    LocalClock m_localClock; // for the live recording's PC time
     CurrentRecording m_current;
     // Where what comes after an early end marker goes: the early download's file.
     QString m_tailPath;

@@ -9,6 +9,7 @@
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "core/files.h"
+#include "core/localclock.h"
 #include "core/usersettings.h"
 #include "data/livelog.h"
 #include "data/savedfile.h"
@@ -19,10 +20,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+Q_DECLARE_METATYPE(LiveRow)
 
 namespace {
 LiveRow rowAt(int second, int reading)
@@ -64,6 +68,72 @@ class TestLive : public QObject {
 
 private slots:
     void cleanup() { app.tearDown(); }
+
+    // A row as spreadsheets and the reader take it: the PC's local time, the
+    // logger's fields as they came (a carried year too), the readings, then
+    // battery, memory and the alarms.
+    void rowText_data()
+    {
+        QTest::addColumn<LiveRow>("row");
+        QTest::addColumn<QByteArray>("text");
+        LiveRow r = rowAt(7, 4095);
+        r.readings[15] = 0;
+        r.alarms = "1A;16O";
+        QTest::newRow("alarms") << r
+                                << QByteArray("2026-12-12T10:00:07,2026-12-11T14:30:07,4095,4095,4095,4095,4095,4095,4095,4095,"
+                                   "4095,4095,4095,4095,4095,4095,4095,0,75.5,120,1A;16O\r\n");
+        r = rowAt(59, 1);
+        r.pcTime = QDateTime(QDate(987, 1, 2), QTime(3, 4, 5));
+        r.loggerTime = SampleTime{5, 1, 2, 0, 0, 0};
+        r.battery = 100;
+        r.memory = 1999.5;
+        QTest::newRow("short fields zero-filled") << r
+                                                  << QByteArray("987-01-02T03:04:05,2005-01-02T00:00:00,1,1,1,1,1,1,1,1,1,1,1,1,"
+                                                     "1,1,1,1,100,1999.5,\r\n");
+        r.loggerTime = SampleTime{105, 13, 32, 25, 60, 61};
+        r.pcTime = QDateTime::fromMSecsSinceEpoch(0, Qt::OffsetFromUTC, -3 * 3600);
+        QTest::newRow("carried logger fields, a UTC offset") << r
+                                                             << QByteArray("1969-12-31T21:00:00,20105-13-32T25:60:61,1,1,1,1,1,1,1,"
+                                                                "1,1,1,1,1,1,1,1,1,100,1999.5,\r\n");
+    }
+    void rowText()
+    {
+        QFETCH(LiveRow, row);
+        QFETCH(QByteArray, text);
+        QCOMPARE(liveRowText(row), text);
+    }
+
+    // The PC time of each frame, from a clock that asks the zone once a
+    // minute: frames every second across a change to summer time and back,
+    // and before the epoch, each the same as the system's own local time.
+    void pcTimeFollowsTheZone()
+    {
+        const QByteArray oldTz = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        const auto restore = qScopeGuard([&] {
+            if (hadTz)
+                qputenv("TZ", oldTz);
+            else
+                qunsetenv("TZ");
+        });
+        const qint64 starts[] = {
+            QDateTime(QDate(2026, 3, 29), QTime(0, 58, 30), Qt::UTC).toMSecsSinceEpoch(),
+            QDateTime(QDate(2026, 10, 25), QTime(0, 59, 0, 500), Qt::UTC).toMSecsSinceEpoch(),
+            -90500,
+        };
+        for (const qint64 start : starts) {
+            LocalClock clock;
+            for (qint64 ms = start; ms < start + 240000; ms += 1000) {
+                const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+                const QDateTime held = clock.at(ms);
+                QCOMPARE(held.toMSecsSinceEpoch(), ms);
+                QCOMPARE(held.offsetFromUtc(), local.offsetFromUtc());
+                QCOMPARE(held.date(), local.date());
+                QCOMPARE(held.time(), local.time());
+            }
+        }
+    }
 
     // The reader: what a crash, a full disk or a damaged file leaves.
     void readerOfRecordings_data()
