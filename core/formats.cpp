@@ -64,11 +64,23 @@ QString formatPicture(double value, QStringView pattern)
     // Half away from zero, like the picture formatting users know.
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(std::fabs(value) * scale) / scale;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    QString digits = QString::fromLatin1(buf);
-    QString whole = digits.section(QLatin1Char('.'), 0, 0);
-    QString frac = decimals > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
+    QString whole, frac;
+    const double scaled = std::round(std::fabs(value) * scale);
+    if (scaled < 1e15) {
+        // The digits of the rounded value as a whole number (printf gives the
+        // same below 10^15): a readout is formatted at every frame.
+        const qint64 n = qint64(scaled);
+        const qint64 unit = qint64(scale);
+        whole = QString::number(n / unit);
+        if (decimals > 0)
+            frac = QString::number(n % unit).rightJustified(decimals, QLatin1Char('0'));
+    } else {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+        const QString digits = QString::fromLatin1(buf);
+        whole = digits.section(QLatin1Char('.'), 0, 0);
+        frac = decimals > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
+    }
     while (frac.size() > minDecimals && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
     if (whole == QLatin1String("0") && minIntDigits == 0)

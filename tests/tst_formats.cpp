@@ -51,6 +51,15 @@ private slots:
         QTest::newRow("thermometer big") << 1500.0 << "##0.0" << "1500,0";
         QTest::newRow("scale label") << 45.0 << "##0" << "45";
         QTest::newRow("scale label zero") << 0.0 << "##0" << "0";
+        QTest::newRow("half away from zero") << 2.25 << "0.0" << "2,3";
+        QTest::newRow("negative half away") << -2.25 << "0.0" << "-2,3";
+        QTest::newRow("negative rounds to zero") << -0.04 << "0.0" << "0,0";
+        QTest::newRow("optional decimals trimmed") << 1.5 << "0.##" << "1,5";
+        QTest::newRow("optional decimals all zero") << 3.0 << "0.##" << "3";
+        QTest::newRow("decimal zeros kept") << 0.05 << "0.000" << "0,050";
+        QTest::newRow("no whole digit") << 0.5 << "#.0" << ",5";
+        QTest::newRow("beyond whole numbers") << 1.5e20 << "0.0" << "150000000000000000000,0";
+        QTest::newRow("not a number") << qQNaN() << "0.0" << "nan";
     }
     void picture()
     {
