@@ -52,6 +52,21 @@ ChannelSettings thermocoupleChannels(bool junctionChannel, ChannelReadings &read
     return channels;
 }
 
+// Out of line, so that an instruction count (valgrind --tool=callgrind
+// --toggle-collect='*oneFrame*') takes the frames alone.
+Q_NEVER_INLINE void oneFrame(FakeSerialPort &port, const QByteArray &frame, bool whole, bool shown)
+{
+    if (whole) {
+        port.feed(frame);
+    } else {
+        // The way a real port delivers at 19200 baud: a few bytes per event.
+        for (qsizetype pos = 0; pos < frame.size(); pos += 13)
+            port.feed(frame.mid(pos, 13));
+    }
+    if (shown)
+        QCoreApplication::processEvents(); // the repaint of what changed
+}
+
 void BM_LiveFrameDispatch(benchmark::State &state)
 {
     // The settings and the live log somewhere of their own.
@@ -84,18 +99,8 @@ void BM_LiveFrameDispatch(benchmark::State &state)
     }
     const bool wholeFrames = state.range(0) == 1;
     size_t i = 0;
-    for (auto _ : state) {
-        const QByteArray &f = frames[int(i++ % size_t(frames.size()))];
-        if (wholeFrames) {
-            port->feed(f);
-        } else {
-            // The way a real port delivers at 19200 baud: a few bytes per event.
-            for (qsizetype pos = 0; pos < f.size(); pos += 13)
-                port->feed(f.mid(pos, 13));
-        }
-        if (shown)
-            QCoreApplication::processEvents(); // the repaint of what changed
-    }
+    for (auto _ : state)
+        oneFrame(*port, frames[int(i++ % size_t(frames.size()))], wholeFrames, shown);
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["x_wire_rate"] =
         benchmark::Counter(double(state.iterations()) / kWireFramesPerSecond, benchmark::Counter::kIsRate);
