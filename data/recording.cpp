@@ -6,6 +6,23 @@
 #include "data/downloadlines.h"
 #include "data/dump.h"
 
+namespace {
+// Rows shown of a dump of `lines` lines.
+int rowsOfLines(int lines, Recording::Form form)
+{
+    return qMax(0, form == Recording::Form::Partial ? lines - 1 : lines - 3);
+}
+} // namespace
+
+int dumpRowCount(const QString &dump, Recording::Form form)
+{
+    DownloadLineReader reader(dump);
+    QString line;
+    while (reader.next(line)) {
+    }
+    return rowsOfLines(int(reader.lineNumber()), form);
+}
+
 Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memory)
 {
     const QStringList lines = downloadLines(dump);
@@ -14,7 +31,7 @@ Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memo
     r.form = form;
     // A whole dump ends with the closing row and the end marker's line.
     const int lastRecord = form == Recording::Form::Partial ? n - 1 : n - 2;
-    r.rowCount = qMax(0, form == Recording::Form::Partial ? n - 1 : n - 3);
+    r.rowCount = rowsOfLines(n, form);
     try {
         const DumpHeader h = decodeDumpHeader(lines.isEmpty() ? QStringView() : QStringView(lines.first()));
         r.hasStart = true;

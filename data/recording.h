@@ -71,3 +71,5 @@ struct DumpMemory {
 // sample. Decoding stops at the first character that is not a digit where a
 // digit is read; the header is read whole before anything is taken from it.
 Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memory);
+// The samples such a decoding shows, without decoding anything.
+int dumpRowCount(const QString &dump, Recording::Form form);

@@ -9,6 +9,7 @@
 #include "data/downloadjournal.h"
 #include "data/export.h"
 #include "data/livelog.h"
+#include "data/recording.h"
 #include "data/savedfile.h"
 
 #include <QDir>
@@ -195,6 +196,9 @@ void LoggerSession::keep(const Download &download)
         return;
     if (outcome.whole()) {
         m_current.setDump(download.dump);
+        // The data window opens all the same, to an empty grid.
+        if (dumpRowCount(download.dump, Recording::Form::Whole) == 0)
+            tell(QStringLiteral("La descarga no trajo ningún registro: la memoria del registrador estaba vacía."));
     } else if (outcome.shownAtOnce()) {
         // What came whole, as the kept file shows it; a dump without even
         // that is decoded as it is, and says where it stops.

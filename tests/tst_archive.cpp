@@ -203,6 +203,38 @@ private slots:
         QVERIFY(app.errors.isEmpty());
     }
 
+    // A logger with nothing in memory: the data window opens to its heading
+    // row as before, and the user is told why it is empty; a download with
+    // records says nothing.
+    void downloadWithoutRecordsIsToldSo_data()
+    {
+        QTest::addColumn<QList<int>>("values"); // the last is the closing row
+        QTest::addColumn<int>("messages");
+        QTest::newRow("closing row alone") << QList<int>{7} << 1;
+        QTest::newRow("one sample") << QList<int>{5, 7} << 0;
+    }
+    void downloadWithoutRecordsIsToldSo()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, messages);
+        app.toggleConnection();
+        request();
+        app.port->feed(dumpOf(values).chopped(1));
+        int rows = -1;
+        app.port->feed("A");
+        QTimer::singleShot(0, this, [&] {
+            rows = app.data->isVisible() ? app.data->recording().rowCount : -2;
+            app.data->close();
+        });
+        QTRY_COMPARE(rows, int(values.size()) - 1);
+        QCOMPARE(archived().size(), 1);
+        QTest::qWait(0);
+        QCOMPARE(app.errors.size(), messages);
+        if (messages)
+            QCOMPARE(app.errors.first(),
+                     QStringLiteral("La descarga no trajo ningún registro: la memoria del registrador estaba vacía."));
+    }
+
     void escapeAbandonsARunningDownload()
     {
         app.toggleConnection();
