@@ -13,6 +13,8 @@
 #include "widgets/colourbutton.h"
 #include "pdfcheck.h"
 #include "windows/printpreview.h"
+#include "windows/trendwindow.h"
+#include "windows/windowset.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -473,6 +475,48 @@ private slots:
         QCOMPARE(part<ColourButton>(chart(), "printButton")->geometry(), QRect(632, 8, 60, 23));
         QCOMPARE(part<ColourButton>(chart(), "printButton")->captionOff(), QStringLiteral("Imprimir"));
         QVERIFY(!plot()->legend->visible());
+    }
+
+    // Made larger by the user, the grid and the charts fill their windows and
+    // what stands under a chart stays under it; back at the size they open
+    // with, or smaller, everything is where it was designed.
+    void gridAndChartsFillALargerWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QRect>("grown"); // the window 300 wider, 200 higher
+        QTest::newRow("data grid") << "dataWindow" << "grid" << QRect(4, 99, 677, 286) << QRect(4, 99, 977, 486);
+        QTest::newRow("data button") << "dataWindow" << "saveButton" << QRect(507, 39, 49, 52) << QRect(507, 39, 49, 52);
+        QTest::newRow("chart") << "chartWindow" << "chart" << QRect(3, 44, 714, 441) << QRect(3, 44, 1014, 641);
+        QTest::newRow("chart button") << "chartWindow" << "printButton" << QRect(632, 8, 60, 23) << QRect(932, 8, 60, 23);
+        QTest::newRow("trend") << "trendWindow" << "chart" << QRect(3, 44, 714, 441) << QRect(3, 44, 1014, 641);
+        QTest::newRow("trend pause") << "trendWindow" << "pauseButton" << QRect(96, 490, 90, 24) << QRect(96, 690, 90, 24);
+        QTest::newRow("trend status") << "trendWindow" << "statusLabel" << QRect(292, 490, 420, 24)
+                                      << QRect(292, 690, 720, 24);
+    }
+    void gridAndChartsFillALargerWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QRect, designed);
+        QFETCH(QRect, grown);
+        QWidget *windows[] = {app.data, chart(), app.windows->trendWindow()};
+        QWidget *w = *std::find_if(std::begin(windows), std::end(windows),
+                                   [&](QWidget *each) { return each->objectName() == window; });
+        const QSize made = w->size();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *c = w->findChild<QWidget *>(control);
+        QVERIFY(c);
+        QCOMPARE(c->geometry(), designed);
+        w->resize(made + QSize(300, 200));
+        QCOMPARE(c->geometry(), grown);
+        w->resize(made - QSize(100, 50));
+        QCOMPARE(c->geometry(), designed);
+        w->resize(made);
+        QCOMPARE(c->geometry(), designed);
+        w->hide();
     }
 
     // --- printing ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "widgets/instrumentmath.h"
 #include "widgets/numbertext.h"
 #include "widgets/piegauge.h"
+#include "widgets/placement.h"
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
 
@@ -216,6 +217,40 @@ private slots:
         readout.render(&onOld, asked.boundingRect().topLeft(), asked);
         onOld.end();
         QCOMPARE(picture, readout.grab().toImage());
+    }
+
+    // A control that follows its window's growth: in place at the size the
+    // window was made with and below it, larger or moved by the growth only.
+    void controlsFollowTheWindowsGrowth_data()
+    {
+        QTest::addColumn<int>("grow");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QRect>("placed");
+        const int both = Qt::Horizontal | Qt::Vertical;
+        QTest::newRow("as made") << both << 0 << QSize(300, 200) << QRect(10, 20, 100, 50);
+        QTest::newRow("smaller") << both << 0 << QSize(120, 60) << QRect(10, 20, 100, 50);
+        QTest::newRow("larger") << both << 0 << QSize(350, 230) << QRect(10, 20, 150, 80);
+        QTest::newRow("wider, lower") << both << 0 << QSize(340, 150) << QRect(10, 20, 140, 50);
+        QTest::newRow("moved down") << 0 << int(Qt::Vertical) << QSize(350, 230) << QRect(10, 50, 100, 50);
+        QTest::newRow("wider, moved down") << int(Qt::Horizontal) << int(Qt::Vertical) << QSize(350, 230)
+                                           << QRect(10, 50, 150, 50);
+    }
+    void controlsFollowTheWindowsGrowth()
+    {
+        QFETCH(int, grow);
+        QFETCH(int, shift);
+        QFETCH(QSize, window);
+        QFETCH(QRect, placed);
+        QWidget top;
+        top.resize(300, 200);
+        auto *w = new QWidget(&top);
+        w->setGeometry(10, 20, 100, 50);
+        followWindowGrowth(w, Qt::Orientations(grow), Qt::Orientations(shift));
+        top.show(); // a hidden window is told its size when shown
+        top.resize(500, 400); // a step on the way must not stay
+        top.resize(window);
+        QCOMPARE(w->geometry(), placed);
     }
 
     void buttonIsOnOnlyWhileHeld()

@@ -3,8 +3,7 @@
 #include "widgets/placement.h"
 
 #include <QAction>
-
-#include <QAction>
+#include <QEvent>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,4 +60,56 @@ QAction *addWindowAction(QWidget *window, const QString &text, const char *name,
     a->setShortcutContext(Qt::WindowShortcut);
     window->addAction(a);
     return a;
+}
+
+namespace {
+class GrowthFollower : public QObject {
+public:
+    GrowthFollower(QWidget *w, Qt::Orientations grow, Qt::Orientations shift)
+        : QObject(w),
+          m_widget(w),
+          m_placed(w->geometry()),
+          m_window(w->parentWidget()->size()),
+          m_grow(grow),
+          m_shift(shift)
+    {
+        w->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize && watched == m_widget->parentWidget())
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        const QSize now = m_widget->parentWidget()->size();
+        const int dx = qMax(0, now.width() - m_window.width());
+        const int dy = qMax(0, now.height() - m_window.height());
+        QRect r = m_placed;
+        if (m_grow & Qt::Horizontal)
+            r.setWidth(r.width() + dx);
+        if (m_grow & Qt::Vertical)
+            r.setHeight(r.height() + dy);
+        if (m_shift & Qt::Horizontal)
+            r.translate(dx, 0);
+        if (m_shift & Qt::Vertical)
+            r.translate(0, dy);
+        m_widget->setGeometry(r);
+    }
+
+    QWidget *m_widget;
+    QRect m_placed;
+    QSize m_window;
+    Qt::Orientations m_grow;
+    Qt::Orientations m_shift;
+};
+} // namespace
+
+void followWindowGrowth(QWidget *w, Qt::Orientations grow, Qt::Orientations shift)
+{
+    new GrowthFollower(w, grow, shift);
 }

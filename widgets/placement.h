@@ -41,6 +41,11 @@ void colourWidget(QWidget *w, const QColor &text, const QColor &background = QCo
 QLabel *styledLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &colour,
                     const QColor &background = QColor());
 
+// Keeps `w` at its place and size while its window is no larger than now;
+// beyond that, `w` grows (and/or moves) by as much as the window grew, in the
+// directions given. What stands below a growing control moves with it.
+void followWindowGrowth(QWidget *w, Qt::Orientations grow, Qt::Orientations shift = {});
+
 // Puts a top-level window in the middle of the desktop it is on.
 void centreOnDesktop(QWidget *window);
 

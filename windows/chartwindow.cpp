@@ -52,6 +52,7 @@ ChartWindow::ChartWindow(QWidget *parent)
     background->setObjectName(QStringLiteral("background"));
 
     chart = place(new ChannelPlot(this), "chart", 3, 44, 714, 441);
+    followWindowGrowth(chart, Qt::Horizontal | Qt::Vertical);
     styleChart(chart, QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"), QStringLiteral("Muestra número: (tiempo)"),
                QStringLiteral("° C"));
 
@@ -67,6 +68,9 @@ ChartWindow::ChartWindow(QWidget *parent)
     zoomHelpButton = chartButton(chart, "zoomHelpButton", QStringLiteral("Zoom"), 484);
     scrollHelpButton = chartButton(chart, "scrollHelpButton", QStringLiteral("Mover"), 556);
     printButton = chartButton(chart, "printButton", QStringLiteral("Imprimir"), 632);
+    // Those right of the title stay clear of it as the chart grows.
+    for (QWidget *b : {zoomHelpButton, scrollHelpButton, printButton})
+        followWindowGrowth(b, {}, Qt::Horizontal);
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(copyButton, &ColourButton::clicked, this, guarded([this] { onCopyClicked(); }));
     connect(zoomHelpButton, &ColourButton::clicked, this, guarded([this] { onZoomHelpClicked(); }));

@@ -126,6 +126,7 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
                                QStringLiteral("Guarda los datos en disco"), QStyle::SP_DialogSaveButton, 507);
 
     grid = place(new StringGrid(kGridColumns, this), "grid", 4, 99, 677, 286);
+    followWindowGrowth(grid, Qt::Horizontal | Qt::Vertical); // more rows and columns when larger
     grid->setRowCountShown(kGridRows);
     grid->setFont(arialFont(9, true));
     grid->horizontalHeader()->setFont(arialFont(9, true));

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -45,7 +46,7 @@ QString pcTimeText(qint64 ms)
 } // namespace
 
 TrendWindow::TrendWindow(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("trendWindow"));
@@ -56,6 +57,7 @@ TrendWindow::TrendWindow(QWidget *parent)
 
     // As the chart window draws its channels, against the PC's clock.
     m_chart = place(new ChannelPlot(this), "chart", 3, 44, 714, 441);
+    followWindowGrowth(m_chart, Qt::Horizontal | Qt::Vertical);
     styleChart(m_chart, QStringLiteral("LECTURAS EN VIVO"), QStringLiteral("Fecha y hora del PC"), QStringLiteral("mV"));
     m_chart->showDateTimes(QDateTime::fromSecsSinceEpoch(0), 1); // keys are seconds since the epoch
     for (int k = 1; k <= kChannelCount; ++k) {
@@ -79,6 +81,10 @@ TrendWindow::TrendWindow(QWidget *parent)
     m_followButton = place(new QPushButton(QStringLiteral("Seguir"), this), "followButton", 192, 490, 90, 24);
     m_followButton->setToolTip(QStringLiteral("Volver a seguir las lecturas nuevas"));
     m_status = place(new QLabel(this), "statusLabel", 292, 490, 420, 24);
+    // The row under the chart stays under it.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_spanChoice, m_pauseButton, m_followButton})
+        followWindowGrowth(w, {}, Qt::Vertical);
+    followWindowGrowth(m_status, Qt::Horizontal, Qt::Vertical);
     for (QPushButton *b : {m_pauseButton, m_followButton})
         b->setAutoDefault(false);
     connect(m_spanChoice, &QComboBox::activated, this, [this](int index) {
