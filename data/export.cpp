@@ -104,3 +104,13 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
         throwWriteError(file, path, false);
     }
 }
+
+void writeAdditionFile(const QString &path, const QByteArray &bytes)
+{
+    try {
+        writeFileReplacing(path, bytes);
+    } catch (const FileError &e) {
+        // Beside the text export: its messages need not be the platform's.
+        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));
+    }
+}

@@ -24,3 +24,6 @@ QString tabSeparatedCells(const CellReader &cell, int firstColumn, int lastColum
 // platform's input/output message ("Disk full", "File access denied"), then
 // the file and the reason in plain words.
 void writeFileReplacing(const QString &path, const QByteArray &bytes);
+// The same for the files of the additions (CSV, the test report): a failure
+// is an AppError that gives the file and the reason in plain words only.
+void writeAdditionFile(const QString &path, const QByteArray &bytes);

@@ -540,6 +540,58 @@ private slots:
         QCOMPARE(PrintPreview::chartArea(QRectF(0, 0, 1000, 800), margins, QSizeF(714, 441), keep), area);
     }
 
+    // "Informe de ensayo": one A4 PDF of the data window's download with what
+    // the operator typed, every channel's set-up, the chart and the
+    // statistics, every page numbered; the details offered again next time.
+    void testReportDocumentsTheDownload()
+    {
+        ChannelFields oven{QStringLiteral("Horno"), QStringLiteral("lineal"), QStringLiteral("0.5"),
+                           QStringLiteral("10"), QStringLiteral("bar"), {}, {}, QStringLiteral("900"), {}, {}, {}};
+        ChannelSettings channels = defaultChannelSettings();
+        channels[0] = channelSettingOf(1, oven, nullptr);
+        app.windows->session().acceptChannelSettings(channels);
+        app.current->setDump(dumpOf(30, [](int k, int r) { return 100 * k + r; }, QStringLiteral(" 26/03/05 00:15:10  3")));
+        app.data->rebuild();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("informe.pdf"));
+        ReportDetails offered{QStringLiteral("-"), {}, {}};
+        app.dialogs().report = [&](ReportDetails &details) {
+            offered = details;
+            details = {QStringLiteral("Ana Pérez"), QStringLiteral("Probeta 7"),
+                       QStringLiteral("Rampa hasta 850 °C.\nSegunda línea & <nota>")};
+            return true;
+        };
+        app.dialogs().answerFile(path);
+        part<QAction>(app.data, "reportAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(offered.operatorName, QString()); // nothing remembered yet
+        QVERIFY(pdfBytes(path).startsWith("%PDF"));
+
+        const QString info = popplerOutput(QStringLiteral("pdfinfo"), path);
+        const QString text = popplerOutput(QStringLiteral("pdftotext"), path);
+        if (info.isEmpty() || text.isEmpty())
+            QSKIP("the poppler tools are not installed");
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))), qPrintable(info));
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY(pages >= 4);
+        QStringList expected{QStringLiteral("Ana Pérez"), QStringLiteral("Probeta 7"), QStringLiteral("Rampa hasta 850 °C."),
+                             QStringLiteral("Segunda línea & <nota>"), QStringLiteral("CADA 10 MINUTOS"),
+                             QStringLiteral("Horno"), QStringLiteral("Lineal"), QStringLiteral("Estadísticas"),
+                             QStringLiteral("Gráfico"), QStringLiteral("Página 1 de %1").arg(pages),
+                             QStringLiteral("Página %1 de %1").arg(pages)};
+        for (int k = 2; k <= kChannelCount; ++k)
+            expected << QStringLiteral("CANAL%1").arg(k);
+        // Channel 16's readings run from 1601 to 1630: its minimum and maximum.
+        expected << QStringLiteral("1601") << QStringLiteral("1630");
+        for (const QString &e : expected)
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+
+        part<QAction>(app.data, "reportAction")->trigger();
+        QCOMPARE(offered.operatorName, QStringLiteral("Ana Pérez"));
+        QCOMPARE(offered.notes, QStringLiteral("Rampa hasta 850 °C.\nSegunda línea & <nota>"));
+    }
+
     void printsOnePdfPageHoldingTheChart()
     {
         open(ramp(2000, 0));

@@ -330,6 +330,14 @@ void ChartWindow::onSavePdfClicked()
     saveFile(path, pdfBytes);
 }
 
+void ChartWindow::paintForReport(QCPPainter &painter, const QRectF &target)
+{
+    rebuild();
+    updateLegend();
+    const QSize layout = chart->size();
+    chart->paintInto(painter, QRectF(target.topLeft(), QSizeF(layout).scaled(target.size(), Qt::KeepAspectRatio)), layout);
+}
+
 void ChartWindow::onPrintClicked()
 {
     updateLegend();

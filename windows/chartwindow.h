@@ -17,6 +17,7 @@
 #include <memory>
 
 class ChannelPlot;
+class QCPPainter;
 class ColourButton;
 class GradientBackground;
 class QAction;
@@ -41,6 +42,9 @@ public:
     // The channels' names and conversions: the readout, the legend, and the
     // lines in their units when asked for.
     void setChannelSettings(const ChannelSettings &channels);
+    // The chart of the source given, as "GRAFICAR" shows it with the channels
+    // ticked now, and its legend, drawn into `target` in its proportions.
+    void paintForReport(QCPPainter &painter, const QRectF &target);
     // The two views beside the specified one, both off by default and
     // remembered in the user's settings: dates and times along X, and the
     // converted channels in their units.

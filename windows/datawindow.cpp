@@ -146,13 +146,16 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     csvAction = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
+    QAction *reportAction = addWindowAction(this, QStringLiteral("Informe de ensayo..."), "reportAction",
+                                            QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(reportAction, &QAction::triggered, this, &DataWindow::reportRequested);
     // The selected cells with their headings, tab-separated, for a spreadsheet.
     QAction *copyAction = addWindowAction(this, QStringLiteral("Copiar"), "copyAction", QKeySequence::Copy);
     connect(copyAction, &QAction::triggered, this, [this] {
         if (const QString text = grid->selectionText(); !text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
     });
-    grid->addActions({copyAction, openAction, csvAction, statisticsAction});
+    grid->addActions({copyAction, openAction, csvAction, statisticsAction, reportAction});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);
@@ -263,11 +266,6 @@ void DataWindow::onCsvClicked()
                QStringLiteral("csv"), {}, {}});
     if (path.isEmpty())
         return;
-    try {
-        writeFileReplacing(path, csvText(m_recording, &m_channels));
-    } catch (const FileError &e) {
-        // Beside the text export: its messages need not be the platform's.
-        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));
-    }
+    writeAdditionFile(path, csvText(m_recording, &m_channels));
 }
 

@@ -49,6 +49,8 @@ public:
 signals:
     // "Estadísticas...": of the whole recording shown.
     void statisticsRequested();
+    // "Informe de ensayo...": one PDF documenting the test shown.
+    void reportRequested();
     // "GRAFICAR": the chart of this grid is wanted.
     void chartRequested();
     // The user wants to open a saved download or export here.

@@ -5,10 +5,15 @@
 #include "core/errors.h"
 #include "core/usersettings.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 Dialogs::~Dialogs() = default;
@@ -77,4 +82,30 @@ Dialogs::KeepChoice Dialogs::askKeepPartial(QWidget *parent, const QString &mess
     box.setEscapeButton(show);
     box.exec();
     return box.clickedButton() == save ? KeepChoice::SaveElsewhere : KeepChoice::Show;
+}
+
+bool Dialogs::askReportDetails(QWidget *parent, ReportDetails &details)
+{
+    QDialog ask(parent);
+    ask.setObjectName(QStringLiteral("reportQuestion"));
+    ask.setWindowTitle(QStringLiteral("Informe de ensayo"));
+    auto *operatorBox = new QLineEdit(details.operatorName);
+    auto *sampleBox = new QLineEdit(details.sample);
+    auto *notesBox = new QPlainTextEdit(details.notes);
+    notesBox->setTabChangesFocus(true);
+    auto *form = new QFormLayout(&ask);
+    form->addRow(QStringLiteral("&Operador:"), operatorBox);
+    form->addRow(QStringLiteral("&Muestra:"), sampleBox);
+    form->addRow(QStringLiteral("&Notas:"), notesBox);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    ask.resize(420, 300);
+    if (ask.exec() != QDialog::Accepted)
+        return false;
+    details = {operatorBox->text(), sampleBox->text(), notesBox->toPlainText()};
+    return true;
 }

@@ -6,6 +6,8 @@
 // overwrite one, and what becomes of a cut-short download that the archive
 // could not keep.
 
+#include "data/testreport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,4 +42,8 @@ public:
     // `message` says why the download could not be kept; the answer says
     // whether to save it elsewhere or look at it.
     virtual KeepChoice askKeepPartial(QWidget *parent, const QString &message);
+
+    // The operator, the sample and the notes for a test report, offered as
+    // `details` holds them; false when the user cancels.
+    virtual bool askReportDetails(QWidget *parent, ReportDetails &details);
 };

@@ -3,7 +3,11 @@
 #include "windows/windowset.h"
 
 #include "core/errors.h"
+#include "core/files.h"
+#include "core/formats.h"
+#include "data/export.h"
 #include "data/statistics.h"
+#include "data/testreport.h"
 #include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
 #include "widgets/placement.h"
@@ -18,10 +22,12 @@
 #include "windows/ratewindow.h"
 #include "windows/rememberedplace.h"
 #include "windows/statisticswindow.h"
+#include "windows/testreportpdf.h"
 #include "windows/thermometerwindow.h"
 #include "windows/trendwindow.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -152,6 +158,7 @@ void WindowSet::wire()
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
     connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
+    connect(m_data.get(), &DataWindow::reportRequested, this, [this] { runGuarded([this] { writeReport(); }); });
 
     // The alarms: on the main window while they last, listed in their window,
     // which comes forward when the desktop cannot be told.
@@ -329,17 +336,60 @@ void WindowSet::editChannels()
         reportError(problems.join(QLatin1Char('\n')));
 }
 
+namespace {
+QString statisticsSpanText(const Recording &recording, int first, int last)
+{
+    QString span = QStringLiteral("Muestras %1 a %2").arg(first).arg(qMax(first - 1, qMin(last, recording.sampleCount())));
+    const QString times = timeSpanText(recording);
+    if (!times.isEmpty())
+        span += QStringLiteral(" de la descarga (%1)").arg(times);
+    return span;
+}
+} // namespace
+
 void WindowSet::showStatistics(int first, int last)
 {
     const Recording &recording = m_data->recording();
     const ChannelSettings &channels = m_session.channelSettings();
     const RecordingStatistics statistics = statisticsOf(recording, first, last, &channels);
-    QString span = QStringLiteral("Muestras %1 a %2").arg(first).arg(qMax(first - 1, qMin(last, recording.sampleCount())));
-    const QString times = timeSpanText(recording);
-    if (!times.isEmpty())
-        span += QStringLiteral(" de la descarga (%1)").arg(times);
-    m_statistics->showTable(statisticsTable(statistics, recording, channels), span);
+    m_statistics->showTable(statisticsTable(statistics, recording, channels), statisticsSpanText(recording, first, last));
     m_statistics->exec();
+}
+
+void WindowSet::writeReport()
+{
+    ReportDetails details = rememberedReportDetails();
+    if (!m_dialogs->askReportDetails(m_data.get(), details))
+        return;
+    rememberReportDetails(details);
+    const QString path = m_dialogs->askFile(m_data.get(), {FileQuestion::Kind::Save, "reportDialog",
+                                                           QStringLiteral("Guardar informe de ensayo"),
+                                                           {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"), {}, {}});
+    if (path.isEmpty())
+        return;
+    const Recording &recording = m_data->recording();
+    const ChannelSettings &channels = m_session.channelSettings();
+    const QDateTime made = QDateTime::currentDateTime();
+    TestReportPages pages;
+    pages.title = details.sample.isEmpty() ? QStringLiteral("Informe de ensayo")
+                                           : QStringLiteral("Informe de ensayo: ") + details.sample;
+    pages.summary = reportSummary(recording, details, made);
+    pages.notes = details.notes;
+    pages.channels = channelSetupTable(channels);
+    const int samples = recording.sampleCount();
+    pages.statistics = statisticsTable(statisticsOf(recording, 1, samples, &channels), recording, channels);
+    pages.statisticsSpan = statisticsSpanText(recording, 1, samples);
+    pages.made = formatDate(made.date()) + QLatin1Char(' ') + formatTime(made.time());
+    // As "GRAFICAR" would chart the grid now.
+    m_chart->setSource(m_data->cells(), recording);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeTestReportPdf(&buffer, pages, [this](QCPPainter &painter, const QRectF &target) {
+            m_chart->paintForReport(painter, target);
+        }))
+        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, QStringLiteral("no se pudo dibujar el PDF")));
+    writeAdditionFile(path, pdf);
 }
 
 void WindowSet::askAndOpenTrendFile(QWidget *parent)

@@ -72,6 +72,9 @@ public:
     void editChannels();
     // "Estadísticas" over rows `first` to `last` of the data window's recording.
     void showStatistics(int first, int last);
+    // "Informe de ensayo": asks the operator's details and a file, and writes
+    // the data window's recording there as one PDF.
+    void writeReport();
 
     // Where every download is kept, on disk as it arrives.
     QString archiveFolder() const { return m_session.archiveFolder(); }
