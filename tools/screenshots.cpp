@@ -201,6 +201,36 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qPrintable(into->path));
         chart->setDialogs(std::make_shared<Dialogs>());
     }
+    {
+        // The test report's question as the user meets it, then the report
+        // itself with what was typed.
+        ReportDetails details{QStringLiteral("Ana Pérez"), QStringLiteral("Probeta 7"),
+                              QStringLiteral("Rampa hasta 850 °C, dos horas.")};
+        QTimer::singleShot(0, qApp, [dir] {
+            if (QWidget *ask = QApplication::activeModalWidget()) {
+                save(ask, dir, QStringLiteral("report-question"));
+                ask->close();
+            }
+        });
+        Dialogs().askReportDetails(windows.dataWindow(), details);
+        struct Typed : Dialogs {
+            QString path;
+            ReportDetails details;
+            QString askFile(QWidget *, const FileQuestion &) override { return path; }
+            bool askReportDetails(QWidget *, ReportDetails &d) override
+            {
+                d = details;
+                return true;
+            }
+        };
+        auto typed = std::make_shared<Typed>();
+        typed->path = dir + QStringLiteral("/report.pdf");
+        typed->details = details;
+        windows.setDialogs(typed);
+        part<QAction>(windows.dataWindow(), "reportAction")->trigger();
+        std::printf("%s\n", qPrintable(typed->path));
+        windows.setDialogs(std::make_shared<Dialogs>());
+    }
     for (int k = 2; k <= 16; ++k)
         chart->channelCheck(k)->setChecked(true);
     chart->setDateAxis(false);
