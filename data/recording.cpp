@@ -54,11 +54,16 @@ Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memo
 
 QString timeSpanText(const Recording &recording)
 {
-    const int samples = recording.sampleCount();
-    if (!recording.hasTimes() || samples == 0)
+    return timeSpanText(recording, 0, recording.sampleCount() - 1);
+}
+
+QString timeSpanText(const Recording &recording, int first, int last)
+{
+    last = qMin(last, int(qMin<qsizetype>(recording.sampleCount(), recording.times.size())) - 1);
+    if (!recording.hasTimes() || first < 0 || first > last)
         return QString();
-    const SampleTime &first = recording.times.constFirst();
-    const SampleTime &last = recording.times.at(samples - 1);
-    return first.dateText() + QLatin1Char(' ') + first.timeText() + QStringLiteral(" - ") + last.dateText()
-        + QLatin1Char(' ') + last.timeText();
+    const SampleTime &from = recording.times.at(first);
+    const SampleTime &to = recording.times.at(last);
+    return from.dateText() + QLatin1Char(' ') + from.timeText() + QStringLiteral(" - ") + to.dateText()
+        + QLatin1Char(' ') + to.timeText();
 }

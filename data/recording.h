@@ -58,6 +58,8 @@ struct Recording {
 // "01/01/2005 00:00:07 - 01/01/2005 00:10:07": the first and the last
 // sample's date and time; empty when the samples carry no time.
 QString timeSpanText(const Recording &recording);
+// The same over samples `first` to `last` (from 0); empty when none is there.
+QString timeSpanText(const Recording &recording, int first, int last);
 
 // What one decoding of a dump leaves for the next, as the data window keeps
 // it from one opening to the next: the rate shown and the month lengths.

@@ -156,6 +156,7 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::newRow("15 minutes, a sample a minute") << " 26/03/01 00:00:10  1" << 15 << "^\\d\\d:\\d\\d$";
         QTest::newRow("8 hours, every 5 minutes") << " 26/03/01 00:00:10  2" << 96 << "^\\d\\d:\\d\\d$";
+        QTest::newRow("8 hours across midnight") << " 26/03/01 00:00:20  2" << 96 << "^\\d\\d/\\d\\d \\d\\d:\\d\\d$";
         QTest::newRow("3 days, every 15 minutes") << " 26/03/01 00:00:10  4" << 288 << "^\\d\\d/\\d\\d(/\\d{4}| \\d\\d:\\d\\d)$";
         QTest::newRow("90 days, every hour") << " 26/03/01 00:00:10  6" << 2160 << "^\\d\\d/\\d\\d/\\d{4}$";
     }
@@ -194,6 +195,31 @@ private slots:
         chart()->setConvertedUnits(false);
         QCOMPARE(plot()->yAxis->label(), QStringLiteral("° C"));
         QCOMPARE(plot()->linePoints(0).first(), 101.0);
+    }
+
+    // Zoomed, a saved chart names the span it shows; switching to converted
+    // units keeps the samples and fits the values to them.
+    void zoomedChartKeepsItsSamplesAndSaysItsSpan()
+    {
+        ChannelSettings channels = defaultChannelSettings();
+        channels[0].conversion.kind = ChannelConversion::Kind::Lm35; // a tenth of the reading
+        openDownload(30, QStringLiteral(" 26/03/05 00:15:10  3"), channels);
+        for (int k = 2; k <= kChannelCount; ++k)
+            chart()->channelCheck(k)->setChecked(false);
+        plot()->zoomTo(QCPRange(10, 20), QCPRange(105, 125));
+        chart()->setConvertedUnits(true);
+        QCOMPARE(plot()->sampleRange(), QCPRange(10, 20));
+        // Samples 10 to 20 read 111 to 121.
+        QVERIFY2(qAbs(plot()->valueRange().lower - 11.1) < 1e-9 && qAbs(plot()->valueRange().upper - 12.1) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2").arg(plot()->valueRange().lower).arg(plot()->valueRange().upper)));
+
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("zoom.png"));
+        app.dialogs().answerFile(png);
+        part<QAction>(chart(), "savePictureAction")->trigger();
+        QCOMPARE(QImage(png).text(QStringLiteral("Title")),
+                 QStringLiteral("VIRDELO: 05/03/2026 12:05:00 - 05/03/2026 13:45:00"));
+        chart()->setConvertedUnits(false);
     }
 
     // --- refill from the grid --------------------------------------------

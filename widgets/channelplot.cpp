@@ -58,10 +58,13 @@ protected:
             }
         }
         const QTimeZone zone = first.timeZone();
+        // Times alone only while the span stays within one day.
+        const bool days = span > 86400
+            || QDateTime::fromSecsSinceEpoch(from, zone).date() != QDateTime::fromSecsSinceEpoch(to, zone).date();
         const QString pattern = step >= 86400 ? QStringLiteral("dd/MM/yyyy")
-                                : span > 86400 ? QStringLiteral("dd/MM hh:mm")
-                                : step < 60    ? QStringLiteral("hh:mm:ss")
-                                               : QStringLiteral("hh:mm");
+                                : step < 60   ? (days ? QStringLiteral("dd/MM hh:mm:ss") : QStringLiteral("hh:mm:ss"))
+                                : days        ? QStringLiteral("dd/MM hh:mm")
+                                              : QStringLiteral("hh:mm");
         QDateTime at = QDateTime::fromSecsSinceEpoch(from, zone);
         if (step >= 30 * 86400) {
             at = QDateTime(QDate(at.date().year(), at.date().month(), 1), QTime(0, 0), zone);
@@ -546,6 +549,35 @@ void ChannelPlot::zoomTo(const QCPRange &samples, const QCPRange &values)
     applyRanges();
     replot(rpQueuedReplot);
     emit zoomChanged(true);
+}
+
+void ChannelPlot::fitValuesToSamples()
+{
+    const bool anyShown = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ChannelLine *l) { return l->visible(); });
+    QCPRange values;
+    bool found = false;
+    for (const ChannelLine *l : std::as_const(m_lines)) {
+        if (anyShown && !l->visible())
+            continue;
+        const QList<double> &points = l->points();
+        const qsizetype from = qMax<qsizetype>(0, qsizetype(std::ceil(m_keys.lower)));
+        const qsizetype to = qMin<qsizetype>(points.size() - 1, qsizetype(std::floor(m_keys.upper)));
+        for (qsizetype i = from; i <= to; ++i) {
+            const double v = points.at(i);
+            if (std::isnan(v))
+                continue;
+            if (!found)
+                values = QCPRange(v, v);
+            else
+                values.expand(v);
+            found = true;
+        }
+    }
+    if (!found)
+        return;
+    if (values.size() == 0)
+        values = QCPRange(values.lower - 1, values.upper + 1);
+    zoomTo(m_keys, values);
 }
 
 void ChannelPlot::undoZoom()

@@ -67,6 +67,9 @@ public:
     bool isZoomed() const { return m_zoomed; }
     void zoomTo(const QCPRange &samples, const QCPRange &values);
     void undoZoom();
+    // Keeps the samples shown and fits the values to what the shown lines
+    // hold among them (after the lines changed under a zoom).
+    void fitValuesToSamples();
 
     // Draws every line from `source` instead of from its points. The ranges
     // are then the caller's: showRanges sets them unless zoomed or

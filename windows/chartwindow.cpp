@@ -15,6 +15,8 @@
 #include "windows/chartlook.h"
 #include "windows/printpreview.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -203,6 +205,9 @@ void ChartWindow::setConvertedUnits(bool on)
     m_unitsAction->setChecked(on);
     remember(QStringLiteral("grafico/unidades_convertidas"), on);
     showLines();
+    // A zoom keeps its samples; its values were of the other units.
+    if (chart->isZoomed())
+        chart->fitValuesToSamples();
 }
 
 QString ChartWindow::readoutText(int channel, int sample) const
@@ -229,7 +234,16 @@ void ChartWindow::updateLegend()
     for (int k = 1; k <= kChannelCount; ++k)
         if (chart->isLineVisible(k - 1))
             entries << ChannelPlot::LegendEntry{k - 1, channelHeading(m_channels[size_t(k - 1)])};
-    chart->setLegend(timeSpanText(m_recording), entries);
+    chart->setLegend(shownSpanText(), entries);
+}
+
+QString ChartWindow::shownSpanText() const
+{
+    // What a zoom or a scroll leaves of the samples.
+    const QCPRange shown = chart->sampleRange();
+    const int first = int(std::ceil(qMax(0.0, shown.lower)));
+    const int last = int(std::floor(qMin(double(m_recording.sampleCount() - 1), shown.upper)));
+    return timeSpanText(m_recording, first, last);
 }
 
 void ChartWindow::onChannelToggled(int channel, bool shown)
@@ -265,9 +279,8 @@ void ChartWindow::onScrollHelpClicked()
 
 namespace {
 // The title a saved chart carries: what it shows, and when.
-QString fileTitle(const Recording &recording)
+QString fileTitle(const QString &span)
 {
-    const QString span = timeSpanText(recording);
     return span.isEmpty() ? applicationTitle() : applicationTitle() + QStringLiteral(": ") + span;
 }
 
@@ -298,7 +311,7 @@ void ChartWindow::onSavePictureClicked()
     buffer.open(QIODevice::WriteOnly);
     updateLegend();
     QImage picture = chart->pictureWithLegend();
-    picture.setText(QStringLiteral("Title"), fileTitle(m_recording));
+    picture.setText(QStringLiteral("Title"), fileTitle(shownSpanText()));
     if (!picture.save(&buffer, "PNG"))
         refuseSave(path, QStringLiteral("PNG"));
     saveFile(path, png);
@@ -321,7 +334,7 @@ void ChartWindow::onSavePdfClicked()
         pdf.setPageSize(QPageSize(QSizeF(chart->size()), QPageSize::Point));
         pdf.setPageMargins(QMarginsF());
         pdf.setCreator(applicationTitle());
-        pdf.setTitle(fileTitle(m_recording));
+        pdf.setTitle(fileTitle(shownSpanText()));
         QCPPainter painter(&pdf);
         if (!painter.isActive())
             refuseSave(path, QStringLiteral("PDF"));

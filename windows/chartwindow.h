@@ -91,6 +91,8 @@ private:
     CellReader m_cells;
     void showLines();
     void showAxes();
+    // The first and last time of the samples shown.
+    QString shownSpanText() const;
     void updateLegend();
 
     Recording m_recording;
