@@ -60,6 +60,19 @@ static void save(QWidget *w, const QString &dir, const QString &name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// The window made as large as a 1920 x 1080 screen, then as it was.
+static void saveLarge(QWidget *w, const QString &dir, const QString &name)
+{
+    const QSize made = w->size();
+    const bool shown = w->isVisible();
+    w->show(); // a hidden window's controls hear of its size only once shown
+    w->resize(1920, 1080);
+    save(w, dir, name);
+    w->resize(made);
+    if (!shown)
+        w->hide();
+}
+
 int main(int argc, char *argv[])
 {
     // --grab WINDOW FILE: a picture of another program's window on this
@@ -133,6 +146,7 @@ int main(int argc, char *argv[])
     windows.session().current().setDump(QString::fromLatin1(model.dump(false)) + QLatin1Char('A'));
     windows.dataWindow()->rebuild();
     save(windows.dataWindow(), dir, QStringLiteral("data"));
+    saveLarge(windows.dataWindow(), dir, QStringLiteral("data-large"));
     // "GUARDAR" reached with Tab from the grid.
     windows.dataWindow()->show();
     windows.dataWindow()->activateWindow();
@@ -152,6 +166,7 @@ int main(int argc, char *argv[])
     chart->setSource(data->cells(), data->recording());
     chart->rebuild();
     save(chart, dir, QStringLiteral("chart"));
+    saveLarge(chart, dir, QStringLiteral("chart-large"));
     for (int k : {2, 5, 9, 12, 13, 16})
         chart->channelCheck(k)->setChecked(false);
     save(chart, dir, QStringLiteral("chart-channels-hidden"));
@@ -259,6 +274,7 @@ int main(int argc, char *argv[])
         trend->show();
         trend->refresh();
         save(trend, dir, QStringLiteral("trend"));
+        saveLarge(trend, dir, QStringLiteral("trend-large"));
         trend->setChannelSettings(channels);
         trend->setSpan(TrendWindow::Span::TenMinutes);
         save(trend, dir, QStringLiteral("trend-ten-minutes"));
