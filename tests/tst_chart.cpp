@@ -188,12 +188,18 @@ private slots:
         openDownload(10, QStringLiteral(" 04/12/31 07:55:23  2"), channels);
         chart()->setConvertedUnits(true);
         QCOMPARE(plot()->yAxis->label(), QStringLiteral("valor"));
+        QCOMPARE(plot()->titleText(), QStringLiteral("VALORES CONVERTIDOS VERSUS TIEMPO"));
         for (int k = 2; k <= kChannelCount; ++k)
             chart()->channelCheck(k)->setChecked(false);
         QCOMPARE(plot()->yAxis->label(), QStringLiteral("°C"));
+        QCOMPARE(plot()->titleText(), QStringLiteral("VALORES EN °C VERSUS TIEMPO"));
         QCOMPARE(plot()->linePoints(0).first(), 10.1); // 101 mV
+        chart()->channelCheck(2)->setChecked(true);
+        chart()->channelCheck(1)->setChecked(false);
+        QCOMPARE(plot()->titleText(), QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"));
         chart()->setConvertedUnits(false);
         QCOMPARE(plot()->yAxis->label(), QStringLiteral("° C"));
+        QCOMPARE(plot()->titleText(), QStringLiteral("MILIVOLTIOS VERSUS TIEMPO"));
         QCOMPARE(plot()->linePoints(0).first(), 101.0);
     }
 

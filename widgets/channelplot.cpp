@@ -539,6 +539,17 @@ void ChannelPlot::setTitle(const QString &text, const QFont &font, const QColor 
     m_title->setTextColor(colour);
 }
 
+void ChannelPlot::setTitleText(const QString &text)
+{
+    if (m_title)
+        m_title->setText(text);
+}
+
+QString ChannelPlot::titleText() const
+{
+    return m_title ? m_title->text() : QString();
+}
+
 void ChannelPlot::zoomTo(const QCPRange &samples, const QCPRange &values)
 {
     m_keys = samples;

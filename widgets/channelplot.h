@@ -59,6 +59,9 @@ public:
     bool isLineVisible(int line) const;
 
     void setTitle(const QString &text, const QFont &font, const QColor &colour);
+    // The title's words alone, once it has been set.
+    void setTitleText(const QString &text);
+    QString titleText() const;
 
     // The ranges shown: the shown lines' extent (all lines' when none is
     // shown) until a zoom or scroll sets them, and again after an undo.

@@ -175,10 +175,17 @@ void ChartWindow::showAxes()
         chart->xAxis->setLabel(QStringLiteral("Muestra número: (tiempo)"));
     }
     QString title = QStringLiteral("° C");
+    QString heading = QStringLiteral("MILIVOLTIOS VERSUS TIEMPO");
     if (m_convertedUnits) {
+        // What the lines shown are in: millivolts, one unit, or several.
         title = unitsAxisTitle(m_channels, shownChannels(chart));
+        if (title == QLatin1String("valor"))
+            heading = QStringLiteral("VALORES CONVERTIDOS VERSUS TIEMPO");
+        else if (title != QLatin1String("mV"))
+            heading = QStringLiteral("VALORES EN %1 VERSUS TIEMPO").arg(title);
     }
     chart->yAxis->setLabel(title);
+    chart->setTitleText(heading);
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
