@@ -179,19 +179,31 @@ private slots:
         QCOMPARE(plot()->xAxis->label(), QStringLiteral("Muestra número: (tiempo)"));
     }
 
-    // Converted units: the Y title names the unit all shown channels share,
-    // else "valor"; off, it is the specified one.
+    // Converted units: a value axis per unit among the channels shown, each
+    // titled with it and fitted to its lines; off, the one specified axis.
     void convertedUnitsTitle()
     {
         ChannelSettings channels = defaultChannelSettings();
         channels[0].conversion.kind = ChannelConversion::Kind::Lm35;
         openDownload(10, QStringLiteral(" 04/12/31 07:55:23  2"), channels);
         chart()->setConvertedUnits(true);
-        QCOMPARE(plot()->yAxis->label(), QStringLiteral("valor"));
-        QCOMPARE(plot()->titleText(), QStringLiteral("VALORES CONVERTIDOS VERSUS TIEMPO"));
+        QCOMPARE(plot()->yAxis->label(), QStringLiteral("°C"));
+        QVERIFY(plot()->valueAxis(1)->visible());
+        QCOMPARE(plot()->valueAxis(1)->label(), QStringLiteral("mV"));
+        QCOMPARE(plot()->axisOfLine(0), 0);
+        QCOMPARE(plot()->axisOfLine(15), 1);
+        // Channel 1 reads 101 to 110 mV: 10.1 to 11 °C on its own axis;
+        // the others, 201 to 1610 mV, on theirs.
+        QVERIFY2(plot()->valueRange().lower == 10.1 && plot()->valueRange().upper == 11.0,
+                 qPrintable(QStringLiteral("%1 %2").arg(plot()->valueRange().lower).arg(plot()->valueRange().upper)));
+        const QCPRange mv = plot()->valueAxis(1)->range();
+        QVERIFY2(mv.lower < 201 && mv.lower > 100 && mv.upper > 1610 && mv.upper < 1700,
+                 qPrintable(QStringLiteral("%1 %2").arg(mv.lower).arg(mv.upper)));
+        QCOMPARE(plot()->titleText(), QStringLiteral("VALORES VERSUS TIEMPO"));
         for (int k = 2; k <= kChannelCount; ++k)
             chart()->channelCheck(k)->setChecked(false);
         QCOMPARE(plot()->yAxis->label(), QStringLiteral("°C"));
+        QVERIFY(!plot()->valueAxis(1)->visible());
         QCOMPARE(plot()->titleText(), QStringLiteral("VALORES EN °C VERSUS TIEMPO"));
         QCOMPARE(plot()->linePoints(0).first(), 10.1); // 101 mV
         chart()->channelCheck(2)->setChecked(true);

@@ -492,6 +492,7 @@ ChannelPlot::ChannelPlot(QWidget *parent)
     setMouseTracking(true); // for the readout of the point under the pointer
     // The right button scrolls; a menu comes only from a click (menuWanted).
     setContextMenuPolicy(Qt::PreventContextMenu);
+    m_valueAxes.push_back(yAxis);
     applyRanges();
 }
 
@@ -562,15 +563,15 @@ void ChannelPlot::zoomTo(const QCPRange &samples, const QCPRange &values)
     emit zoomChanged(true);
 }
 
-void ChannelPlot::fitValuesToSamples()
+bool ChannelPlot::valuesWithin(int axis, QCPRange &values) const
 {
     const bool anyShown = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ChannelLine *l) { return l->visible(); });
-    QCPRange values;
     bool found = false;
-    for (const ChannelLine *l : std::as_const(m_lines)) {
-        if (anyShown && !l->visible())
+    for (int l = 0; l < m_lines.size(); ++l) {
+        const ChannelLine *line = m_lines[l];
+        if ((anyShown && !line->visible()) || axisOfLine(l) != axis)
             continue;
-        const QList<double> &points = l->points();
+        const QList<double> &points = line->points();
         const qsizetype from = qMax<qsizetype>(0, qsizetype(std::ceil(m_keys.lower)));
         const qsizetype to = qMin<qsizetype>(points.size() - 1, qsizetype(std::floor(m_keys.upper)));
         for (qsizetype i = from; i <= to; ++i) {
@@ -584,11 +585,50 @@ void ChannelPlot::fitValuesToSamples()
             found = true;
         }
     }
-    if (!found)
-        return;
-    if (values.size() == 0)
+    if (found && values.size() == 0)
         values = QCPRange(values.lower - 1, values.upper + 1);
-    zoomTo(m_keys, values);
+    return found;
+}
+
+void ChannelPlot::fitValuesToSamples()
+{
+    QCPRange values;
+    if (valuesWithin(0, values))
+        zoomTo(m_keys, values);
+}
+
+int ChannelPlot::axisOfLine(int line) const
+{
+    return line < int(m_lineAxis.size()) ? m_lineAxis[size_t(line)] : 0;
+}
+
+void ChannelPlot::setLineAxes(const std::vector<int> &axisOfLine, const QStringList &titles)
+{
+    const int axes = qMax(1, int(titles.size()));
+    while (int(m_valueAxes.size()) < axes) {
+        // Beyond the first, right and left by turns, styled as the first.
+        const int n = int(m_valueAxes.size());
+        QCPAxis *axis = n == 1 ? yAxis2 : axisRect()->addAxis(n % 2 ? QCPAxis::atRight : QCPAxis::atLeft);
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker));
+        axis->grid()->setVisible(false);
+        axis->setLabelFont(yAxis->labelFont());
+        axis->setLabelColor(yAxis->labelColor());
+        axis->setTickLabelFont(yAxis->tickLabelFont());
+        axis->setTickLabelColor(yAxis->tickLabelColor());
+        axis->setTickPen(yAxis->tickPen());
+        axis->setSubTickPen(yAxis->subTickPen());
+        axis->setBasePen(yAxis->tickPen());
+        m_valueAxes.push_back(axis);
+    }
+    for (size_t i = 0; i < m_valueAxes.size(); ++i) {
+        m_valueAxes[i]->setVisible(int(i) < axes);
+        if (int(i) < titles.size())
+            m_valueAxes[i]->setLabel(titles.at(int(i)));
+    }
+    m_lineAxis = axisOfLine;
+    for (int l = 0; l < m_lines.size(); ++l)
+        m_lines[l]->setValueAxis(m_valueAxes[size_t(qBound(0, this->axisOfLine(l), axes - 1))]);
+    redraw();
 }
 
 void ChannelPlot::undoZoom()
@@ -640,8 +680,9 @@ void ChannelPlot::rescale()
     const bool anyShown = std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ChannelLine *l) { return l->visible(); });
     bool found = false;
     QCPRange keys, values;
-    for (const ChannelLine *l : std::as_const(m_lines)) {
-        if ((anyShown && !l->visible()) || l->points().isEmpty())
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const ChannelLine *l = m_lines[i];
+        if ((anyShown && !l->visible()) || l->points().isEmpty() || axisOfLine(i) != 0)
             continue;
         const QCPRange k(0, double(l->points().size() - 1));
         const QCPRange v(l->minimum(), l->maximum());
@@ -767,7 +808,7 @@ void ChannelPlot::hover(const QPoint &at)
             if (!m_lines[l]->visible() || sample < 0 || sample >= points.size())
                 continue;
             const double dx = std::abs(xAxis->coordToPixel(sample) - at.x());
-            const double dy = std::abs(yAxis->coordToPixel(points[sample]) - at.y());
+            const double dy = std::abs(m_lines[l]->valueAxis()->coordToPixel(points[sample]) - at.y());
             if (dx <= kNear && dy < best) {
                 best = dy;
                 bestLine = l;
@@ -783,6 +824,15 @@ void ChannelPlot::applyRanges()
     xAxis->setRange(m_keys);
     static_cast<ValueTicker *>(yAxis->ticker().data())->shown = m_values;
     yAxis->setRange(valueAxisRange(m_values));
+    // The other axes fit what their lines hold among the samples shown.
+    for (size_t i = 1; i < m_valueAxes.size(); ++i) {
+        if (!m_valueAxes[i]->visible())
+            continue;
+        QCPRange values(0, 1);
+        valuesWithin(int(i), values);
+        static_cast<ValueTicker *>(m_valueAxes[i]->ticker().data())->shown = values;
+        m_valueAxes[i]->setRange(valueAxisRange(values));
+    }
 }
 
 QImage ChannelPlot::picture()

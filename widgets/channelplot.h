@@ -74,6 +74,14 @@ public:
     // hold among them (after the lines changed under a zoom).
     void fitValuesToSamples();
 
+    // Lines on value axes of their own: line k on axis axisOfLine[k] (0 the
+    // left one, the first to zoom and scroll; 1 the right one; then left and
+    // right by turns), each axis titled. The others fit what their lines
+    // hold among the samples shown.
+    void setLineAxes(const std::vector<int> &axisOfLine, const QStringList &titles);
+    int axisOfLine(int line) const;
+    QCPAxis *valueAxis(int axis) const { return m_valueAxes[size_t(axis)]; }
+
     // Draws every line from `source` instead of from its points. The ranges
     // are then the caller's: showRanges sets them unless zoomed or
     // scrolled, and columnsChanged draws what the source has anew.
@@ -126,10 +134,14 @@ private:
     void hover(const QPoint &at);
     void hoverColumn(const QPoint &at);
     void rescale();
+    // The shown lines' values on `axis` among the samples shown; false when none.
+    bool valuesWithin(int axis, QCPRange &values) const;
     void applyRanges();
     void redraw();
 
     QList<ChannelLine *> m_lines;
+    std::vector<QCPAxis *> m_valueAxes; // the first is yAxis
+    std::vector<int> m_lineAxis;
     std::shared_ptr<ColumnCache> m_columns;
     ChartFrame *m_frame = nullptr;
     QCPTextElement *m_title = nullptr;

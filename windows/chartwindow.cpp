@@ -174,17 +174,31 @@ void ChartWindow::showAxes()
         chart->showSampleNumbers();
         chart->xAxis->setLabel(QStringLiteral("Muestra número: (tiempo)"));
     }
-    QString title = QStringLiteral("° C");
+    QStringList titles{QStringLiteral("° C")};
+    std::vector<int> axisOf(size_t(kChannelCount), 0);
     QString heading = QStringLiteral("MILIVOLTIOS VERSUS TIEMPO");
     if (m_convertedUnits) {
+        // One value axis per unit among the lines shown, in channel order;
+        // a hidden line goes with its unit, else on the first.
+        const auto shown = shownChannels(chart);
+        const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
+        auto unitOf = [this](int k) {
+            const ChannelConversion &c = m_channels[size_t(k)].conversion;
+            return c.converts() ? c.unitText() : QStringLiteral("mV");
+        };
+        titles.clear();
+        for (int k = 0; k < kChannelCount; ++k)
+            if ((shown[size_t(k)] || !anyShown) && !titles.contains(unitOf(k)))
+                titles << unitOf(k);
+        for (int k = 0; k < kChannelCount; ++k)
+            axisOf[size_t(k)] = qMax(0, int(titles.indexOf(unitOf(k))));
         // What the lines shown are in: millivolts, one unit, or several.
-        title = unitsAxisTitle(m_channels, shownChannels(chart));
-        if (title == QLatin1String("valor"))
-            heading = QStringLiteral("VALORES CONVERTIDOS VERSUS TIEMPO");
-        else if (title != QLatin1String("mV"))
-            heading = QStringLiteral("VALORES EN %1 VERSUS TIEMPO").arg(title);
+        if (titles.size() > 1)
+            heading = QStringLiteral("VALORES VERSUS TIEMPO");
+        else if (titles.first() != QLatin1String("mV"))
+            heading = QStringLiteral("VALORES EN %1 VERSUS TIEMPO").arg(titles.first());
     }
-    chart->yAxis->setLabel(title);
+    chart->setLineAxes(axisOf, titles);
     chart->setTitleText(heading);
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
