@@ -146,7 +146,6 @@ int main(int argc, char *argv[])
     windows.session().current().setDump(QString::fromLatin1(model.dump(false)) + QLatin1Char('A'));
     windows.dataWindow()->rebuild();
     save(windows.dataWindow(), dir, QStringLiteral("data"));
-    saveLarge(windows.dataWindow(), dir, QStringLiteral("data-large"));
     // "GUARDAR" reached with Tab from the grid.
     windows.dataWindow()->show();
     windows.dataWindow()->activateWindow();
@@ -154,6 +153,7 @@ int main(int argc, char *argv[])
     part<QToolButton>(windows.dataWindow(), "saveButton")->setFocus(Qt::TabFocusReason);
     save(windows.dataWindow(), dir, QStringLiteral("data-keyboard-focus"));
     windows.dataWindow()->hide();
+    saveLarge(windows.dataWindow(), dir, QStringLiteral("data-large"));
     save(windows.rateWindow(), dir, QStringLiteral("rate"));
     save(windows.clockWindow(), dir, QStringLiteral("clock"));
 
@@ -274,7 +274,6 @@ int main(int argc, char *argv[])
         trend->show();
         trend->refresh();
         save(trend, dir, QStringLiteral("trend"));
-        saveLarge(trend, dir, QStringLiteral("trend-large"));
         trend->setChannelSettings(channels);
         trend->setSpan(TrendWindow::Span::TenMinutes);
         save(trend, dir, QStringLiteral("trend-ten-minutes"));
@@ -288,6 +287,7 @@ int main(int argc, char *argv[])
         save(trend, dir, QStringLiteral("trend-zoomed-paused"));
         trend->setPaused(false);
         trend->follow();
+        saveLarge(trend, dir, QStringLiteral("trend-large"));
 
         // Channel 1 with limits, its spans in alarm marked, over the last hour.
         ChannelSettings limited = defaultChannelSettings();
