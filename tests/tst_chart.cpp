@@ -634,6 +634,17 @@ private slots:
         part<QAction>(app.data, "reportAction")->trigger();
         QCOMPARE(offered.operatorName, QStringLiteral("Ana Pérez"));
         QCOMPARE(offered.notes, QStringLiteral("Rampa hasta 850 °C.\nSegunda línea & <nota>"));
+
+        // From the chart window, of the chart as zoomed: its span, and the
+        // statistics of the samples it shows.
+        chart()->setSource(app.data->cells(), app.data->recording());
+        chart()->show();
+        plot()->zoomTo(QCPRange(10, 20), QCPRange(0, 2000));
+        part<QAction>(chart(), "reportAction")->trigger();
+        const QString zoomed = popplerOutput(QStringLiteral("pdftotext"), path);
+        QVERIFY2(zoomed.contains(QStringLiteral("Muestras 11 a 21 de la descarga")), qPrintable(zoomed));
+        QVERIFY2(zoomed.contains(QStringLiteral("05/03/2026 12:05:00 - 05/03/2026 13:45:00")), qPrintable(zoomed));
+        QVERIFY(app.errors.isEmpty());
     }
 
     void printsOnePdfPageHoldingTheChart()

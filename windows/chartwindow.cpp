@@ -86,6 +86,8 @@ ChartWindow::ChartWindow(QWidget *parent)
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QAction *channelsAction = addWindowAction(this, QStringLiteral("Canales..."), "channelsAction", QKeySequence(Qt::CTRL | Qt::Key_K));
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
+    QAction *reportAction = addWindowAction(this, QStringLiteral("Informe de ensayo..."), "reportAction",
+                                            QKeySequence(Qt::CTRL | Qt::Key_I));
     m_dateAxisAction = addWindowAction(this, QStringLiteral("Eje de fecha y hora"), "dateAxisAction");
     m_unitsAction = addWindowAction(this, QStringLiteral("Unidades convertidas"), "convertedUnitsAction");
     for (QAction *a : {m_dateAxisAction, m_unitsAction})
@@ -106,11 +108,12 @@ ChartWindow::ChartWindow(QWidget *parent)
     });
     connect(channelsAction, &QAction::triggered, this, &ChartWindow::channelsRequested);
     connect(statisticsAction, &QAction::triggered, this, [this] {
-        // The samples whose X (from 0) lies in the visible range.
-        const QCPRange range = chart->sampleRange();
-        const int last = m_recording.sampleCount();
-        emit statisticsRequested(qBound(1, int(std::ceil(range.lower)) + 1, qMax(1, last)),
-                                 qBound(0, int(std::floor(range.upper)) + 1, last));
+        const auto [first, last] = shownRows();
+        emit statisticsRequested(first, last);
+    });
+    connect(reportAction, &QAction::triggered, this, [this] {
+        const auto [first, last] = shownRows();
+        emit reportRequested(first, last);
     });
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(savePictureAction, &QAction::triggered, this, guarded([this] { onSavePictureClicked(); }));
@@ -258,6 +261,14 @@ void ChartWindow::updateLegend()
     chart->setLegend(shownSpanText(), entries);
 }
 
+std::pair<int, int> ChartWindow::shownRows() const
+{
+    // The samples whose X (from 0) lies in the visible range.
+    const QCPRange range = chart->sampleRange();
+    const int last = m_recording.sampleCount();
+    return {qBound(1, int(std::ceil(range.lower)) + 1, qMax(1, last)), qBound(0, int(std::floor(range.upper)) + 1, last)};
+}
+
 QString ChartWindow::shownSpanText() const
 {
     // What a zoom or a scroll leaves of the samples.
@@ -364,9 +375,10 @@ void ChartWindow::onSavePdfClicked()
     saveFile(path, pdfBytes);
 }
 
-void ChartWindow::paintForReport(QCPPainter &painter, const QRectF &target)
+void ChartWindow::paintForReport(QCPPainter &painter, const QRectF &target, bool asShown)
 {
-    rebuild();
+    if (!asShown)
+        rebuild();
     updateLegend();
     const QSize layout = chart->size();
     chart->paintInto(painter, QRectF(target.topLeft(), QSizeF(layout).scaled(target.size(), Qt::KeepAspectRatio)), layout);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class ChannelPlot;
 class QCPPainter;
@@ -42,9 +43,10 @@ public:
     // The channels' names and conversions: the readout, the legend, and the
     // lines in their units when asked for.
     void setChannelSettings(const ChannelSettings &channels);
-    // The chart of the source given, as "GRAFICAR" shows it with the channels
-    // ticked now, and its legend, drawn into `target` in its proportions.
-    void paintForReport(QCPPainter &painter, const QRectF &target);
+    // The chart with its legend, drawn into `target` in its proportions: as
+    // it is shown, or of the source given as "GRAFICAR" shows it with the
+    // channels ticked now.
+    void paintForReport(QCPPainter &painter, const QRectF &target, bool asShown);
     // The two views beside the specified one, both off by default and
     // remembered in the user's settings: dates and times along X, and the
     // converted channels in their units.
@@ -61,6 +63,8 @@ signals:
     void channelsRequested();
     // "Estadísticas...": over the samples the chart shows now, rows `first` to `last`.
     void statisticsRequested(int first, int last);
+    // "Informe de ensayo...": of the chart as shown, and the statistics of those rows.
+    void reportRequested(int first, int last);
 
 public slots:
     void onChannelToggled(int channel, bool shown);
@@ -93,6 +97,8 @@ private:
     void showAxes();
     // The first and last time of the samples shown.
     QString shownSpanText() const;
+    // Rows (from 1) of the samples shown: first to last.
+    std::pair<int, int> shownRows() const;
     void updateLegend();
 
     Recording m_recording;

@@ -158,7 +158,12 @@ void WindowSet::wire()
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
             [this] { showStatistics(1, m_data->recording().sampleCount()); });
     connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
-    connect(m_data.get(), &DataWindow::reportRequested, this, [this] { runGuarded([this] { writeReport(); }); });
+    connect(m_data.get(), &DataWindow::reportRequested, this, [this] {
+        runGuarded([this] { writeReport(m_data.get(), 1, m_data->recording().sampleCount(), false); });
+    });
+    connect(m_chart.get(), &ChartWindow::reportRequested, this, [this](int first, int last) {
+        runGuarded([this, first, last] { writeReport(m_chart.get(), first, last, true); });
+    });
 
     // The alarms: on the main window while they last, listed in their window,
     // which comes forward when the desktop cannot be told.
@@ -356,13 +361,13 @@ void WindowSet::showStatistics(int first, int last)
     m_statistics->exec();
 }
 
-void WindowSet::writeReport()
+void WindowSet::writeReport(QWidget *over, int first, int last, bool chartAsShown)
 {
     ReportDetails details = rememberedReportDetails();
-    if (!m_dialogs->askReportDetails(m_data.get(), details))
+    if (!m_dialogs->askReportDetails(over, details))
         return;
     rememberReportDetails(details);
-    const QString path = m_dialogs->askFile(m_data.get(), {FileQuestion::Kind::Save, "reportDialog",
+    const QString path = m_dialogs->askFile(over, {FileQuestion::Kind::Save, "reportDialog",
                                                            QStringLiteral("Guardar informe de ensayo"),
                                                            {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"), {}, {}});
     if (path.isEmpty())
@@ -376,17 +381,17 @@ void WindowSet::writeReport()
     pages.summary = reportSummary(recording, details, made);
     pages.notes = details.notes;
     pages.channels = channelSetupTable(channels);
-    const int samples = recording.sampleCount();
-    pages.statistics = statisticsTable(statisticsOf(recording, 1, samples, &channels), recording, channels);
-    pages.statisticsSpan = statisticsSpanText(recording, 1, samples);
+    pages.statistics = statisticsTable(statisticsOf(recording, first, last, &channels), recording, channels);
+    pages.statisticsSpan = statisticsSpanText(recording, first, last);
     pages.made = formatDate(made.date()) + QLatin1Char(' ') + formatTime(made.time());
-    // As "GRAFICAR" would chart the grid now.
-    m_chart->setSource(m_data->cells(), recording);
+    // From the data window, as "GRAFICAR" would chart the grid now.
+    if (!chartAsShown)
+        m_chart->setSource(m_data->cells(), recording);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
-    if (!writeTestReportPdf(&buffer, pages, [this](QCPPainter &painter, const QRectF &target) {
-            m_chart->paintForReport(painter, target);
+    if (!writeTestReportPdf(&buffer, pages, [this, chartAsShown](QCPPainter &painter, const QRectF &target) {
+            m_chart->paintForReport(painter, target, chartAsShown);
         }))
         throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, QStringLiteral("no se pudo dibujar el PDF")));
     writeAdditionFile(path, pdf);

@@ -73,8 +73,9 @@ public:
     // "Estadísticas" over rows `first` to `last` of the data window's recording.
     void showStatistics(int first, int last);
     // "Informe de ensayo": asks the operator's details and a file, and writes
-    // the data window's recording there as one PDF.
-    void writeReport();
+    // the data window's recording there as one PDF, with the statistics of
+    // rows `first` to `last` and the chart as it is shown or rebuilt.
+    void writeReport(QWidget *over, int first, int last, bool chartAsShown);
 
     // Where every download is kept, on disk as it arrives.
     QString archiveFolder() const { return m_session.archiveFolder(); }
