@@ -422,16 +422,25 @@ QStringList readingReadout(const ChannelSetting &setting, double reading, double
     return lines;
 }
 
-QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown)
+QString plottedUnit(const ChannelSetting &setting)
+{
+    const ChannelConversion &c = setting.conversion;
+    return c.converts() ? c.unitText() : QStringLiteral("mV");
+}
+
+QStringList plottedUnits(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown)
 {
     QStringList units;
     for (size_t k = 0; k < size_t(kChannelCount); ++k) {
-        if (!shown[k])
-            continue;
-        const ChannelConversion &c = channels[k].conversion;
-        const QString unit = c.converts() ? c.unitText() : QStringLiteral("mV");
-        if (!units.contains(unit))
+        const QString unit = plottedUnit(channels[k]);
+        if (shown[k] && !units.contains(unit))
             units << unit;
     }
+    return units;
+}
+
+QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown)
+{
+    const QStringList units = plottedUnits(channels, shown);
     return units.size() == 1 && !units.first().isEmpty() ? units.first() : QStringLiteral("valor");
 }

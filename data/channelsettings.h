@@ -126,4 +126,9 @@ QString channelHeading(const ChannelSetting &setting);
 QStringList readingReadout(const ChannelSetting &setting, double reading, double value);
 // The value axis's title for the channels shown in their units: their one
 // unit ("mV" for a channel not converted), or "valor" when they differ.
+// The unit a channel's line is drawn in with converted units: its own, or
+// "mV" for a channel not converted.
+QString plottedUnit(const ChannelSetting &setting);
+// Those of the channels shown, each once, in channel order.
+QStringList plottedUnits(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown);
 QString unitsAxisTitle(const ChannelSettings &channels, const std::array<bool, kChannelCount> &shown);

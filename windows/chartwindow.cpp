@@ -183,18 +183,12 @@ void ChartWindow::showAxes()
     if (m_convertedUnits) {
         // One value axis per unit among the lines shown, in channel order;
         // a hidden line goes with its unit, else on the first.
-        const auto shown = shownChannels(chart);
-        const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
-        auto unitOf = [this](int k) {
-            const ChannelConversion &c = m_channels[size_t(k)].conversion;
-            return c.converts() ? c.unitText() : QStringLiteral("mV");
-        };
-        titles.clear();
+        auto shown = shownChannels(chart);
+        if (std::find(shown.cbegin(), shown.cend(), true) == shown.cend())
+            shown.fill(true);
+        titles = plottedUnits(m_channels, shown);
         for (int k = 0; k < kChannelCount; ++k)
-            if ((shown[size_t(k)] || !anyShown) && !titles.contains(unitOf(k)))
-                titles << unitOf(k);
-        for (int k = 0; k < kChannelCount; ++k)
-            axisOf[size_t(k)] = qMax(0, int(titles.indexOf(unitOf(k))));
+            axisOf[size_t(k)] = qMax(0, int(titles.indexOf(plottedUnit(m_channels[size_t(k)]))));
         // What the lines shown are in: millivolts, one unit, or several.
         if (titles.size() > 1)
             heading = QStringLiteral("VALORES VERSUS TIEMPO");
