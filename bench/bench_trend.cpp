@@ -10,10 +10,12 @@
 #include "core/files.h"
 #include "data/livelog.h"
 #include "data/savedfile.h"
+#include "data/statistics.h"
 #include "data/trendhistory.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "widgets/channelplot.h"
+#include "windows/chartwindow.h"
 #include "windows/datawindow.h"
 #include "windows/trendwindow.h"
 
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr qint64 kStart = 1'780'000'000'000LL;
@@ -164,29 +167,75 @@ QString largestLiveRecording(const QString &folder)
     return path;
 }
 
+// Each phase of opening the largest live log: the file read and decoded;
+// into the data window, shown and its grid painted; the chart rebuilt from
+// that grid and painted; the statistics of every row; into a trend. Time and
+// peak memory above the rest before the phase (the windows exist at start-up).
+enum class Into { Reading, DataWindow, Chart, Statistics, Trend };
+
 void BM_OpenLargestLiveRecording(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = largestLiveRecording(dir.path());
-    const bool intoTrend = state.range(0) == 1;
-    qint64 rows = 0;
+    static QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    static const QString path = largestLiveRecording(dir.path()); // made once for every phase
+    const Into into = Into(state.range(0));
+    qint64 rows = 0, peak = 0;
     for (auto _ : state) {
-        const SavedFile file = readSavedFile(path);
-        rows = file.recording.readings.size();
-        if (intoTrend) {
-            TrendWindow trend;
-            trend.showRecording(file, path);
-        } else {
-            CurrentRecording current;
-            DataWindow window(current);
-            current.setSavedFile(file);
-            window.rebuild();
+        state.PauseTiming();
+        CurrentRecording current;
+        auto data = std::make_unique<DataWindow>(current);
+        auto chart = std::make_unique<ChartWindow>();
+        auto trend = std::make_unique<TrendWindow>();
+        std::optional<SavedFile> file;
+        if (into != Into::Reading && into != Into::DataWindow && into != Into::Trend) {
+            file = readSavedFile(path);
+            current.setSavedFile(*file);
+            data->rebuild();
         }
+        QCoreApplication::processEvents();
+        const qint64 rest = statusKb("VmRSS");
+        resetPeakMemory();
+        state.ResumeTiming();
+        switch (into) {
+        case Into::Reading:
+            file = readSavedFile(path);
+            break;
+        case Into::DataWindow:
+            file = readSavedFile(path);
+            current.setSavedFile(*file);
+            data->show(); // rebuilt as it opens
+            data->repaint();
+            break;
+        case Into::Chart:
+            chart->setSource(data->cells(), data->recording());
+            chart->show();
+            part<ChannelPlot>(chart.get(), "chart")->replot(QCustomPlot::rpImmediateRefresh);
+            break;
+        case Into::Statistics: {
+            const RecordingStatistics s = statisticsOf(data->recording(), 1, data->recording().rowCount);
+            benchmark::DoNotOptimize(s[0].samples);
+            break;
+        }
+        case Into::Trend:
+            file = readSavedFile(path);
+            trend->showRecording(*file, path);
+            trend->show();
+            trend->repaint();
+            break;
+        }
+        state.PauseTiming();
+        peak = qMax(peak, statusKb("VmHWM") - rest);
+        rows = file ? qint64(file->recording.readings.size()) : 0;
+        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
-    state.counters["peak_rss_MB"] = megabytes(statusKb("VmHWM"));
+    state.counters["peak_MB_above_rest"] = megabytes(peak);
 }
-BENCHMARK(BM_OpenLargestLiveRecording)->Arg(0)->Arg(1)->ArgName("trend")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestLiveRecording)
+    ->DenseRange(0, 4)
+    ->ArgName("into_read_data_chart_statistics_trend")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TrendResidentMemory)->Arg(1)->Arg(3)->ArgName("days")->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace

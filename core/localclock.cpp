@@ -14,3 +14,22 @@ QDateTime LocalClock::at(qint64 utcMs)
     }
     return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, m_offsetSeconds);
 }
+
+QDateTime LocalTimeReader::at(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    const qint64 localMs = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86'400'000LL
+        + time.msecsSinceStartOfDay();
+    const qint64 minute = localMs >= 0 ? localMs / 60000 : -((-localMs + 59999) / 60000);
+    if (!m_known || minute != m_minute) {
+        const QDateTime start(date, QTime(time.hour(), time.minute()));
+        m_valid = start.isValid();
+        m_offsetSeconds = m_valid ? start.offsetFromUtc() : 0;
+        m_minute = minute;
+        m_known = true;
+    }
+    if (!m_valid)
+        return QDateTime(date, time); // in a gap the zone makes: its own answer
+    return QDateTime::fromMSecsSinceEpoch(localMs - m_offsetSeconds * 1000LL, Qt::OffsetFromUTC, m_offsetSeconds);
+}

@@ -19,3 +19,18 @@ private:
     bool m_known = false;
     int m_offsetSeconds = 0;
 };
+
+// The instants of local dates and times read back in order (a live log's
+// rows): the system's answer for the minute that holds each, asked once per
+// minute, as the offset changes only on a whole minute.
+class LocalTimeReader {
+public:
+    // As QDateTime(date, time) of the local zone; invalid where that is.
+    QDateTime at(QDate date, QTime time);
+
+private:
+    qint64 m_minute = 0; // local minutes since the epoch, of the offset held
+    bool m_known = false;
+    bool m_valid = false;
+    int m_offsetSeconds = 0;
+};

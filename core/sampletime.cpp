@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace {
 // A part written by twoDigitText: two or more digits.
 int partOf(QStringView text)
@@ -17,6 +19,33 @@ int partOf(QStringView text)
             return -1;
     const int value = text.toInt();
     return twoDigitText(value) == text ? value : -1;
+}
+
+// Two digits at `at`, -1 where either is not one.
+int twoDigitsAt(QStringView text, qsizetype at)
+{
+    const char16_t a = text[at].unicode(), b = text[at + 1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
+// The commonest form at once: every part two digits, the year after "20",
+// the separators at `shape`'s places ('d' for a digit; '2' and '0' for the
+// century of a year at 0 or 6). What the general reading below gives, or
+// nullopt when the text has another form.
+std::optional<SampleTime> timeOfShape(QStringView text, const char (&shape)[20], const int (&at)[6])
+{
+    if (text.size() != 19)
+        return std::nullopt;
+    for (int i = 0; i < 19; ++i)
+        if (shape[i] != 'd' && text[i] != QLatin1Char(shape[i]))
+            return std::nullopt;
+    int p[6];
+    for (int i = 0; i < 6; ++i)
+        if ((p[i] = twoDigitsAt(text, at[i])) < 0)
+            return std::nullopt;
+    return SampleTime{p[0], p[1], p[2], p[3], p[4], p[5]};
 }
 
 // Parts in the order given, each checked; the year last as four-digit text.
@@ -41,6 +70,9 @@ std::optional<SampleTime> sampleTimeOfTexts(QStringView date, QStringView time)
 
 std::optional<SampleTime> sampleTimeOfIso(QStringView iso)
 {
+    // A live log has one a row: "2026-12-12T10:35:12".
+    if (const auto t = timeOfShape(iso, "20dd-dd-ddTdd:dd:dd", {2, 5, 8, 11, 14, 17}))
+        return t;
     const qsizetype at = iso.indexOf(QLatin1Char('T'));
     if (at < 0)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <optional>
 
 namespace {
 QByteArray headingBeforeAlarms()
@@ -83,36 +84,118 @@ QString liveLogFileName(const QDateTime &connected)
     return QStringLiteral("en-vivo-%1.csv").arg(archiveStamp(connected));
 }
 
-bool parseLiveRow(QStringView line, LiveRow &row)
+namespace {
+// The forms liveRowText writes, read without the general conversions (a
+// file holds a row a second); anything else is read by those, as before.
+
+// One to nine digits; -1 otherwise.
+int plainInteger(QStringView f)
 {
-    const QList<QStringView> fields = line.split(QLatin1Char(','));
-    const qsizetype before = 2 + kChannelCount + 2;
-    if (fields.size() != before && fields.size() != before + 1)
+    if (f.isEmpty() || f.size() > 9)
+        return -1;
+    int v = 0;
+    for (QChar c : f) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// Digits, then a point and digits or not, up to 30 characters.
+std::optional<double> plainDecimal(QStringView f)
+{
+    char buffer[32];
+    if (f.isEmpty() || f.size() > 30)
+        return std::nullopt;
+    bool point = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char16_t c = f[i].unicode();
+        if (c == u'.' && !point && i > 0 && i + 1 < f.size())
+            point = true;
+        else if (c < u'0' || c > u'9')
+            return std::nullopt;
+        buffer[i] = char(c);
+    }
+    double v = 0;
+    if (std::from_chars(buffer, buffer + f.size(), v).ec != std::errc())
+        return std::nullopt;
+    return v;
+}
+
+// "2026-12-12T10:35:12" with a four-digit year, an existing date and an hour
+// below 24.
+bool plainDateTime(QStringView f, QDate &date, QTime &time)
+{
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
+    if (f.size() != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = f[i].unicode();
+        if (kShape[i] == 'd' ? (c < u'0' || c > u'9') : c != char16_t(kShape[i]))
+            return false;
+    }
+    const auto at = [&](int i, int n) { return plainInteger(f.mid(i, n)); };
+    date = QDate(at(0, 4), at(5, 2), at(8, 2));
+    time = QTime(at(11, 2), at(14, 2), at(17, 2));
+    return date.isValid() && time.isValid();
+}
+} // namespace
+
+bool parseLiveRow(QStringView line, LiveRow &row, LocalTimeReader *zone)
+{
+    constexpr qsizetype before = 2 + kChannelCount + 2;
+    // Split at the commas into at most the fields a row has.
+    std::array<QStringView, before + 1> fields;
+    qsizetype count = 0, from = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != u',')
+            continue;
+        if (count == qsizetype(fields.size()))
+            return false;
+        fields[size_t(count++)] = line.mid(from, i - from);
+        from = i + 1;
+    }
+    if (count != before && count != before + 1)
         return false;
     row.alarms.clear();
-    if (fields.size() > before) {
+    if (count > before) {
         row.alarms = fields[before].toLatin1();
         std::array<AlarmState, kChannelCount> states;
         if (!parseAlarmStates(row.alarms, states))
             return false;
     }
-    row.pcTime = QDateTime::fromString(fields[0].toString(), Qt::ISODate);
+    QDate date;
+    QTime time;
+    if (!plainDateTime(fields[0], date, time))
+        row.pcTime = QDateTime::fromString(fields[0].toString(), Qt::ISODate);
+    else
+        row.pcTime = zone ? zone->at(date, time) : QDateTime(date, time);
     const std::optional<SampleTime> logger = sampleTimeOfIso(fields[1]);
     if (!row.pcTime.isValid() || !logger)
         return false;
     row.loggerTime = *logger;
     for (int k = 0; k < kChannelCount; ++k) {
         const QStringView f = fields[2 + k];
-        bool ok = false;
-        const int v = f.toInt(&ok);
-        if (!ok || v < 0 || f.startsWith(QLatin1Char('+')))
-            return false;
+        int v = plainInteger(f);
+        if (v < 0) {
+            bool ok = false;
+            v = f.toInt(&ok);
+            if (!ok || v < 0 || f.startsWith(QLatin1Char('+')))
+                return false;
+        }
         row.readings[size_t(k)] = v;
     }
-    bool batteryOk = false, memoryOk = false;
-    row.battery = fields[2 + kChannelCount].toDouble(&batteryOk);
-    row.memory = fields[3 + kChannelCount].toDouble(&memoryOk);
-    return batteryOk && memoryOk;
+    const auto decimal = [](QStringView f, double &value) {
+        if (const std::optional<double> v = plainDecimal(f)) {
+            value = *v;
+            return true;
+        }
+        bool ok = false;
+        value = f.toDouble(&ok);
+        return ok;
+    };
+    return decimal(fields[2 + kChannelCount], row.battery) && decimal(fields[3 + kChannelCount], row.memory);
 }
 
 void LiveLog::begin(const QDateTime &connected)

@@ -7,6 +7,7 @@
 
 #include "core/channels.h"
 #include "core/files.h"
+#include "core/localclock.h"
 #include "data/timestamps.h"
 
 #include <QByteArray>
@@ -34,7 +35,9 @@ QByteArray liveRowText(const LiveRow &row);
 QString liveLogFileName(const QDateTime &connected);
 // One row as liveRowText writes it (without its line end), or as it was
 // written before the alarms' column; false for any other text.
-bool parseLiveRow(QStringView line, LiveRow &row);
+// With `zone`, the PC times of rows read in order take less asking of the
+// system's time zone.
+bool parseLiveRow(QStringView line, LiveRow &row, LocalTimeReader *zone = nullptr);
 
 class LiveLog {
 public:

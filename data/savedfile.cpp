@@ -236,10 +236,11 @@ SavedFile parseExport(const QByteArray &bytes, const QString &name)
 SavedFile parseLive(const QByteArray &bytes, const QString &name)
 {
     LiveRow row;
+    LocalTimeReader zone;
     std::vector<qint64> pcTimes;
     SavedFile file = parseSamples(bytes, name, SavedFile::Kind::Live, 1,
                                   [&](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
-                                      if (!parseLiveRow(QString::fromLatin1(line), row))
+                                      if (!parseLiveRow(QString::fromLatin1(line), row, &zone))
                                           return false;
                                       time = row.loggerTime; // as a download's: the logger's clock
                                       readings = row.readings;

@@ -48,6 +48,21 @@ QByteArray fileOf(int rows)
     return bytes;
 }
 
+// The process in the zone `tz` (a POSIX rule: no zone files needed) until
+// the guard goes.
+auto inZone(const char *tz)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", tz);
+    return qScopeGuard([oldTz, hadTz] {
+        if (hadTz)
+            qputenv("TZ", oldTz);
+        else
+            qunsetenv("TZ");
+    });
+}
+
 QStringList lines(const QString &path)
 {
     QFile f(path);
@@ -108,15 +123,7 @@ private slots:
     // and before the epoch, each the same as the system's own local time.
     void pcTimeFollowsTheZone()
     {
-        const QByteArray oldTz = qgetenv("TZ");
-        const bool hadTz = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-        const auto restore = qScopeGuard([&] {
-            if (hadTz)
-                qputenv("TZ", oldTz);
-            else
-                qunsetenv("TZ");
-        });
+        const auto zone = inZone("CET-1CEST,M3.5.0,M10.5.0/3");
         const qint64 starts[] = {
             QDateTime(QDate(2026, 3, 29), QTime(0, 58, 30), Qt::UTC).toMSecsSinceEpoch(),
             QDateTime(QDate(2026, 10, 25), QTime(0, 59, 0, 500), Qt::UTC).toMSecsSinceEpoch(),
@@ -132,6 +139,99 @@ private slots:
                 QCOMPARE(held.date(), local.date());
                 QCOMPARE(held.time(), local.time());
             }
+        }
+    }
+
+    // Rows written every second across both changes of summer time, read
+    // back: each PC time the instant the system gives its local date and
+    // time (in the hour that comes twice, the system's own choice).
+    void pcTimesReadBackAcrossTheZone()
+    {
+        const auto zone = inZone("CET-1CEST,M3.5.0,M10.5.0/3");
+        for (const QDateTime &start : {QDateTime(QDate(2026, 3, 29), QTime(0, 58, 30), Qt::UTC),
+                                       QDateTime(QDate(2026, 10, 25), QTime(0, 58, 30), Qt::UTC)}) {
+            LocalClock clock;
+            QByteArray bytes = liveLogHeading() + "\r\n";
+            QList<QDateTime> written;
+            for (int i = 0; i < 240; ++i) {
+                LiveRow row = rowAt(i % 60, 1000);
+                row.pcTime = clock.at(start.toMSecsSinceEpoch() + i * 1000);
+                written << row.pcTime;
+                bytes += liveRowText(row);
+            }
+            const SavedFile file = parseSavedFile(bytes, QStringLiteral("en-vivo.csv"));
+            QCOMPARE(qsizetype(file.pcTimesMs.size()), written.size());
+            for (qsizetype i = 0; i < written.size(); ++i)
+                QCOMPARE(file.pcTimesMs[size_t(i)],
+                         QDateTime(written[i].date(), written[i].time()).toMSecsSinceEpoch());
+        }
+    }
+
+    // A row's fields in the form written, and in others the general number
+    // and date readings take or refuse.
+    void rowFieldsReadBack_data()
+    {
+        QTest::addColumn<QString>("field"); // which field to replace
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("value"); // as read: the field's value as text
+        QTest::newRow("reading as written") << "canal1" << "4095" << true << "4095";
+        QTest::newRow("reading with zeros before") << "canal1" << "0012" << true << "12";
+        QTest::newRow("reading of ten digits") << "canal1" << "2147483647" << true << "2147483647";
+        QTest::newRow("reading past an int") << "canal1" << "2147483648" << false << "";
+        QTest::newRow("reading with a sign") << "canal1" << "+5" << false << "";
+        QTest::newRow("negative reading") << "canal1" << "-1" << false << "";
+        QTest::newRow("reading empty") << "canal1" << "" << false << "";
+        QTest::newRow("battery as written") << "bateria" << "75.5" << true << "75.5";
+        QTest::newRow("battery with an exponent") << "bateria" << "1e+20" << true << "1e+20";
+        QTest::newRow("battery negative") << "bateria" << "-3" << true << "-3";
+        QTest::newRow("battery ending in a point") << "bateria" << "75." << true << "75";
+        QTest::newRow("battery a word") << "bateria" << "mucha" << false << "";
+        QTest::newRow("PC time as written") << "pc" << "2026-12-12T10:35:12" << true << "2026-12-12T10:35:12";
+        QTest::newRow("PC time with milliseconds") << "pc" << "2026-12-12T10:35:12.250" << true
+                                                   << "2026-12-12T10:35:12.250";
+        QTest::newRow("PC time of a year before 1000") << "pc" << "987-01-02T03:04:05" << false << "";
+        QTest::newRow("PC time of no day") << "pc" << "2026-02-30T10:35:12" << false << "";
+        QTest::newRow("PC time at 24:00") << "pc" << "2026-12-12T24:00:00" << true << "2026-12-13T00:00:00.000";
+        QTest::newRow("logger time as written") << "registrador" << "2026-12-11T14:30:07" << true << "26 12 11 14 30 7";
+        QTest::newRow("logger time carried") << "registrador" << "20105-13-32T25:60:61" << true << "105 13 32 25 60 61";
+        QTest::newRow("logger time of one digit") << "registrador" << "2026-12-11T14:30:7" << false << "";
+        QTest::newRow("logger time of another century") << "registrador" << "1999-12-11T14:30:07" << false << "";
+    }
+    void rowFieldsReadBack()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(QString, value);
+        QStringList fields = QString::fromLatin1(liveRowText(rowAt(7, 1000)).chopped(2)).split(QLatin1Char(','));
+        const int at = field == QLatin1String("pc") ? 0
+            : field == QLatin1String("registrador") ? 1
+            : field == QLatin1String("bateria")     ? 18
+                                                    : 2;
+        fields[at] = text;
+        const QString line = fields.join(QLatin1Char(','));
+        for (const bool reader : {false, true}) { // alone, and as a file's rows are read
+            LiveRow row;
+            LocalTimeReader zone;
+            QCOMPARE(parseLiveRow(line, row, reader ? &zone : nullptr), read);
+            if (!read)
+                continue;
+            if (at == 0)
+                QCOMPARE(row.pcTime.toString(Qt::ISODateWithMs).left(value.size()), value);
+            else if (at == 1)
+                QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(row.loggerTime.year)
+                             .arg(row.loggerTime.month)
+                             .arg(row.loggerTime.day)
+                             .arg(row.loggerTime.hour)
+                             .arg(row.loggerTime.minute)
+                             .arg(row.loggerTime.second),
+                         value);
+            else if (at == 18)
+                QCOMPARE(row.battery, value.toDouble());
+            else
+                QCOMPARE(QString::number(row.readings[0]), value);
         }
     }
 
