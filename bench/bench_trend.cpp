@@ -4,10 +4,13 @@
 // trend's history; one drawing of the window (the extent of the span, every
 // column summarised, painted) at each span, after a day of frames at one a
 // second and at the wire's rate of about 18.5 a second; the process's memory
-// after days of frames fed fast; and the largest live log opened in
-// the data window and in a trend.
+// after days of frames fed fast; the largest live log opened in the data
+// window, charted, summed up and opened in a trend; the data window
+// scrolled through it.
 
 #include "core/files.h"
+#include "data/csvexport.h"
+#include "data/export.h"
 #include "data/livelog.h"
 #include "data/savedfile.h"
 #include "data/statistics.h"
@@ -17,10 +20,12 @@
 #include "widgets/channelplot.h"
 #include "windows/chartwindow.h"
 #include "windows/datawindow.h"
+#include "windows/stringgrid.h"
 #include "windows/trendwindow.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -145,7 +150,7 @@ void BM_TrendResidentMemory(benchmark::State &state)
 }
 // A live log as large as the program opens (a day and more at a
 // frame a second), read into the data window's grid and into a trend.
-QString largestLiveRecording(const QString &folder)
+QString largestLiveRecordingIn(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/en-vivo-2026-12-12-000000.csv");
     QFile f(path);
@@ -167,18 +172,28 @@ QString largestLiveRecording(const QString &folder)
     return path;
 }
 
+// Made once for every benchmark that opens it.
+const QString &largestLiveRecording()
+{
+    static QTemporaryDir dir;
+    static const QString path = largestLiveRecordingIn(dir.path());
+    return path;
+}
+
 // Each phase of opening the largest live log: the file read and decoded;
 // into the data window, shown and its grid painted; the chart rebuilt from
-// that grid and painted; the statistics of every row; into a trend. Time and
+// that grid and painted; the statistics of every row; into a trend; its CSV
+// export; its text export ("GUARDAR") from the grid. Time and
 // peak memory above the rest before the phase (the windows exist at start-up).
-enum class Into { Reading, DataWindow, Chart, Statistics, Trend };
+enum class Into { Reading, DataWindow, Chart, Statistics, Trend, Csv, TextExport };
 
 void BM_OpenLargestLiveRecording(benchmark::State &state)
 {
-    static QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    static const QString path = largestLiveRecording(dir.path()); // made once for every phase
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const QString &path = largestLiveRecording();
     const Into into = Into(state.range(0));
+    const ChannelSettings channels = defaultChannelSettings();
     qint64 rows = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -216,6 +231,12 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
             benchmark::DoNotOptimize(s[0].samples);
             break;
         }
+        case Into::Csv:
+            benchmark::DoNotOptimize(csvText(data->recording(), &channels).size());
+            break;
+        case Into::TextExport:
+            benchmark::DoNotOptimize(exportText(data->cells(), data->recording().rowCount).size());
+            break;
         case Into::Trend:
             file = readSavedFile(path);
             trend->showRecording(*file, path);
@@ -232,10 +253,41 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
     state.counters["peak_MB_above_rest"] = megabytes(peak);
 }
 BENCHMARK(BM_OpenLargestLiveRecording)
-    ->DenseRange(0, 4)
-    ->ArgName("into_read_data_chart_statistics_trend")
+    ->DenseRange(0, 6)
+    ->ArgName("into_read_data_chart_statistics_trend_csv_text")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The data window holding the largest live log, shown: one scroll step and
+// the grid's repaint with its row numbers, a page down at a time to the end
+// and up again, or from the first row to the last and back.
+void BM_ScrollTheLargestRecording(benchmark::State &state)
+{
+    const QString &path = largestLiveRecording();
+    CurrentRecording current;
+    DataWindow data(current);
+    current.setSavedFile(readSavedFile(path));
+    data.show();
+    QCoreApplication::processEvents();
+    auto *grid = part<StringGrid>(&data, "grid");
+    QScrollBar *bar = grid->verticalScrollBar();
+    const bool jump = state.range(0) == 1;
+    int direction = 1;
+    for (auto _ : state) {
+        if (jump) {
+            bar->setValue(bar->value() == bar->minimum() ? bar->maximum() : bar->minimum());
+        } else {
+            if (bar->value() == bar->maximum())
+                direction = -1;
+            else if (bar->value() == bar->minimum())
+                direction = 1;
+            bar->setValue(bar->value() + direction * bar->pageStep());
+        }
+        grid->repaint(); // the cells and the row numbers
+    }
+    state.counters["rows"] = double(data.recording().rowCount);
+}
+BENCHMARK(BM_ScrollTheLargestRecording)->Arg(0)->Arg(1)->ArgName("jump_to_the_other_end")->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TrendResidentMemory)->Arg(1)->Arg(3)->ArgName("days")->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace

@@ -15,8 +15,10 @@ void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
         if (rows <= 0)
             continue;
         points.reserve(rows);
-        for (int r = 1; r <= rows; ++r)
-            points.append(realValue(cell(chartColumn(k), r)));
+        for (int r = 1; r <= rows; ++r) {
+            const std::optional<double> held = cell.number(chartColumn(k), r);
+            points.append(held ? *held : realValue(cell(chartColumn(k), r)));
+        }
     }
 }
 

@@ -43,14 +43,24 @@ QString damageText(const QString &name, qsizetype line, qsizetype shown)
 // The 1-based line of the first byte that no text of ours holds, or 0.
 qsizetype firstBinaryLine(const QByteArray &bytes)
 {
-    qsizetype line = 1;
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n')
-            ++line;
-        else if ((c < 0x20 && c != '\r' && c != '\t') || c == 0x7f)
-            return line;
+    const auto binary = [](unsigned char c) {
+        return ((c < 0x20) & (c != '\r') & (c != '\n') & (c != '\t')) | (c == 0x7f);
+    };
+    // Block by block without a branch per byte (the compiler does a block in
+    // a few instructions): a live log is megabytes of text.
+    constexpr qsizetype kBlock = 64;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype at = 0;
+    for (; at + kBlock <= bytes.size(); at += kBlock) {
+        unsigned any = 0;
+        for (qsizetype i = 0; i < kBlock; ++i)
+            any |= unsigned(binary(p[at + i]));
+        if (any)
+            break;
     }
+    for (; at < bytes.size(); ++at)
+        if (binary(p[at]))
+            return 1 + std::count(p, p + at, '\n');
     return 0;
 }
 
@@ -153,14 +163,15 @@ public:
         : m_bytes(bytes)
     {
     }
-    bool next(QByteArray &line)
+    // The line lives as long as the bytes.
+    bool next(QByteArrayView &line)
     {
         if (m_pos >= m_bytes.size())
             return false;
         qsizetype end = m_bytes.indexOf('\n', m_pos);
         if (end < 0)
             end = m_bytes.size();
-        line = m_bytes.mid(m_pos, end - m_pos);
+        line = QByteArrayView(m_bytes).sliced(m_pos, end - m_pos);
         if (line.endsWith('\r'))
             line.chop(1);
         m_pos = end + 1;
@@ -184,7 +195,7 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
                        RowParser parseRow)
 {
     FileLines lines(bytes);
-    QByteArray line;
+    QByteArrayView line;
     for (int i = 0; i < headingLines; ++i)
         lines.next(line);
     SavedFile file;
@@ -192,7 +203,16 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
     file.recording.form = Recording::Form::Saved;
     std::optional<SampleTime> time;
     ChannelReadings readings{};
+    bool first = true;
     while (lines.next(line)) {
+        if (first) {
+            // Room for as many rows as the file holds of the first one's
+            // length: the samples are not moved again as they grow.
+            const qsizetype rows = qMin<qsizetype>(bytes.size() / (line.size() + 2) + 1, 1 << 22);
+            file.recording.readings.reserve(rows);
+            file.recording.times.reserve(rows);
+            first = false;
+        }
         if (line.isEmpty() && lines.atEnd())
             break; // a blank line at the very end
         if (!parseRow(line, time, readings) || !addSample(file.recording, time, readings)) {
@@ -214,7 +234,7 @@ SavedFile parseSamples(const QByteArray &bytes, const QString &name, SavedFile::
 SavedFile parseExport(const QByteArray &bytes, const QString &name)
 {
     FileLines lines(bytes);
-    QByteArray line;
+    QByteArrayView line;
     lines.next(line); // the heading
     if (!lines.next(line) || !line.isEmpty())
         refuseLine(name, 2);
@@ -222,7 +242,7 @@ SavedFile parseExport(const QByteArray &bytes, const QString &name)
     QList<int> order, firstOrder;
     SavedFile file = parseSamples(
         bytes, name, SavedFile::Kind::Export, 2,
-        [&](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+        [&](QByteArrayView line, std::optional<SampleTime> &time, ChannelReadings &readings) {
             if (!splitExportRow(QString::fromLatin1(line), cells) || !exportSample(cells, time, readings, order))
                 return false;
             if (firstOrder.isEmpty())
@@ -237,10 +257,11 @@ SavedFile parseLive(const QByteArray &bytes, const QString &name)
 {
     LiveRow row;
     LocalTimeReader zone;
+    QString text; // one line's, its room kept from row to row
     std::vector<qint64> pcTimes;
     SavedFile file = parseSamples(bytes, name, SavedFile::Kind::Live, 1,
-                                  [&](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
-                                      if (!parseLiveRow(QString::fromLatin1(line), row, &zone))
+                                  [&](QByteArrayView line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+                                      if (!parseLiveRow(text = QLatin1StringView(line), row, &zone))
                                           return false;
                                       time = row.loggerTime; // as a download's: the logger's clock
                                       readings = row.readings;
@@ -256,7 +277,7 @@ SavedFile parseLive(const QByteArray &bytes, const QString &name)
 SavedFile parseCsv(const QByteArray &bytes, const QString &name)
 {
     return parseSamples(bytes, name, SavedFile::Kind::Csv, 1,
-                        [](const QByteArray &line, std::optional<SampleTime> &time, ChannelReadings &readings) {
+                        [](QByteArrayView line, std::optional<SampleTime> &time, ChannelReadings &readings) {
                             return parseCsvRow(QString::fromUtf8(line), time, readings);
                         });
 }
@@ -393,7 +414,7 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         refuse(name, tooLarge(limit == kLiveLogLimit));
     if (const qsizetype line = firstBinaryLine(bytes))
         refuseLine(name, line);
-    QByteArray first;
+    QByteArrayView first;
     FileLines(bytes).next(first);
     if (first == exportHeading())
         return parseExport(bytes, name);

@@ -124,6 +124,27 @@ private slots:
         app.tearDown();
     }
 
+    // The chart takes each channel cell as its text reads, whether or not
+    // the grid holds it as a number: readings beyond four digits are shown
+    // with four significant digits, and charted so.
+    void chartTakesTheCellsAsTheyRead()
+    {
+        const QList<int> readings{0, 12, 4095, 9999, 10000, 12345, 65535};
+        const auto reading = [&](int k, int r) { return readings[(k + r) % readings.size()]; };
+        app.current->setDump(dumpOf(int(readings.size()), reading, QStringLiteral(" 05/03/05 00:00:10  4")));
+        app.data->rebuild();
+        chart()->setSource(app.data->cells(), app.data->recording());
+        chart()->show();
+        const CellReader cells = app.data->cells();
+        for (int k = 1; k <= kChannelCount; ++k)
+            for (int r = 1; r <= int(readings.size()); ++r) {
+                const QString text = cells(chartColumn(k), r);
+                QCOMPARE(plot()->linePoints(k - 1).at(r - 1), realValue(text));
+                if (reading(k, r) == 12345)
+                    QCOMPARE(realValue(text), 12340.0); // "1,234E4", not the reading
+            }
+    }
+
     // --- the views beside the specified one -----------------------------
     // Resting the pointer on a point gives its channel, sample, time, reading
     // and converted value; away from every line, nothing.

@@ -12,6 +12,7 @@
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
+#include "data/gridmodel.h"
 #include "windows/stringgrid.h"
 #include "data/timestamps.h"
 
@@ -383,6 +384,50 @@ private slots:
         runGuarded([this] { app.data->onSaveClicked(); });
         QVERIFY(app.errors.isEmpty());
         QCOMPARE(readFile(path), ::exportHeading() + "\r\n\r\n" + dataLines);
+    }
+
+    // A column's cells come in runs; one written over part of another
+    // leaves the rest of the older showing, each cell at its own place.
+    // Steps: "N first count" row numbers 1.. from `first`; "F first a,b"
+    // those texts; "S row text" one cell; "C first last" emptied.
+    void columnRunsKeepWhatIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("rows"); // rows 0 to 6
+        QTest::newRow("a run") << QStringList{"N 1 5"} << "|1|2|3|4|5|";
+        QTest::newRow("a shorter run over its start") << QStringList{"N 1 6", "F 1 x,y"} << "|x|y|3|4|5|6";
+        QTest::newRow("a run over its end") << QStringList{"N 1 6", "F 5 x,y,z"} << "|1|2|3|4|x|y";
+        QTest::newRow("one cell inside") << QStringList{"N 1 6", "S 3 z"} << "|1|2|z|4|5|6";
+        QTest::newRow("emptied inside") << QStringList{"N 1 6", "C 2 4"} << "|1||||5|6";
+        QTest::newRow("a run over several") << QStringList{"F 1 a,b", "F 3 c,d", "N 2 2"} << "|a|1|2|d||";
+        QTest::newRow("emptied past the end, the heading kept") << QStringList{"S 0 H", "N 1 3", "C 1 100"}
+                                                                << "H||||||";
+        QTest::newRow("the same cell twice") << QStringList{"S 2 a", "S 2 b", "S 2 b"} << "||b||||";
+    }
+    void columnRunsKeepWhatIsNotWrittenOver()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, rows);
+        GridModel model(3);
+        model.setGridRowCount(7);
+        for (const QString &step : std::as_const(steps)) {
+            const QStringList p = step.split(QLatin1Char(' '));
+            const int first = p[1].toInt();
+            if (p[0] == QLatin1String("N"))
+                model.setColumn(1, first, p[2].toInt(), rowNumberTexts());
+            else if (p[0] == QLatin1String("F"))
+                model.setColumn(1, first, p[2].split(QLatin1Char(',')));
+            else if (p[0] == QLatin1String("S"))
+                model.setCell(1, first, p[2]);
+            else
+                model.clearCells(1, first, p[2].toInt());
+        }
+        QStringList shown;
+        for (int r = 0; r <= 6; ++r)
+            shown << model.cell(1, r);
+        QCOMPARE(shown.join(QLatin1Char('|')), rows);
+        QCOMPARE(model.cell(0, 1), QString()); // other columns untouched
+        QCOMPARE(model.cell(2, 1), QString());
     }
 
     // Ctrl+C: the selected rectangle as a spreadsheet pastes it, the

@@ -30,6 +30,7 @@
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
 #include "windows/shortcutswindow.h"
+#include "windows/stringgrid.h"
 #include "windows/trendwindow.h"
 #include "windows/alarmswindow.h"
 #include "windows/windowset.h"
@@ -377,5 +378,15 @@ int main(int argc, char *argv[])
     asked.exec();
     QFile::remove(blocker.fileName());
     QDir(rescue).removeRecursively();
+
+    // Last, as it changes the grid for what would follow: columns dragged by
+    // their headings (the time before the date, CH1 after CH4), scrolled down.
+    windows.session().current().setDump(QString::fromLatin1(fullMemory.dump(false)) + QLatin1Char('A'));
+    data->rebuild();
+    auto *grid = part<StringGrid>(data, "grid");
+    grid->moveColumn(2, 1);
+    grid->moveColumn(3, 6);
+    grid->scrollTo(grid->model()->index(1000, 0), QAbstractItemView::PositionAtTop);
+    save(data, dir, QStringLiteral("data-dragged-columns"));
     return 0;
 }

@@ -86,10 +86,10 @@ void writeHeadingRow(StringGrid *grid)
         grid->setCell(k + 2, 0, QStringLiteral("CH%1").arg(k));
 }
 
-// Writes a column given by its current index, in one go.
-void writeColumn(StringGrid *grid, int column, int firstRow, const QStringList &texts)
+// Shows `texts` in a column given by its current index, rows 1 to `rows`.
+void writeColumn(StringGrid *grid, int column, qsizetype rows, CellTextsPtr texts)
 {
-    grid->gridModel().setColumn(grid->logicalColumn(column), firstRow, texts);
+    grid->gridModel().setColumn(grid->logicalColumn(column), 1, rows, std::move(texts));
 }
 
 // Where a recording's column goes (1 the date, 2 the time, k + 2 channel k):
@@ -176,7 +176,8 @@ void DataWindow::addToGridMenu(QAction *action)
 CellReader DataWindow::cells() const
 {
     const StringGrid *g = grid;
-    return [g](int column, int row) { return g->cell(column, row); };
+    return {[g](int column, int row) { return g->cell(column, row); },
+            [g](int column, int row) { return g->gridModel().number(g->logicalColumn(column), row); }};
 }
 
 void DataWindow::showEvent(QShowEvent *e)
@@ -217,30 +218,13 @@ void DataWindow::showRecording()
         startTimeBox->setText(r.start.timeText());
     }
     if (r.hasTimes()) {
-        QStringList dates, times;
-        dates.reserve(r.times.size());
-        times.reserve(r.times.size());
-        for (const SampleTime &t : r.times) {
-            dates << t.dateText();
-            times << t.timeText();
-        }
-        writeColumn(grid, placeOf(r, 1), 1, dates);
-        writeColumn(grid, placeOf(r, 2), 1, times);
+        writeColumn(grid, placeOf(r, 1), r.times.size(), sampleDateTexts(r.times));
+        writeColumn(grid, placeOf(r, 2), r.times.size(), sampleTimeTexts(r.times));
     }
     writeHeadingRow(grid);
-    QStringList numbers;
-    numbers.reserve(r.rowCount);
-    for (int row = 1; row <= r.rowCount; ++row)
-        numbers << QString::number(row);
-    writeColumn(grid, 0, 1, numbers);
-    QList<QStringList> columns(kChannelCount);
-    for (QStringList &column : columns)
-        column.reserve(r.readings.size());
-    for (const ChannelReadings &readings : r.readings)
-        for (int k = 0; k < kChannelCount; ++k)
-            columns[k] << readingText(readings[size_t(k)]);
+    writeColumn(grid, 0, r.rowCount, rowNumberTexts());
     for (int k = 1; k <= kChannelCount; ++k)
-        writeColumn(grid, placeOf(r, k + 2), 1, columns[k - 1]);
+        writeColumn(grid, placeOf(r, k + 2), r.readings.size(), readingTexts(r.readings, k - 1));
 }
 
 void DataWindow::onSaveClicked()
