@@ -90,19 +90,24 @@ void StringGrid::setColumnWidthAt(int column, int width)
 
 QString StringGrid::selectionText() const
 {
-    QModelIndexList cells = selectionModel()->selectedIndexes();
-    if (cells.isEmpty() && currentIndex().isValid())
-        cells << currentIndex();
-    if (cells.isEmpty())
+    // From the ranges, not cell by cell: a day's rows are millions of cells.
+    QList<QPair<QModelIndex, QModelIndex>> corners;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        corners.append({range.topLeft(), range.bottomRight()});
+    if (corners.isEmpty() && currentIndex().isValid())
+        corners.append({currentIndex(), currentIndex()});
+    if (corners.isEmpty())
         return {};
     // In the grid's terms: the columns as they stand now, rows from 1.
     int left = INT_MAX, right = 0, top = INT_MAX, bottom = 0;
-    for (const QModelIndex &i : std::as_const(cells)) {
-        const int column = 1 + horizontalHeader()->visualIndex(i.column());
-        left = qMin(left, column);
-        right = qMax(right, column);
-        top = qMin(top, i.row() + 1);
-        bottom = qMax(bottom, i.row() + 1);
+    for (const auto &[topLeft, bottomRight] : std::as_const(corners)) {
+        for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+            const int column = 1 + horizontalHeader()->visualIndex(c);
+            left = qMin(left, column);
+            right = qMax(right, column);
+        }
+        top = qMin(top, topLeft.row() + 1);
+        bottom = qMax(bottom, bottomRight.row() + 1);
     }
     return tabSeparatedCells([this](int c, int r) { return cell(c, r); }, left, right, top, bottom);
 }
