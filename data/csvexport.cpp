@@ -37,22 +37,44 @@ int readingOfField(QStringView field)
 }
 } // namespace
 
-QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
+AddedColumns addedColumns(const ChannelSettings *channels)
 {
-    QList<int> converted; // indices of the channels with a column of their own
-    QList<int> junctions; // indices of the thermocouples
-    QByteArray out = heading();
+    AddedColumns added;
     for (int k = 0; channels && k < kChannelCount; ++k) {
         const ChannelSetting &s = (*channels)[size_t(k)];
         if (s.conversion.converts()) {
-            converted << k;
-            out += ',' + csvField(channelHeading(s));
+            added.converted << k;
+            added.headings << channelHeading(s);
         }
         if (s.conversion.kind == ChannelConversion::Kind::Thermocouple)
-            junctions << k;
+            added.junctions << k;
     }
-    for (int k : std::as_const(junctions))
-        out += ",union fria canal " + QByteArray::number(k + 1) + " (\xc2\xb0" "C)";
+    for (int k : std::as_const(added.junctions))
+        added.headings << QStringLiteral("union fria canal %1 (°C)").arg(k + 1);
+    return added;
+}
+
+QList<double> AddedColumns::values(const ChannelSettings &channels, const ChannelReadings &readings) const
+{
+    QList<double> out;
+    if (converted.isEmpty())
+        return out;
+    const ChannelValues all = channelValues(channels, readings);
+    for (int k : converted)
+        out << all[size_t(k)];
+    for (int k : junctions) {
+        const ChannelConversion &c = channels[size_t(k)].conversion;
+        out << (c.coldJunctionChannel > 0 ? all[size_t(c.coldJunctionChannel - 1)] : c.coldJunctionCelsius);
+    }
+    return out;
+}
+
+QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
+{
+    const AddedColumns added = addedColumns(channels);
+    QByteArray out = heading();
+    for (const QString &h : added.headings)
+        out += ',' + csvField(h);
     out += "\r\n";
     const int samples = recording.sampleCount();
     out.reserve(out.size() + qsizetype(samples) * 120);
@@ -63,18 +85,11 @@ QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
         const ChannelReadings &readings = recording.readings.at(i);
         for (int reading : readings)
             out += ',' + QByteArray::number(reading);
-        if (!converted.isEmpty()) {
-            const ChannelValues values = channelValues(*channels, readings);
-            auto number = [&out](double v) {
+        if (channels) {
+            for (double v : added.values(*channels, readings)) {
                 out += ',';
                 if (!std::isnan(v))
                     out += QByteArray::number(v, 'g', 15);
-            };
-            for (int k : std::as_const(converted))
-                number(values[size_t(k)]);
-            for (int k : std::as_const(junctions)) {
-                const ChannelConversion &c = (*channels)[size_t(k)].conversion;
-                number(c.coldJunctionChannel > 0 ? values[size_t(c.coldJunctionChannel - 1)] : c.coldJunctionCelsius);
             }
         }
         out += "\r\n";

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -23,6 +24,16 @@
 QByteArray csvField(const QString &text);
 
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels = nullptr);
+
+// The columns an export adds after the sixteen readings, as above.
+struct AddedColumns {
+    QList<int> converted; // channels (from 0) with a converted value
+    QList<int> junctions; // thermocouples (from 0), for their reference junction
+    QStringList headings;
+    // A sample's added values in the columns' order (NaN when out of range).
+    QList<double> values(const ChannelSettings &channels, const ChannelReadings &readings) const;
+};
+AddedColumns addedColumns(const ChannelSettings *channels);
 
 // Whether a first line is the heading csvText writes; columns added after
 // the sixteen channels are let through.

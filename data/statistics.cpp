@@ -69,12 +69,11 @@ QString twoDecimals(double v)
     return QString::number(v, 'f', 2).replace(QLatin1Char('.'), formatSettings().decimalSeparator);
 }
 
-QString timeOfRow(const Recording &recording, int row)
+TableCell timeOfRow(const Recording &recording, int row)
 {
     if (!recording.hasTimes() || row < 1 || row > recording.times.size())
         return QString();
-    const SampleTime &t = recording.times.at(row - 1);
-    return t.dateText() + QLatin1Char(' ') + t.timeText();
+    return recording.times.at(row - 1);
 }
 } // namespace
 
@@ -90,53 +89,78 @@ QString coveredText(const Recording &recording, int samples)
 }
 } // namespace
 
-QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
-                                   const ChannelSettings &channels)
+QList<TableRow> statisticsCells(const RecordingStatistics &statistics, const Recording &recording,
+                                const ChannelSettings &channels)
 {
     const bool limits = std::any_of(channels.cbegin(), channels.cend(), [](const ChannelSetting &s) {
         return s.alarm.high || s.alarm.low;
     });
-    QList<QStringList> rows;
-    rows << QStringList{QStringLiteral("Canal"),      QStringLiteral("Muestras"),
-                        QStringLiteral("Mínimo"),     QStringLiteral("Fecha y hora del mínimo"),
-                        QStringLiteral("Máximo"),     QStringLiteral("Fecha y hora del máximo"),
-                        QStringLiteral("Media"),      QStringLiteral("Mínimo convertido"),
-                        QStringLiteral("Máximo convertido"), QStringLiteral("Media convertida"),
-                        QStringLiteral("Unidad")};
+    QList<TableRow> rows;
+    rows << TableRow{QStringLiteral("Canal"),      QStringLiteral("Muestras"),
+                     QStringLiteral("Mínimo"),     QStringLiteral("Fecha y hora del mínimo"),
+                     QStringLiteral("Máximo"),     QStringLiteral("Fecha y hora del máximo"),
+                     QStringLiteral("Media"),      QStringLiteral("Mínimo convertido"),
+                     QStringLiteral("Máximo convertido"), QStringLiteral("Media convertida"),
+                     QStringLiteral("Unidad")};
     if (limits)
         rows.first() << QStringLiteral("Muestras sobre la alarma alta") << QStringLiteral("Tiempo sobre la alta")
                      << QStringLiteral("Muestras bajo la alarma baja") << QStringLiteral("Tiempo bajo la baja");
     for (int k = 0; k < kChannelCount; ++k) {
         const ChannelStatistics &s = statistics[size_t(k)];
         const ChannelSetting &channel = channels[size_t(k)];
-        QStringList row{channel.name, QString::number(s.samples)};
+        TableRow row{channel.name, qint64(s.samples)};
         if (s.samples == 0) {
             rows << row;
             continue;
         }
-        row << QString::number(s.minimum) << timeOfRow(recording, s.minimumRow) << QString::number(s.maximum)
-            << timeOfRow(recording, s.maximumRow) << twoDecimals(s.mean);
+        row << qint64(s.minimum) << timeOfRow(recording, s.minimumRow) << qint64(s.maximum)
+            << timeOfRow(recording, s.maximumRow) << s.mean;
         const ChannelConversion &c = channel.conversion;
         if (c.kind == ChannelConversion::Kind::Thermocouple) {
             if (s.valueSamples == 0)
                 row << QStringLiteral("fuera de rango") << QString() << QString();
             else
-                row << twoDecimals(s.valueMinimum) << twoDecimals(s.valueMaximum) << twoDecimals(s.valueMean);
+                row << s.valueMinimum << s.valueMaximum << s.valueMean;
             row << c.unitText();
         } else if (c.converts()) {
             // A negative gain turns the smallest reading into the largest value.
             const double a = c.apply(s.minimum), b = c.apply(s.maximum);
-            row << twoDecimals(qMin(a, b)) << twoDecimals(qMax(a, b)) << twoDecimals(c.apply(s.mean)) << c.unitText();
+            row << qMin(a, b) << qMax(a, b) << c.apply(s.mean) << c.unitText();
         }
         const ChannelAlarm &alarm = channel.alarm;
         if (alarm.high || alarm.low) {
             while (row.size() < 11)
                 row << QString();
-            row << (alarm.high ? QString::number(s.samplesAbove) : QString())
+            row << (alarm.high ? TableCell(qint64(s.samplesAbove)) : QString())
                 << (alarm.high ? coveredText(recording, s.samplesAbove) : QString())
-                << (alarm.low ? QString::number(s.samplesBelow) : QString())
+                << (alarm.low ? TableCell(qint64(s.samplesBelow)) : QString())
                 << (alarm.low ? coveredText(recording, s.samplesBelow) : QString());
         }
+        rows << row;
+    }
+    return rows;
+}
+
+QString tableCellText(const TableCell &cell)
+{
+    if (const auto *text = std::get_if<QString>(&cell))
+        return *text;
+    if (const auto *whole = std::get_if<qint64>(&cell))
+        return QString::number(*whole);
+    if (const auto *value = std::get_if<double>(&cell))
+        return twoDecimals(*value);
+    const SampleTime &t = std::get<SampleTime>(cell);
+    return t.dateText() + QLatin1Char(' ') + t.timeText();
+}
+
+QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
+                                   const ChannelSettings &channels)
+{
+    QList<QStringList> rows;
+    for (const TableRow &cells : statisticsCells(statistics, recording, channels)) {
+        QStringList row;
+        for (const TableCell &cell : cells)
+            row << tableCellText(cell);
         rows << row;
     }
     return rows;

@@ -6,6 +6,7 @@
 
 #include "data/channelsettings.h"
 #include "data/recording.h"
+#include "data/tablecells.h"
 
 #include <QList>
 #include <QStringList>
@@ -46,6 +47,13 @@ RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int l
 // high limit and the time they cover, the same below the low.
 QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const Recording &recording,
                                    const ChannelSettings &channels);
+// The same table as values: counts whole, minimum, maximum and means as
+// numbers, the times of the minimum and maximum as sample times.
+QList<TableRow> statisticsCells(const RecordingStatistics &statistics, const Recording &recording,
+                                const ChannelSettings &channels);
+// A cell as the statistics window shows it (two decimals with the
+// interface's decimal mark; a time as date and time).
+QString tableCellText(const TableCell &cell);
 
 // Cells separated by tabs, rows by line ends: for pasting into a spreadsheet.
 QString tabSeparated(const QList<QStringList> &rows);

@@ -13,6 +13,8 @@ packages=(
   fonts-liberation
   qt6-translations-l10n
   poppler-utils
+  # Excel workbooks, and the library the tests read them back with.
+  libxlsxwriter-dev python3-openpyxl
   # The alarms' notifications tried on a desktop of the tests' own.
   dunst dbus-daemon dbus-bin xvfb xauth
 )

@@ -9,6 +9,7 @@
 #include "appfixture.h"
 #include "dumpbuilder.h"
 #include "data/chartdata.h"
+#include "data/xlsxexport.h"
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
 #include "pdfcheck.h"
@@ -20,6 +21,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -114,6 +118,19 @@ class TestChart : public QObject {
         chart()->setSource(app.data->cells(), app.data->recording());
         chart()->show();
         plot()->replot();
+    }
+
+    // 30 samples ten minutes apart in the data window; channel 1 an oven's
+    // pressure, 0.5 × reading + 10 bar, with a high alarm at 900.
+    void openOvenDownload()
+    {
+        ChannelFields oven{QStringLiteral("Horno"), QStringLiteral("lineal"), QStringLiteral("0.5"),
+                           QStringLiteral("10"), QStringLiteral("bar"), {}, {}, QStringLiteral("900"), {}, {}, {}};
+        ChannelSettings channels = defaultChannelSettings();
+        channels[0] = channelSettingOf(1, oven, nullptr);
+        app.windows->session().acceptChannelSettings(channels);
+        app.current->setDump(dumpOf(30, [](int k, int r) { return 100 * k + r; }, QStringLiteral(" 26/03/05 00:15:10  3")));
+        app.data->rebuild();
     }
 
 private slots:
@@ -605,18 +622,95 @@ private slots:
         QCOMPARE(PrintPreview::chartArea(QRectF(0, 0, 1000, 800), margins, QSizeF(714, 441), keep), area);
     }
 
+    // "Exportar a Excel...": the workbook read back by a spreadsheet library:
+    // every date a date, every number a number, in every sheet; headings
+    // with names and units; the heading row kept in view.
+    void excelWorkbookHoldsValues()
+    {
+        if (!xlsxAvailable())
+            QSKIP("this build writes no workbooks");
+        openOvenDownload();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("datos.xlsx"));
+        app.dialogs().answerFile(path);
+        part<QAction>(app.data, "excelAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+
+        // Per sheet: its heading, the frozen cell, and per column the kinds
+        // of value its other rows hold.
+        static const char *script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for ws in book.worksheets:
+    rows = list(ws.iter_rows(values_only=True))
+    kinds = {}
+    for row in rows[1:]:
+        for c, v in enumerate(row):
+            if v is not None:
+                kinds.setdefault(str(c), set()).add(type(v).__name__)
+    out[ws.title] = {"heading": [str(v) for v in rows[0]], "freeze": ws.freeze_panes, "rows": len(rows) - 1,
+                     "kinds": {c: sorted(k) for c, k in kinds.items()}, "first": [str(v) for v in rows[1]],
+                     "width": ws.column_dimensions["A"].width}
+print(json.dumps(out))
+)";
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+            if (python.readAllStandardError().contains("No module named 'openpyxl'") || python.error() == QProcess::FailedToStart)
+                QSKIP("python3-openpyxl is not installed");
+            QFAIL("the workbook did not read back");
+        }
+        const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        QCOMPARE(book.keys(), (QStringList{QStringLiteral("Canales"), QStringLiteral("Datos"), QStringLiteral("Estadísticas")}));
+        const auto kinds = [&](const char *sheet, int column) {
+            QStringList k;
+            for (const QJsonValue &v : book[QString::fromUtf8(sheet)][QLatin1String("kinds")][QString::number(column)].toArray())
+                k << v.toString();
+            return k.join(QLatin1Char(','));
+        };
+        const QJsonObject data = book[QLatin1String("Datos")].toObject();
+        QCOMPARE(data[QLatin1String("rows")].toInt(), 30);
+        QCOMPARE(data[QLatin1String("freeze")].toString(), QStringLiteral("A2"));
+        QVERIFY(data[QLatin1String("width")].toDouble() >= 19);
+        const QJsonArray heading = data[QLatin1String("heading")].toArray();
+        QCOMPARE(heading.size(), 1 + kChannelCount + 1);
+        QCOMPARE(heading[0].toString(), QStringLiteral("Fecha y hora"));
+        QCOMPARE(heading[1].toString(), QStringLiteral("Horno (lectura)"));
+        QCOMPARE(heading[16].toString(), QStringLiteral("CANAL16 (lectura)"));
+        QCOMPARE(heading[17].toString(), QStringLiteral("Horno (bar)"));
+        QCOMPARE(kinds("Datos", 0), QStringLiteral("datetime"));
+        for (int c = 1; c <= kChannelCount; ++c)
+            QCOMPARE(kinds("Datos", c), QStringLiteral("int"));
+        QCOMPARE(kinds("Datos", 17), QStringLiteral("float,int")); // 60.5, 61 ...
+        // The first sample at the date and time the grid gives it; channel 1
+        // reads 101, so the oven 0.5 × 101 + 10 bar.
+        const QJsonArray first = data[QLatin1String("first")].toArray();
+        const QDateTime stamped = QDateTime::fromString(app.data->cells()(1, 1) + QLatin1Char(' ') + app.data->cells()(2, 1),
+                                                        QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QVERIFY(stamped.isValid());
+        QCOMPARE(first[0].toString(), stamped.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(first[1].toString(), QStringLiteral("101"));
+        QCOMPARE(first[17].toString(), QStringLiteral("60.5"));
+        // The set-up and the statistics: counts, limits and values as numbers,
+        // the times of the minimum and maximum as dates.
+        QCOMPARE(kinds("Canales", 0), QStringLiteral("int"));
+        QCOMPARE(kinds("Canales", 3), QStringLiteral("float"));
+        QCOMPARE(kinds("Canales", 8), QStringLiteral("int"));
+        QCOMPARE(kinds("Estadísticas", 0), QStringLiteral("str"));
+        for (int c : {1, 2, 4})
+            QCOMPARE(kinds("Estadísticas", c), QStringLiteral("int"));
+        for (int c : {3, 5})
+            QCOMPARE(kinds("Estadísticas", c), QStringLiteral("datetime"));
+        QCOMPARE(kinds("Estadísticas", 6), QStringLiteral("float")); // the means
+    }
+
     // "Informe de ensayo": one A4 PDF of the data window's download with what
     // the operator typed, every channel's set-up, the chart and the
     // statistics, every page numbered; the details offered again next time.
     void testReportDocumentsTheDownload()
     {
-        ChannelFields oven{QStringLiteral("Horno"), QStringLiteral("lineal"), QStringLiteral("0.5"),
-                           QStringLiteral("10"), QStringLiteral("bar"), {}, {}, QStringLiteral("900"), {}, {}, {}};
-        ChannelSettings channels = defaultChannelSettings();
-        channels[0] = channelSettingOf(1, oven, nullptr);
-        app.windows->session().acceptChannelSettings(channels);
-        app.current->setDump(dumpOf(30, [](int k, int r) { return 100 * k + r; }, QStringLiteral(" 26/03/05 00:15:10  3")));
-        app.data->rebuild();
+        openOvenDownload();
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("informe.pdf"));

@@ -5,8 +5,11 @@
 
 #include "simtest.h"
 #include "data/thermocouple.h"
+#include "data/xlsxexport.h"
+#include "windows/chartwindow.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -394,10 +397,24 @@ private slots:
             checkRecordsAreTheLoggers(readAll(path));
     }
 
-    // The keyboard alone: Tab to the connect switch, Space connects, Ctrl+D
-    // downloads, Escape closes the data window.
-    void keyboardAloneConnectsAndDownloads()
+    // The keyboard alone, from the start to every window closed: Tab to the
+    // connect switch, Space connects, Ctrl+D downloads; in the data window
+    // Ctrl+Shift+E exports to Excel, Ctrl+I writes the test report, Ctrl+F
+    // charts and Escape closes the chart, then the data window; Space
+    // disconnects. (The file and report questions answer themselves: they
+    // are the desktop's.)
+    void keyboardAloneFromConnectToDisconnect()
     {
+        QTemporaryDir dir;
+        const QString workbook = dir.filePath(QStringLiteral("datos.xlsx"));
+        const QString report = dir.filePath(QStringLiteral("informe.pdf"));
+        auto dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->file = [&](const FileQuestion &q) { return QLatin1String(q.name) == QLatin1String("excelDialog") ? workbook : report; };
+        dialogs->report = [](ReportDetails &details) {
+            details.operatorName = QStringLiteral("Ana");
+            return true;
+        };
+        windows->setDialogs(dialogs);
         main->setPortConfigured(true);
         main->show();
         main->activateWindow();
@@ -409,19 +426,62 @@ private slots:
         QVERIFY(connectedShown());
         QTRY_VERIFY_WITH_TIMEOUT(!part<QLineEdit>(main, "loggerTimeBox")->text().isEmpty(), 10000);
         DataWindow *data = windows->dataWindow();
-        bool escaped = false;
+        ChartWindow *chart = windows->chartWindow();
+        // Each tick presses the next key into whichever window is up: the
+        // data window and the chart are modal, each in a loop of its own.
+        int step = 0;
+        bool charted = false;
+        // A timer of its own: a timer's slot is not run again while it runs.
+        QTimer chartPoll;
+        connect(&chartPoll, &QTimer::timeout, this, [&] {
+            if (chart->isVisible() && chart->isActiveWindow()) {
+                charted = true;
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chart, Qt::Key_Escape);
+            }
+        });
+        chartPoll.start(20);
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!data->isVisible())
+            if (!data->isVisible() || step > 3)
                 return;
-            QTest::keyClick(data, Qt::Key_Escape);
-            escaped = !data->isVisible();
+            // As a desktop does when the window over it closes (offscreen has
+            // no window manager to do it).
+            if (!QApplication::activeWindow())
+                data->activateWindow();
+            // "GRAFICAR" clicks itself a moment after its key: the chart first.
+            if (!data->isActiveWindow() || (step == 3 && !charted))
+                return;
+            // Where the keyboard's keys go: the control with the focus.
+            QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : data;
+            switch (step++) {
+            case 0:
+                if (xlsxAvailable())
+                    QTest::keyClick(keys, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case 1:
+                QTest::keyClick(keys, Qt::Key_I, Qt::ControlModifier);
+                break;
+            case 2:
+                QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+                break;
+            case 3:
+                QTest::keyClick(data, Qt::Key_Escape);
+                break;
+            }
         });
         poll.start(20);
         QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(escaped, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(step >= 4 && !data->isVisible(), 20000);
+        QVERIFY(charted);
+        QVERIFY(!chart->isVisible());
         QCOMPARE(QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files).size(), 1);
-        QVERIFY(errors.isEmpty());
+        if (xlsxAvailable())
+            QVERIFY(readAll(workbook).startsWith("PK")); // a zip, as every .xlsx
+        QVERIFY(readAll(report).startsWith("%PDF"));
+        // Space again disconnects.
+        QTest::keyClick(part<RockerSwitch>(main, "connectSwitch"), Qt::Key_Space);
+        QVERIFY(disconnectedShown());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         main->hide();
     }
 

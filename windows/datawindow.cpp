@@ -8,6 +8,7 @@
 #include "core/palette.h"
 #include "data/csvexport.h"
 #include "data/export.h"
+#include "data/xlsxexport.h"
 #include "windows/stringgrid.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
@@ -144,6 +145,14 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     // context menu and the keyboard.
     openAction = addWindowAction(this, QStringLiteral("Abrir descarga o archivo..."), "openAction", QKeySequence::Open);
     csvAction = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Where this build writes workbooks.
+    QAction *excelAction = nullptr;
+    if (xlsxAvailable()) {
+        excelAction = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        connect(excelAction, &QAction::triggered, this,
+                [this] { runGuarded([this] { exportExcel(this, *m_dialogs, m_recording, m_channels); }); });
+    }
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
     QAction *reportAction = addWindowAction(this, QStringLiteral("Informe de ensayo..."), "reportAction",
@@ -155,7 +164,10 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
         if (const QString text = grid->selectionText(); !text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
     });
-    grid->addActions({copyAction, openAction, csvAction, statisticsAction, reportAction});
+    grid->addActions({copyAction, openAction, csvAction});
+    if (excelAction)
+        grid->addAction(excelAction);
+    grid->addActions({statisticsAction, reportAction});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);

@@ -4,6 +4,8 @@
 
 #include "core/errors.h"
 #include "core/usersettings.h"
+#include "data/export.h"
+#include "data/xlsxexport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -108,4 +110,12 @@ bool Dialogs::askReportDetails(QWidget *parent, ReportDetails &details)
         return false;
     details = {operatorBox->text(), sampleBox->text(), notesBox->toPlainText()};
     return true;
+}
+
+void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels)
+{
+    const QString path = dialogs.askFile(parent, {FileQuestion::Kind::Save, "excelDialog", QStringLiteral("Exportar a Excel"),
+                                                  {QStringLiteral("Libro de Excel (*.xlsx)")}, QStringLiteral("xlsx"), {}, {}});
+    if (!path.isEmpty())
+        writeAdditionFile(path, xlsxBytes(recordingSheets(recording, channels)));
 }

@@ -6,6 +6,8 @@
 // overwrite one, and what becomes of a cut-short download that the archive
 // could not keep.
 
+#include "data/channelsettings.h"
+#include "data/recording.h"
 #include "data/testreport.h"
 
 #include <QString>
@@ -47,3 +49,7 @@ public:
     // `details` holds them; false when the user cancels.
     virtual bool askReportDetails(QWidget *parent, ReportDetails &details);
 };
+
+// "Exportar a Excel...": asks for an .xlsx file and writes the recording's
+// workbook there; an AppError where it cannot.
+void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels);

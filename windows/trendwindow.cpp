@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/usersettings.h"
 #include "data/savedfiledata.h"
+#include "data/xlsxexport.h"
 #include "widgets/channelplot.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
@@ -146,6 +147,11 @@ void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
 
 void TrendWindow::showRecording(const SavedFile &file, const QString &name)
 {
+    if (!m_fromFile && xlsxAvailable()) {
+        QAction *excel = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        connect(excel, &QAction::triggered, this, &TrendWindow::excelRequested);
+    }
     m_fromFile = true;
     m_history = &m_own;
     m_history->clear();

@@ -83,6 +83,8 @@ public:
 signals:
     // "Abrir grabación en vivo...": a live log to look back at.
     void openRecordingRequested();
+    // "Exportar a Excel...": offered once the trend shows a recording's file.
+    void excelRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;

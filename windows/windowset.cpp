@@ -420,6 +420,9 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
         trend->setAttribute(Qt::WA_DeleteOnClose);
         trend->setChannelSettings(m_session.channelSettings());
         connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
+        connect(trend, &TrendWindow::excelRequested, this, [this, trend, recording = file.recording] {
+            runGuarded([&] { exportExcel(trend, *m_dialogs, recording, m_session.channelSettings()); });
+        });
         trend->showRecording(file, path);
         if (!file.damage.isEmpty())
             reportError(file.damage);
