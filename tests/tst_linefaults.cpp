@@ -6,6 +6,8 @@
 
 #include "simtest.h"
 
+#include <QElapsedTimer>
+
 class TestLineFaults : public SimTest {
     Q_OBJECT
 
@@ -44,7 +46,8 @@ private slots:
 
     // At the wire's pace, 14 bytes at a time as a FIFO hands them over: a
     // damaged frame costs only itself, whether a byte went missing or a
-    // letter came in; the live log has no gap of more than two periods.
+    // letter came in: no two frames decode more than two periods apart, and
+    // the live log has a row for every frame shown.
     void damagedFramesCostOnlyThemselves_data()
     {
         QTest::addColumn<QStringList>("fault");
@@ -57,6 +60,16 @@ private slots:
         const int period = 500;
         startSimulator(fault + QStringList{"--chunk", "14", "--interval", QString::number(period)}, true);
         QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        // When each frame decoded whole, to the millisecond (the live log
+        // keeps whole seconds only).
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> decodedAt;
+        QObject listening;
+        connect(link.get(), &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &frame) {
+            if (frame.complete())
+                decodedAt << clock.elapsed();
+        });
         connectAndWaitForFrame();
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 12, 20000);
         const QString path = windows->session().liveLogPath();
@@ -65,8 +78,8 @@ private slots:
         QVERIFY2(log.damage.isEmpty(), qPrintable(log.damage));
         QCOMPARE(qsizetype(log.pcTimesMs.size()), qsizetype(framesShown(frames)));
         qint64 longest = 0;
-        for (size_t i = 1; i < log.pcTimesMs.size(); ++i)
-            longest = qMax(longest, log.pcTimesMs[i] - log.pcTimesMs[i - 1]);
+        for (qsizetype i = 1; i < decodedAt.size(); ++i)
+            longest = qMax(longest, decodedAt[i] - decodedAt[i - 1]);
         // A damaged frame came, and nothing after it was lost.
         QVERIFY2(longest > 1.5 * period && longest < 2.5 * period, qPrintable(QStringLiteral("%1 ms").arg(longest)));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
