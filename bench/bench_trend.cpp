@@ -15,6 +15,7 @@
 #include "data/savedfile.h"
 #include "data/statistics.h"
 #include "data/trendhistory.h"
+#include "data/xlsxexport.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "widgets/channelplot.h"
@@ -183,9 +184,10 @@ const QString &largestLiveRecording()
 // Each phase of opening the largest live log: the file read and decoded;
 // into the data window, shown and its grid painted; the chart rebuilt from
 // that grid and painted; the statistics of every row; into a trend; its CSV
-// export; its text export ("GUARDAR") from the grid. Time and
+// export; its text export ("GUARDAR") from the grid; its Excel workbook
+// (where the build writes them). Time and
 // peak memory above the rest before the phase (the windows exist at start-up).
-enum class Into { Reading, DataWindow, Chart, Statistics, Trend, Csv, TextExport };
+enum class Into { Reading, DataWindow, Chart, Statistics, Trend, Csv, TextExport, Excel };
 
 void BM_OpenLargestLiveRecording(benchmark::State &state)
 {
@@ -237,6 +239,13 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
         case Into::TextExport:
             benchmark::DoNotOptimize(exportText(data->cells(), data->recording().rowCount).size());
             break;
+        case Into::Excel:
+            if (!xlsxAvailable()) {
+                state.SkipWithError("this build writes no workbooks");
+                break;
+            }
+            benchmark::DoNotOptimize(xlsxBytes(recordingSheets(data->recording(), channels)).size());
+            break;
         case Into::Trend:
             file = readSavedFile(path);
             trend->showRecording(*file, path);
@@ -253,8 +262,8 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
     state.counters["peak_MB_above_rest"] = megabytes(peak);
 }
 BENCHMARK(BM_OpenLargestLiveRecording)
-    ->DenseRange(0, 6)
-    ->ArgName("into_read_data_chart_statistics_trend_csv_text")
+    ->DenseRange(0, 7)
+    ->ArgName("into_read_data_chart_statistics_trend_csv_text_excel")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 Dialogs::~Dialogs() = default;
 
@@ -116,6 +118,10 @@ void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, 
 {
     const QString path = dialogs.askFile(parent, {FileQuestion::Kind::Save, "excelDialog", QStringLiteral("Exportar a Excel"),
                                                   {QStringLiteral("Libro de Excel (*.xlsx)")}, QStringLiteral("xlsx"), {}, {}});
-    if (!path.isEmpty())
-        writeAdditionFile(path, xlsxBytes(recordingSheets(recording, channels)));
+    if (path.isEmpty())
+        return;
+    // A day's recording takes a few seconds: the pointer says so meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    writeAdditionFile(path, xlsxBytes(recordingSheets(recording, channels)));
 }
