@@ -237,6 +237,31 @@ QString readingText(int reading)
     return mantissa + QLatin1Char('E') + QString::number(exponent);
 }
 
+int plainDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return -1;
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+bool hasShape(QStringView text, QLatin1StringView shape)
+{
+    if (text.size() != shape.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (shape[i] == QLatin1Char('d') ? (c < u'0' || c > u'9') : c != shape[i])
+            return false;
+    }
+    return true;
+}
+
 int readingOfText(QStringView text)
 {
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };

@@ -61,6 +61,12 @@ QString joinTimeText(QStringView hour, QStringView minute, QStringView second);
 QString isoDateTimeText(QStringView year, QStringView month, QStringView day, QStringView hour, QStringView minute,
                         QStringView second);
 
+// The value of one to nine digits "0" to "9" and nothing else, or -1.
+int plainDigits(QStringView text);
+// Whether `text` has `shape`'s length and characters: 'd' stands for a
+// digit, any other character for itself ("dddd-dd-ddTdd:dd:dd").
+bool hasShape(QStringView text, QLatin1StringView shape);
+
 // A channel reading as the grid shows it: plain decimal, or exponent form with
 // four significant digits and the settings' decimal separator from 10000 on.
 QString readingText(int reading);

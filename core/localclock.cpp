@@ -19,7 +19,8 @@ QDateTime LocalTimeReader::at(QDate date, QTime time)
 {
     if (!date.isValid() || !time.isValid())
         return QDateTime(date, time);
-    const qint64 localMs = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86'400'000LL
+    constexpr qint64 kEpochDay = 2'440'588; // 1970-01-01 as a Julian day
+    const qint64 localMs = (date.toJulianDay() - kEpochDay) * 86'400'000LL
         + time.msecsSinceStartOfDay();
     const qint64 minute = localMs >= 0 ? localMs / 60000 : -((-localMs + 59999) / 60000);
     if (!m_known || minute != m_minute) {

@@ -21,30 +21,16 @@ int partOf(QStringView text)
     return twoDigitText(value) == text ? value : -1;
 }
 
-// Two digits at `at`, -1 where either is not one.
-int twoDigitsAt(QStringView text, qsizetype at)
+// The commonest form at once: every part two digits at `at`, the year
+// after "20". What the general reading below gives, or nullopt when the
+// text has another form.
+std::optional<SampleTime> timeOfShape(QStringView text, QLatin1StringView shape, const int (&at)[6])
 {
-    const char16_t a = text[at].unicode(), b = text[at + 1].unicode();
-    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
-        return -1;
-    return (a - u'0') * 10 + (b - u'0');
-}
-
-// The commonest form at once: every part two digits, the year after "20",
-// the separators at `shape`'s places ('d' for a digit; '2' and '0' for the
-// century of a year at 0 or 6). What the general reading below gives, or
-// nullopt when the text has another form.
-std::optional<SampleTime> timeOfShape(QStringView text, const char (&shape)[20], const int (&at)[6])
-{
-    if (text.size() != 19)
+    if (!hasShape(text, shape))
         return std::nullopt;
-    for (int i = 0; i < 19; ++i)
-        if (shape[i] != 'd' && text[i] != QLatin1Char(shape[i]))
-            return std::nullopt;
     int p[6];
     for (int i = 0; i < 6; ++i)
-        if ((p[i] = twoDigitsAt(text, at[i])) < 0)
-            return std::nullopt;
+        p[i] = plainDigits(text.mid(at[i], 2));
     return SampleTime{p[0], p[1], p[2], p[3], p[4], p[5]};
 }
 
@@ -71,7 +57,7 @@ std::optional<SampleTime> sampleTimeOfTexts(QStringView date, QStringView time)
 std::optional<SampleTime> sampleTimeOfIso(QStringView iso)
 {
     // A live log has one a row: "2026-12-12T10:35:12".
-    if (const auto t = timeOfShape(iso, "20dd-dd-ddTdd:dd:dd", {2, 5, 8, 11, 14, 17}))
+    if (const auto t = timeOfShape(iso, QLatin1StringView("20dd-dd-ddTdd:dd:dd"), {2, 5, 8, 11, 14, 17}))
         return t;
     const qsizetype at = iso.indexOf(QLatin1Char('T'));
     if (at < 0)

@@ -88,20 +88,6 @@ namespace {
 // The forms liveRowText writes, read without the general conversions (a
 // file holds a row a second); anything else is read by those, as before.
 
-// One to nine digits; -1 otherwise.
-int plainInteger(QStringView f)
-{
-    if (f.isEmpty() || f.size() > 9)
-        return -1;
-    int v = 0;
-    for (QChar c : f) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
-
 // Digits, then a point and digits or not, up to 30 characters.
 std::optional<double> plainDecimal(QStringView f)
 {
@@ -127,15 +113,9 @@ std::optional<double> plainDecimal(QStringView f)
 // below 24.
 bool plainDateTime(QStringView f, QDate &date, QTime &time)
 {
-    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
-    if (f.size() != 19)
+    if (!hasShape(f, QLatin1StringView("dddd-dd-ddTdd:dd:dd")))
         return false;
-    for (int i = 0; i < 19; ++i) {
-        const char16_t c = f[i].unicode();
-        if (kShape[i] == 'd' ? (c < u'0' || c > u'9') : c != char16_t(kShape[i]))
-            return false;
-    }
-    const auto at = [&](int i, int n) { return plainInteger(f.mid(i, n)); };
+    const auto at = [&](int i, int n) { return plainDigits(f.mid(i, n)); };
     date = QDate(at(0, 4), at(5, 2), at(8, 2));
     time = QTime(at(11, 2), at(14, 2), at(17, 2));
     return date.isValid() && time.isValid();
@@ -177,7 +157,7 @@ bool parseLiveRow(QStringView line, LiveRow &row, LocalTimeReader *zone)
     row.loggerTime = *logger;
     for (int k = 0; k < kChannelCount; ++k) {
         const QStringView f = fields[2 + k];
-        int v = plainInteger(f);
+        int v = plainDigits(f);
         if (v < 0) {
             bool ok = false;
             v = f.toInt(&ok);
