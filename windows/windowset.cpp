@@ -182,7 +182,8 @@ void WindowSet::wire()
     // F1, and an entry in the context menus: every shortcut, listed.
     for (const auto &[name, window] : shortcutWindows()) {
         QAction *list = addWindowAction(window, QStringLiteral("Atajos de teclado"), "shortcutsAction", QKeySequence(Qt::Key_F1));
-        connect(list, &QAction::triggered, this, [this, window] { showShortcuts(window); });
+        // A structured binding cannot be captured before C++20 (clang refuses it).
+        connect(list, &QAction::triggered, this, [this, w = window] { showShortcuts(w); });
         if (window == m_data.get())
             m_data->addToGridMenu(list);
     }
