@@ -128,22 +128,32 @@ private slots:
     {
         QTest::addColumn<QFont>("font");
         QTest::addColumn<QRect>("box");
-        QTest::newRow("readout font") << systemFont(13, false) << QRect(2, 19, 44, 16);
-        QTest::newRow("bold, odd box") << arialFont(11, true) << QRect(1, 1, 37, 13);
-        QTest::newRow("large") << arialFont(16, true, true) << QRect(0, 3, 90, 24);
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("readout font") << systemFont(13, false) << QRect(2, 19, 44, 16) << 1.0;
+        QTest::newRow("readout font, scale 2") << systemFont(13, false) << QRect(2, 19, 44, 16) << 2.0;
+        QTest::newRow("bold, odd box") << arialFont(11, true) << QRect(1, 1, 37, 13) << 1.0;
+        QTest::newRow("large") << arialFont(16, true, true) << QRect(0, 3, 90, 24) << 1.0;
+        QTest::newRow("large, scale 1.5") << arialFont(16, true, true) << QRect(0, 3, 90, 24) << 1.5;
+        QTest::newRow("narrow box") << systemFont(13, false) << QRect(2, 19, 17, 16) << 1.0;
     }
     void numberTextDrawsAsDrawText()
     {
         QFETCH(QFont, font);
         QFETCH(QRect, box);
+        QFETCH(qreal, scale);
         const NumberText text(font);
-        auto render = [&](const QString &s, bool fast) {
-            QImage image(box.right() + 4, box.bottom() + 4, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::black);
+        // Glyphs, and pictures of them put together on the black box (what
+        // the readouts do), each against drawText; the face around is grey.
+        enum Way { Glyphs, Cells, DrawText };
+        auto render = [&](const QString &s, Way way) {
+            QImage image(QSize(box.right() + 4, box.bottom() + 4) * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::gray);
             QPainter p(&image);
+            p.fillRect(box, Qt::black);
             p.setPen(QColor(0, 255, 0));
-            if (fast) {
-                text.drawRightAligned(p, box, s);
+            if (way != DrawText) {
+                text.drawRightAligned(p, box, s, way == Cells ? QColor(Qt::black) : QColor());
             } else {
                 p.setFont(font);
                 p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, s);
@@ -155,8 +165,14 @@ private slots:
             samples << QString::number(v);
         samples << QStringLiteral("4095") << QStringLiteral("-12,5") << QStringLiteral("1.234,5") << QStringLiteral(" 7")
                 << QStringLiteral("1E5") << QString();
-        for (const QString &s : samples)
-            QVERIFY2(render(s, true) == render(s, false), qPrintable(s));
+        for (const QString &s : samples) {
+            const QImage glyphs = render(s, Glyphs);
+            QVERIFY2(render(s, Cells) == glyphs, qPrintable(s));
+            // A number wider than its box runs over the face as glyphs do
+            // (drawText places it otherwise; no readout is that narrow).
+            if (QFontMetrics(font).horizontalAdvance(s) <= box.width())
+                QVERIFY2(glyphs == render(s, DrawText), qPrintable(s));
+        }
     }
 
     // The face is cached: what changes must still show, and a new value must

@@ -33,7 +33,7 @@ void ClockDisplay::tick()
 
 QString ClockDisplay::text() const
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock.at(QDateTime::currentMSecsSinceEpoch());
     return m_mode == Date ? formatDate(now.date()) : formatTime(now.time());
 }
 

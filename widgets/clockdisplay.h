@@ -3,6 +3,8 @@
 #pragma once
 // Date or time of the PC clock, following it on its own.
 
+#include "core/localclock.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -23,4 +25,7 @@ private:
 
     QTimer m_timer;
     QString m_shown; // the text painted last
+    // Asked at every tick and paint: the zone once a minute, not a look at
+    // the zone file each time.
+    mutable LocalClock m_clock;
 };

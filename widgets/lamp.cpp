@@ -19,15 +19,8 @@ void Lamp::setLit(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
-    if (m_checkPending)
-        return;
-    m_checkPending = true;
-    QMetaObject::invokeMethod(this, &Lamp::updateIfChanged, Qt::QueuedConnection);
-}
-
-void Lamp::updateIfChanged()
-{
-    m_checkPending = false;
+    // Asked at once, not from a queued check: a queued call costs the event
+    // loop a wake-up of its own on every change, twice a frame.
     if (m_lit != m_painted)
         update();
 }

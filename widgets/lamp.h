@@ -14,7 +14,7 @@ public:
     bool isLit() const { return m_lit; }
     // Painted with the window's next paint: a frame that arrives in pieces
     // shows the lamp lit until it is whole. Lit and put out again before the
-    // events run (a frame in one piece), it is not painted at all.
+    // events run (a frame in one piece), it is painted out as it was.
     void setLit(bool lit);
     QSize sizeHint() const override { return {28, 34}; }
 
@@ -22,11 +22,8 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    void updateIfChanged();
-
     bool m_lit = false;
     bool m_painted = false; // the state last painted
-    bool m_checkPending = false;
     // Each state drawn once: the lamp changes twice a frame.
     QPixmap m_look[2];
 };

@@ -3,8 +3,12 @@
 #include "widgets/numbertext.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 const QString kCharacters = QStringLiteral("0123456789,.-+ ");
@@ -21,6 +25,8 @@ void NumberText::setFont(const QFont &font)
     m_raw = QRawFont::fromFont(font);
     m_glyphs.clear();
     m_kerning.clear();
+    m_cells.clear();
+    m_cellKey = CellKey();
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_height = metrics.ascent() + metrics.descent();
@@ -45,8 +51,10 @@ void NumberText::setFont(const QFont &font)
     }
 }
 
-void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text) const
+void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
 {
+    if (background.isValid() && drawFromCells(p, box, text, background))
+        return;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(text.size());
@@ -73,4 +81,151 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     run.setPositions(positions);
     const QPointF origin(box.x() + box.width() - x, box.y() + (box.height() - m_height) / 2 + m_ascent);
     p.drawGlyphRun(origin, run);
+}
+
+namespace {
+// The font's advances and kerning are whole 64ths of a pixel (FreeType's
+// unit), so a glyph's place in 64ths is exact and its phase well defined.
+bool inSixtyFourths(qreal v, qint64 &out)
+{
+    const qreal scaled = v * 64;
+    out = qint64(std::llround(scaled));
+    return scaled == qreal(out);
+}
+} // namespace
+
+const NumberText::Cell &NumberText::cell(QChar c, int phase, int boxHeight, const QColor &pen, const QColor &background,
+                                         QImage::Format format) const
+{
+    const int key = int(c.unicode()) * 64 + phase;
+    if (const auto it = m_cells.constFind(key); it != m_cells.cend())
+        return *it;
+    // Drawn as drawRightAligned draws it, with room around to find its ink.
+    constexpr int margin = 8;
+    const Glyph &g = m_glyphs[c];
+    const int width = int(std::ceil(g.advance)) + 2 * margin;
+    QImage room(width, boxHeight + 2 * margin, format);
+    room.fill(background);
+    {
+        QPainter q(&room);
+        q.setPen(pen);
+        QGlyphRun run;
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes({g.index});
+        run.setPositions({QPointF(0, 0)});
+        q.drawGlyphRun(QPointF(margin + phase / 64.0, margin + (boxHeight - m_height) / 2 + m_ascent), run);
+    }
+    const quint32 plain = *reinterpret_cast<const quint32 *>(room.constScanLine(0));
+    int left = width, right = -1;
+    bool outside = false;
+    for (int y = 0; y < room.height(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(room.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (line[x] == plain)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            outside = outside || y < margin || y >= margin + boxHeight;
+        }
+    }
+    Cell made;
+    made.usable = !outside;
+    if (right >= left) {
+        made.ink = room.copy(left, margin, right - left + 1, boxHeight);
+        made.inkLeft = left - margin;
+    }
+    return *m_cells.insert(key, made);
+}
+
+bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
+{
+    // Only where the target's pixels are the painter's: no scaling, whole
+    // pixel offsets, plain solid text over.
+    const QTransform &t = p.transform();
+    if (text.isEmpty() || p.device()->devicePixelRatioF() != 1 || t.type() > QTransform::TxTranslate
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || p.opacity() != 1
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.pen().style() != Qt::SolidLine)
+        return false;
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(target)->format()
+                                      : QImage::Format_RGB32;
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32)
+        return false;
+    const CellKey key{p.pen().color().rgba(), background.rgba(), box.height(), int(format)};
+    if (!(key == m_cellKey)) {
+        m_cells.clear();
+        m_cellKey = key;
+    }
+    // Where each glyph stands, in 64ths of a pixel from the box's left, as
+    // drawRightAligned places it.
+    constexpr int kMaxLength = 24;
+    if (text.size() > kMaxLength)
+        return false;
+    qint64 at[kMaxLength];
+    qint64 x = 0;
+    QChar previous;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const auto it = m_glyphs.constFind(c);
+        qint64 kern = 0, advance = 0;
+        if (it == m_glyphs.cend() || !inSixtyFourths(previous.isNull() ? 0 : m_kerning.value({previous, c}, 0), kern)
+            || !inSixtyFourths(it->advance, advance))
+            return false;
+        previous = c;
+        x += kern;
+        at[i] = x;
+        x += advance;
+    }
+    const qint64 start = qint64(box.width()) * 64 - x;
+    // Each glyph's ink, left to right; glyphs whose ink would share a column
+    // or leave the box are drawn as glyphs.
+    const Cell *cells[kMaxLength];
+    int columns[kMaxLength];
+    int previousEnd = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qint64 place = start + at[i];
+        const int phase = int(place & 63);
+        const Cell &c = cell(text[i], phase, box.height(), p.pen().color(), background, format);
+        if (!c.usable)
+            return false;
+        cells[i] = &c;
+        columns[i] = int(place >> 6) + c.inkLeft;
+        if (c.ink.isNull())
+            continue;
+        if (columns[i] < previousEnd || columns[i] + c.ink.width() > box.width())
+            return false;
+        previousEnd = columns[i] + c.ink.width();
+    }
+    // From the first ink to the last: the rest of the box stays as it is.
+    int first = box.width(), last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!cells[i]->ink.isNull()) {
+            first = qMin(first, columns[i]);
+            last = qMax(last, columns[i] + cells[i]->ink.width());
+        }
+    }
+    if (last <= first)
+        return true; // blanks only
+    const QSize size(last - first, box.height());
+    if (m_number.size() != size || m_number.format() != format)
+        m_number = QImage(size, format);
+    m_number.fill(background);
+    uchar *to = m_number.bits();
+    const qsizetype toStride = m_number.bytesPerLine();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QImage &ink = cells[i]->ink;
+        if (ink.isNull())
+            continue;
+        const uchar *from = ink.constBits();
+        const qsizetype fromStride = ink.bytesPerLine();
+        const size_t bytes = size_t(ink.width()) * 4;
+        uchar *row = to + qsizetype(columns[i] - first) * 4;
+        for (int y = 0; y < size.height(); ++y, row += toStride, from += fromStride)
+            std::memcpy(row, from, bytes);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(box.x() + first, box.y()), m_number);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
 }

@@ -8,7 +8,9 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QRawFont>
 
 class QPainter;
@@ -19,9 +21,23 @@ public:
     explicit NumberText(const QFont &font = QFont());
     void setFont(const QFont &font);
 
-    void drawRightAligned(QPainter &p, const QRect &box, const QString &text) const;
+    // On a box that shows one plain colour (background), the number may be
+    // put together from pictures of each glyph at each of its positions
+    // within a pixel: the same pixels, without blending every glyph at every
+    // paint (most of what a readout's new value costs).
+    void drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background = QColor()) const;
 
 private:
+    // A glyph drawn alone on the background at one 1/64-pixel phase: the
+    // columns its ink covers, from inkLeft pixels right of where it stands.
+    struct Cell {
+        QImage ink;
+        int inkLeft = 0;
+        bool usable = false; // false: ink above or below the box
+    };
+    bool drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const;
+    const Cell &cell(QChar c, int phase, int boxHeight, const QColor &pen, const QColor &background, QImage::Format format) const;
+
     struct Glyph {
         quint32 index;
         qreal advance;
@@ -34,4 +50,19 @@ private:
     // What the font's kerning adds between two characters, where it does
     // (Liberation Sans 2 kerns "11", 1.07 does not): drawText applies it.
     QHash<QPair<QChar, QChar>, qreal> m_kerning;
+    // For one pen, background, box height and target format; kept until the
+    // font or one of those changes.
+    struct CellKey {
+        QRgb pen = 0;
+        QRgb background = 0;
+        int boxHeight = -1;
+        int format = 0;
+        bool operator==(const CellKey &o) const
+        {
+            return pen == o.pen && background == o.background && boxHeight == o.boxHeight && format == o.format;
+        }
+    };
+    mutable CellKey m_cellKey;
+    mutable QHash<int, Cell> m_cells; // by character code * 64 + phase
+    mutable QImage m_number;          // the number put together, kept for its memory
 };

@@ -137,5 +137,5 @@ void ValueIndicator::paintEvent(QPaintEvent *e)
     else
         p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
     p.setPen(m_valueColor);
-    m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText());
+    m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText(), Qt::black);
 }
