@@ -7,12 +7,21 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 const QString kCharacters = QStringLiteral("0123456789,.-+ ");
+
+// The font's advances and kerning are whole 64ths of a pixel (FreeType's
+// unit), so a glyph's place in 64ths is exact and its phase well defined.
+bool inSixtyFourths(qreal v)
+{
+    const qreal scaled = v * 64;
+    return scaled == std::round(scaled);
 }
+} // namespace
 
 NumberText::NumberText(const QFont &font)
 {
@@ -27,6 +36,7 @@ void NumberText::setFont(const QFont &font)
     m_kerning.clear();
     m_cells.clear();
     m_cellKey = CellKey();
+    m_sixtyFourths = false;
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_height = metrics.ascent() + metrics.descent();
@@ -49,6 +59,9 @@ void NumberText::setFont(const QFont &font)
                 m_kerning.insert({a, b}, kern);
         }
     }
+    // Asked once here, not at every paint.
+    m_sixtyFourths = std::all_of(m_glyphs.cbegin(), m_glyphs.cend(), [](const Glyph &g) { return inSixtyFourths(g.advance); })
+                     && std::all_of(m_kerning.cbegin(), m_kerning.cend(), inSixtyFourths);
 }
 
 void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
@@ -83,16 +96,6 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     p.drawGlyphRun(origin, run);
 }
 
-namespace {
-// The font's advances and kerning are whole 64ths of a pixel (FreeType's
-// unit), so a glyph's place in 64ths is exact and its phase well defined.
-bool inSixtyFourths(qreal v, qint64 &out)
-{
-    const qreal scaled = v * 64;
-    out = qint64(std::llround(scaled));
-    return scaled == qreal(out);
-}
-} // namespace
 
 const NumberText::Cell &NumberText::cell(QChar c, int phase, int boxHeight, const QColor &pen, const QColor &background,
                                          QImage::Format format) const
@@ -142,7 +145,7 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     // Only where the target's pixels are the painter's: no scaling, whole
     // pixel offsets, plain solid text over.
     const QTransform &t = p.transform();
-    if (text.isEmpty() || p.device()->devicePixelRatioF() != 1 || t.type() > QTransform::TxTranslate
+    if (!m_sixtyFourths || text.isEmpty() || p.device()->devicePixelRatioF() != 1 || t.type() > QTransform::TxTranslate
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || p.opacity() != 1
         || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.pen().style() != Qt::SolidLine)
         return false;
@@ -168,14 +171,13 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const auto it = m_glyphs.constFind(c);
-        qint64 kern = 0, advance = 0;
-        if (it == m_glyphs.cend() || !inSixtyFourths(previous.isNull() ? 0 : m_kerning.value({previous, c}, 0), kern)
-            || !inSixtyFourths(it->advance, advance))
+        if (it == m_glyphs.cend())
             return false;
+        if (!previous.isNull())
+            x += qint64(m_kerning.value({previous, c}, 0) * 64);
         previous = c;
-        x += kern;
         at[i] = x;
-        x += advance;
+        x += qint64(it->advance * 64);
     }
     const qint64 start = qint64(box.width()) * 64 - x;
     // Each glyph's ink, left to right; glyphs whose ink would share a column

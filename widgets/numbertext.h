@@ -50,6 +50,9 @@ private:
     // What the font's kerning adds between two characters, where it does
     // (Liberation Sans 2 kerns "11", 1.07 does not): drawText applies it.
     QHash<QPair<QChar, QChar>, qreal> m_kerning;
+    // Every advance and kerning a whole number of 64ths of a pixel: the
+    // pictures' phases are exact (else the glyphs are drawn).
+    bool m_sixtyFourths = false;
     // For one pen, background, box height and target format; kept until the
     // font or one of those changes.
     struct CellKey {
