@@ -2,34 +2,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/downloadlines.h"
 
+namespace {
+// The first CR or LF of `text`, or -1. Qt's own search: a dump's lines are
+// short, but a file that is not one may hold megabytes without a break.
+qsizetype firstBreak(QStringView text)
+{
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    const qsizetype cr = text.first(lf < 0 ? text.size() : lf).indexOf(QLatin1Char('\r'));
+    return cr >= 0 ? cr : lf;
+}
+} // namespace
+
 bool DownloadLineReader::next(QString &line)
 {
-    if (!m_inLine) {
-        const qsizetype n = m_text.size();
-        if (m_pos >= n)
-            return false;
-        qsizetype end = m_pos;
-        while (end < n && m_text[end] != QLatin1Char('\r') && m_text[end] != QLatin1Char('\n'))
-            ++end;
-        m_rest = m_text.mid(m_pos, end - m_pos);
-        m_pos = end;
-        if (m_pos < n && m_text[m_pos] == QLatin1Char('\r') && m_pos + 1 < n && m_text[m_pos + 1] == QLatin1Char('\n'))
-            ++m_pos;
-        ++m_pos;
-        m_inLine = true;
-    }
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return false;
+    // Only as far as the wrap column and one more: a longer line wraps
+    // whatever follows, so the rest of it is looked at when it is read.
+    const QStringView ahead = m_text.sliced(m_pos, qMin<qsizetype>(n - m_pos, kDownloadWrapColumn + 1));
+    const qsizetype lineEnd = firstBreak(ahead);
+    const qsizetype length = lineEnd >= 0 ? lineEnd : ahead.size();
     ++m_count;
-    m_wrapped = m_rest.size() > kDownloadWrapColumn;
+    m_wrapped = length > kDownloadWrapColumn;
     if (m_wrapped) {
         // The blank stays at the end of its line, as a word-wrapping control leaves it.
-        const qsizetype blank = m_rest.left(kDownloadWrapColumn).lastIndexOf(QLatin1Char(' '));
+        const qsizetype blank = ahead.first(kDownloadWrapColumn).lastIndexOf(QLatin1Char(' '));
         const qsizetype cut = blank >= 0 ? blank + 1 : kDownloadWrapColumn;
-        line = m_rest.left(cut).toString();
-        m_rest = m_rest.mid(cut);
+        line = ahead.first(cut).toString();
+        m_pos += cut;
         return true;
     }
-    line = m_rest.left(kDownloadLineLimit).toString();
-    m_inLine = false;
+    line = ahead.first(length).toString();
+    m_pos += length;
+    if (m_pos < n && m_text[m_pos] == QLatin1Char('\r') && m_pos + 1 < n && m_text[m_pos + 1] == QLatin1Char('\n'))
+        ++m_pos;
+    ++m_pos;
     return true;
 }
 

@@ -32,10 +32,8 @@ public:
 
 private:
     QStringView m_text;
-    QStringView m_rest; // what is left of the text between two breaks
     qsizetype m_pos = 0;
     qsizetype m_count = 0;
-    bool m_inLine = false;
     bool m_wrapped = false;
 };
 

@@ -41,6 +41,12 @@ QString damageText(const QString &name, qsizetype line, qsizetype shown)
 }
 
 // The 1-based line of the first byte that no text of ours holds, or 0.
+// Left out of a fuzzer's coverage: it has no branch per byte to follow, and
+// tracing each byte's comparison would cost more than all the rest of a
+// large input's reading.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 qsizetype firstBinaryLine(const QByteArray &bytes)
 {
     const auto binary = [](unsigned char c) {
@@ -298,14 +304,22 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
     while (size > 0 && (bytes[size - 1] == '\r' || bytes[size - 1] == '\n' || bytes[size - 1] == ' '
                         || bytes[size - 1] == '\t'))
         --size;
+    // The first line is looked at before the whole is converted: a file
+    // that is not a download is refused at once, whatever its size.
+    const auto refuseHeader = [&name](QStringView start) {
+        DownloadLineReader lines(start);
+        QString header;
+        const bool read = lines.next(header);
+        if (read && lines.wrapped())
+            refuseLongLine(name, 1);
+        if (!read || !isDumpHeader(header))
+            refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
+    };
+    refuseHeader(QString::fromLatin1(bytes.first(qMin<qsizetype>(size, kDownloadWrapColumn + 2))));
     const QString text = QString::fromLatin1(bytes.first(size));
     DownloadLineReader lines(text);
     QString header;
-    const bool read = lines.next(header);
-    if (read && lines.wrapped())
-        refuseLongLine(name, 1);
-    if (!read || !isDumpHeader(header))
-        refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
+    lines.next(header);
     SavedFile file;
     QStringList records;
     QString line;
@@ -390,6 +404,8 @@ QString tooLarge(bool live)
 
 bool startsAsLiveRecording(QByteArrayView start)
 {
+    // No further than the heading's line end: a file may be megabytes without one.
+    start = start.first(qMin<qsizetype>(start.size(), liveLogHeading().size() + 2));
     const auto end = std::find_if(start.begin(), start.end(), [](char c) { return c == '\r' || c == '\n'; });
     return end != start.end() && isLiveLogHeading(start.first(end - start.begin()));
 }

@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                                        : QDir::tempPath() + QStringLiteral("/fuzz_journal-XXXXXX"));
     if (size < 1)
         return 0;
-    // The first byte sets the step sizes, as receive events cut the bytes.
-    const int step = 1 + data[0] % 97;
     // Over the input's own memory: the target measures the journal, not copies.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
+    // The first byte sets the step sizes, as receive events cut the bytes;
+    // a large input in no more than kMaxSteps steps, each its own write, so
+    // that a megabyte costs what a few hundred small inputs do.
+    constexpr qsizetype kMaxSteps = 256;
+    const qsizetype step = qMax<qsizetype>(1 + data[0] % 97, (bytes.size() + kMaxSteps - 1) / kMaxSteps);
     const QString folder = dir.filePath(QStringLiteral("descargas"));
     {
         DownloadJournal journal(folder);

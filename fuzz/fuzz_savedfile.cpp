@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool formats = (applyApplicationFormats(), true);
     (void)formats;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // Over the input's own memory: the target measures the reader, not a copy.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         const SavedFile file = parseSavedFile(bytes, QStringLiteral("fuzz"));
         if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv

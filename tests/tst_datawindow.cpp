@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("no blank: wraps at 97")
             << QString(200, 'x') << QStringList{QString(97, 'x'), QString(97, 'x'), QString(6, 'x')};
         QTest::newRow("97 characters stay whole") << QString(97, 'y') << QStringList{QString(97, 'y')};
+        QTest::newRow("a wrapped line's rest ends at its break")
+            << QString(98, 'x') + "\r\n" + QString(150, 'w') + " \r\nA"
+            << QStringList{QString(97, 'x'), "x", QString(97, 'w'), QString(53, 'w') + " ", "A"};
         QTest::newRow("empty last line not counted") << "H\r\n" << QStringList{"H"};
         QTest::newRow("empty lines inside count") << "H\r\n\r\nA" << QStringList{"H", "", "A"};
         QTest::newRow("empty buffer") << "" << QStringList{};
