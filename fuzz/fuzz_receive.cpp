@@ -14,12 +14,14 @@
 #include "windows/windowset.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+constexpr int kExportedRows = 64;
 FakeSerialPort *port = nullptr;
 LoggerLink *link = nullptr;
 WindowSet *windows = nullptr;
@@ -36,7 +38,10 @@ void setUpOnce()
     port = new FakeSerialPort;
     link = new LoggerLink(port);
     windows = new WindowSet(*link);
-    static QTemporaryDir archive; // never the user's own archive
+    // Never the user's own archive; in memory where the system has it: the
+    // target measures the link and the windows, not the disk.
+    static QTemporaryDir archive(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_receive-XXXXXX")
+                                                                           : QDir::tempPath() + QStringLiteral("/fuzz_receive-XXXXXX"));
     windows->setArchiveFolder(archive.path());
     windows->mainWindow()->setPortConfigured(true);
     runGuarded([] { link->toggleConnection(); });
@@ -61,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DataWindow *dataWindow = windows->dataWindow();
         windows->session().current().setDump(QString::fromLatin1(bytes) + QLatin1Char('A'));
         runGuarded([dataWindow] { dataWindow->rebuild(); });
-        (void)exportText(dataWindow->cells(), dataWindow->recording().rowCount);
+        // The export of the first rows only: each row is written alike, and a
+        // full memory's export would cost more than all the rest of the input.
+        (void)exportText(dataWindow->cells(), qMin(dataWindow->recording().rowCount, kExportedRows));
     }
     return 0;
 }
