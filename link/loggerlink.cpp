@@ -240,6 +240,12 @@ void LoggerLink::sendClockSetting()
 void LoggerLink::handleReceiveEvent(int count)
 {
     emit receiveEvent(m_mode);
+    receiveStep(count);
+    emit receiveEventEnded();
+}
+
+void LoggerLink::receiveStep(int count)
+{
     const qint64 now = lineClock();
     const qint64 gap = now - m_lastEventMs;
     m_lastEventMs = now;

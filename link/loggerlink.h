@@ -123,6 +123,8 @@ signals:
     void modeChanged(LoggerLink::Mode mode);
     // A receive event begins, in the mode it will be handled in.
     void receiveEvent(LoggerLink::Mode mode);
+    // What the receive event brought is handled (not after one that threw).
+    void receiveEventEnded();
     // The frame buffer held a whole frame; `frame` says how far decoding got.
     void frameDecoded(const LiveFrame &frame);
     // The throw-away after the request is done: what comes next is the dump.
@@ -148,6 +150,7 @@ signals:
 
 private:
     void handleReceiveEvent(int count);
+    void receiveStep(int count);
     void downloadStep(int count);
     // False when a frame was abandoned.
     bool liveStep(QByteArray bytes, bool afterSilence);

@@ -16,6 +16,29 @@
 #include <QLineEdit>
 #include <QTest>
 
+// Counts a lamp's paints, and how many showed it lit.
+struct PaintWatch : QObject {
+    explicit PaintWatch(Lamp *lamp)
+        : m_lamp(lamp)
+    {
+        lamp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            lastLit = m_lamp->isLit();
+            litPaints += lastLit;
+        }
+        return false;
+    }
+    int paints = 0, litPaints = 0;
+    bool lastLit = false;
+
+private:
+    Lamp *m_lamp;
+};
+
 class TestLiveDisplay : public QObject {
     Q_OBJECT
     AppFixture app;
@@ -39,6 +62,39 @@ private slots:
         app.port->feed(f.mid(103));
         QVERIFY(decoded());
         QVERIFY(!part<Lamp>(app.main, "receiveLamp")->isLit());
+    }
+
+    // The lamp is seen lit while a frame arrives in pieces, painted when the
+    // first piece is handled, before the event loop runs again; a frame in
+    // one piece never paints it lit.
+    void lampIsPaintedLitWhileAFrameArrives_data()
+    {
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::addColumn<bool>("paintedLit");
+        QTest::newRow("in pieces") << QList<int>{14, 14, 76} << true;
+        QTest::newRow("in one piece") << QList<int>{104} << false;
+    }
+    void lampIsPaintedLitWhileAFrameArrives()
+    {
+        QFETCH(QList<int>, pieces);
+        QFETCH(bool, paintedLit);
+        app.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.main));
+        QCoreApplication::processEvents();
+        auto *lamp = part<Lamp>(app.main, "receiveLamp");
+        PaintWatch watch(lamp);
+        const QByteArray f = FrameBuilder().build();
+        qsizetype at = 0;
+        for (int size : pieces) {
+            app.port->feed(f.mid(at, size));
+            at += size;
+            if (at < f.size())
+                QCOMPARE(watch.litPaints, 1); // no event has run in between
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(decoded());
+        QCOMPARE(watch.litPaints > 0, paintedLit);
+        QVERIFY(!watch.lastLit); // out with the frame
     }
 
     void decodedFrameReachesEveryControl()

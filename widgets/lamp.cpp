@@ -19,16 +19,16 @@ void Lamp::setLit(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
-    if (m_lit == m_painted)
-        return;
-    // Lit by the first bytes of a frame, it is painted at once: the rest of
-    // the frame takes tens of milliseconds to come, and a paint asked for
-    // later costs the event loop a wake-up of its own. Going out, it is
-    // painted with the frame that put it out.
-    if (m_lit)
-        repaint();
-    else
+    // Asked at once, not from a queued check: a queued call costs the event
+    // loop a wake-up of its own on every change, twice a frame.
+    if (m_lit != m_painted)
         update();
+}
+
+void Lamp::paintIfChanged()
+{
+    if (m_lit != m_painted)
+        repaint();
 }
 
 void Lamp::paintEvent(QPaintEvent *)

@@ -16,6 +16,12 @@ public:
     // shows the lamp lit until it is whole. Lit and put out again before the
     // events run (a frame in one piece), it is painted out as it was.
     void setLit(bool lit);
+    // Lit or put out without asking for a paint, and painted at once by
+    // paintIfChanged(): lit by the first bytes of a frame and painted when
+    // they are handled, the lamp costs the event loop no wake-up of its own,
+    // and a frame in one piece never paints it lit.
+    void setLitHeld(bool lit) { m_lit = lit; }
+    void paintIfChanged();
     QSize sizeHint() const override { return {28, 34}; }
 
 protected:

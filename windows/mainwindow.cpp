@@ -295,6 +295,7 @@ void MainWindow::connectControls()
 
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::showConnection);
     connect(&m_link, &LoggerLink::receiveEvent, this, &MainWindow::onReceiveEvent);
+    connect(&m_link, &LoggerLink::receiveEventEnded, receiveLamp, &Lamp::paintIfChanged);
     connect(&m_link, &LoggerLink::frameDecoded, this, &MainWindow::showFrame);
     connect(&m_link, &LoggerLink::downloadProgress, downloadProgress, &PieGauge::step);
     connect(&m_link, &LoggerLink::downloadFinished, this, &MainWindow::onDownloadFinished);
@@ -493,7 +494,7 @@ void MainWindow::onDownloadFinished()
 
 void MainWindow::onReceiveEvent(LoggerLink::Mode mode)
 {
-    receiveLamp->setLit(true);
+    receiveLamp->setLitHeld(true);
     downloadProgress->setVisible(mode == LoggerLink::Mode::Download);
 }
 
