@@ -645,7 +645,7 @@ void ChannelPlot::setColumnSource(ColumnSource source)
     replot(rpQueuedReplot);
 }
 
-void ChannelPlot::showRanges(const QCPRange &keys, const QCPRange &values)
+void ChannelPlot::showRanges(const QCPRange &keys, const QCPRange &values, RefreshPriority when)
 {
     if (!m_zoomed) {
         m_keys = keys;
@@ -657,13 +657,13 @@ void ChannelPlot::showRanges(const QCPRange &keys, const QCPRange &values)
             m_values = QCPRange(m_values.lower - 1, m_values.upper + 1);
         applyRanges();
     }
-    columnsChanged();
+    columnsChanged(when);
 }
 
-void ChannelPlot::columnsChanged()
+void ChannelPlot::columnsChanged(RefreshPriority when)
 {
     m_columns->valid = false;
-    replot(rpQueuedReplot);
+    replot(when);
 }
 
 void ChannelPlot::redraw()

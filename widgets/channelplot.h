@@ -86,8 +86,11 @@ public:
     // are then the caller's: showRanges sets them unless zoomed or
     // scrolled, and columnsChanged draws what the source has anew.
     void setColumnSource(ColumnSource source);
-    void showRanges(const QCPRange &keys, const QCPRange &values);
-    void columnsChanged();
+    // `when`: queued by default, so that several changes draw once; at
+    // once for a caller that already gathers them (the live trend's timer),
+    // which spares the event loop a wake-up.
+    void showRanges(const QCPRange &keys, const QCPRange &values, RefreshPriority when = rpQueuedReplot);
+    void columnsChanged(RefreshPriority when = rpQueuedReplot);
 
     // The X axis: sample numbers (the default), or the samples' dates and
     // times, sample 0 at `first` and one every `intervalSeconds`.

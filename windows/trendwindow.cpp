@@ -119,7 +119,8 @@ TrendWindow::TrendWindow(QWidget *parent)
     });
 
     m_repaint.setSingleShot(true);
-    connect(&m_repaint, &QTimer::timeout, this, &TrendWindow::refresh);
+    // The timer gathers the frames of 100 ms: their drawing is done at once.
+    connect(&m_repaint, &QTimer::timeout, this, [this] { refresh(true); });
     m_followButton->setEnabled(false);
     rememberPlace(this);
     showStatus();
@@ -282,8 +283,9 @@ ChannelValues valuesOf(const ChannelSettings &channels, const TrendReadings &rea
 }
 } // namespace
 
-void TrendWindow::refresh()
+void TrendWindow::refresh(bool drawNow)
 {
+    const auto when = drawNow ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedReplot;
     m_repaint.stop();
     showStatus();
     if (m_paused && !m_fromFile)
@@ -293,7 +295,7 @@ void TrendWindow::refresh()
     placeAlarmMarks(shown);
     if (m_history->isEmpty()) {
         const double now = double(QDateTime::currentSecsSinceEpoch());
-        m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1));
+        m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1), when);
         return;
     }
     const qint64 spanMs = kSpans[m_spanChoice->currentIndex()].ms;
@@ -318,7 +320,7 @@ void TrendWindow::refresh()
             any = true;
         }
     }
-    m_chart->showRanges(QCPRange(fromMs / 1000.0, toMs / 1000.0), any ? values : QCPRange(0, 1));
+    m_chart->showRanges(QCPRange(fromMs / 1000.0, toMs / 1000.0), any ? values : QCPRange(0, 1), when);
 }
 
 namespace {

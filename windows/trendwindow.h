@@ -76,7 +76,8 @@ public:
     // What the readout says of channel `channel` (from 1) near `ms`.
     QString readoutText(int channel, qint64 ms) const;
     // Draws what has come: at most every 100 ms while frames come.
-    void refresh();
+    // `drawNow`: drawn before returning rather than at the next turn of the event loop.
+    void refresh(bool drawNow = false);
 
     QCheckBox *channelCheck(int channel) const { return m_checks[size_t(channel - 1)]; }
 
