@@ -306,20 +306,19 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
         --size;
     // The first line is looked at before the whole is converted: a file
     // that is not a download is refused at once, whatever its size.
-    const auto refuseHeader = [&name](QStringView start) {
-        DownloadLineReader lines(start);
-        QString header;
-        const bool read = lines.next(header);
-        if (read && lines.wrapped())
+    QString header;
+    {
+        const QString start = QString::fromLatin1(bytes.first(qMin<qsizetype>(size, kDownloadWrapColumn + 2)));
+        DownloadLineReader first(start);
+        const bool read = first.next(header);
+        if (read && first.wrapped())
             refuseLongLine(name, 1);
         if (!read || !isDumpHeader(header))
             refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
-    };
-    refuseHeader(QString::fromLatin1(bytes.first(qMin<qsizetype>(size, kDownloadWrapColumn + 2))));
+    }
     const QString text = QString::fromLatin1(bytes.first(size));
     DownloadLineReader lines(text);
-    QString header;
-    lines.next(header);
+    lines.next(header); // the same line again: the records follow it
     SavedFile file;
     QStringList records;
     QString line;
@@ -405,7 +404,8 @@ QString tooLarge(bool live)
 bool startsAsLiveRecording(QByteArrayView start)
 {
     // No further than the heading's line end: a file may be megabytes without one.
-    start = start.first(qMin<qsizetype>(start.size(), liveLogHeading().size() + 2));
+    static const qsizetype headingEnd = liveLogHeading().size() + 2;
+    start = start.first(qMin(start.size(), headingEnd));
     const auto end = std::find_if(start.begin(), start.end(), [](char c) { return c == '\r' || c == '\n'; });
     return end != start.end() && isLiveLogHeading(start.first(end - start.begin()));
 }

@@ -9,6 +9,7 @@
 #include "core/formats.h"
 #include "data/downloadjournal.h"
 #include "data/savedfile.h"
+#include "scratchdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool formats = (applyApplicationFormats(), true);
     (void)formats;
-    // In memory where the system has it: the target measures the journal,
-    // not the disk.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_journal-XXXXXX")
-                                                                       : QDir::tempPath() + QStringLiteral("/fuzz_journal-XXXXXX"));
+    static QTemporaryDir dir(scratchDirTemplate(QStringLiteral("fuzz_journal")));
     if (size < 1)
         return 0;
     // Over the input's own memory: the target measures the journal, not copies.

@@ -12,9 +12,9 @@
 #include "windows/datawindow.h"
 #include "windows/mainwindow.h"
 #include "windows/windowset.h"
+#include "scratchdir.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -38,10 +38,7 @@ void setUpOnce()
     port = new FakeSerialPort;
     link = new LoggerLink(port);
     windows = new WindowSet(*link);
-    // Never the user's own archive; in memory where the system has it: the
-    // target measures the link and the windows, not the disk.
-    static QTemporaryDir archive(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_receive-XXXXXX")
-                                                                           : QDir::tempPath() + QStringLiteral("/fuzz_receive-XXXXXX"));
+    static QTemporaryDir archive(scratchDirTemplate(QStringLiteral("fuzz_receive")));
     windows->setArchiveFolder(archive.path());
     windows->mainWindow()->setPortConfigured(true);
     runGuarded([] { link->toggleConnection(); });

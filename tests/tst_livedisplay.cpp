@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-// Counts a lamp's paints, and how many showed it lit.
+// Counts a lamp's paints that showed it lit, and what the last one showed.
 struct PaintWatch : QObject {
     explicit PaintWatch(Lamp *lamp)
         : m_lamp(lamp)
@@ -26,13 +26,12 @@ struct PaintWatch : QObject {
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Paint) {
-            ++paints;
             lastLit = m_lamp->isLit();
             litPaints += lastLit;
         }
         return false;
     }
-    int paints = 0, litPaints = 0;
+    int litPaints = 0;
     bool lastLit = false;
 
 private:
