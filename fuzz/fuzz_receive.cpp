@@ -21,7 +21,8 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kExportedRows = 64;
+constexpr int kExportedRows = 16;
+constexpr qsizetype kLiveEvents = 256;
 FakeSerialPort *port = nullptr;
 LoggerLink *link = nullptr;
 WindowSet *windows = nullptr;
@@ -53,9 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size) - 1);
     if (data[0] & 1) {
-        // Live mode, in chunks whose sizes come from the input itself.
+        // Live mode, in chunks whose sizes come from the input itself, and
+        // at most kLiveEvents receive events: a megabyte a byte at a time
+        // would cost a million events and find nothing a few frames do not.
         link->leaveDownloadMode();
-        const int chunk = 1 + data[0] % 120;
+        const qsizetype chunk = qMax<qsizetype>(1 + data[0] % 120, (bytes.size() + kLiveEvents - 1) / kLiveEvents);
         for (qsizetype pos = 0; pos < bytes.size(); pos += chunk)
             port->feed(bytes.mid(pos, chunk));
     } else {

@@ -100,9 +100,13 @@ void SerialPort::discardInput()
 void SerialPort::received(const QByteArray &bytes)
 {
     const qsizetype before = m_queue.size();
-    for (char c : bytes) {
-        if (c != '\0')
-            m_queue.append(c);
+    if (!bytes.contains('\0')) {
+        m_queue.append(bytes);
+    } else {
+        for (char c : bytes) {
+            if (c != '\0')
+                m_queue.append(c);
+        }
     }
     if (m_queue.size() == before)
         return; // NUL bytes only
