@@ -61,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype chunk = qMax<qsizetype>(1 + data[0] % 120, (bytes.size() + kLiveEvents - 1) / kLiveEvents);
         for (qsizetype pos = 0; pos < bytes.size(); pos += chunk)
             port->feed(bytes.mid(pos, chunk));
+        // The trend keeps every frame of the last day, and a fuzzer sends in
+        // a minute more than a logger does in a month: cleared now and then,
+        // or the target's memory grows past the fuzzer's limit.
+        static int liveInputs = 0;
+        if (++liveInputs % 4096 == 0)
+            windows->session().liveHistory().clear();
     } else {
         // A finished download: the data window decodes whatever it was given.
         DataWindow *dataWindow = windows->dataWindow();
