@@ -33,9 +33,38 @@ DumpHeader decodeDumpHeader(QStringView line)
     return h;
 }
 
+namespace {
+// The readings of a record that is whole and all digits, without a test per
+// character; false for any other, which the digit-by-digit reading below
+// refuses with its own message. Left out of a fuzzer's coverage: a
+// comparison per character tells it nothing, and tracing each one was a
+// fifth of a download's decoding.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool plainRecord(QStringView line, ChannelReadings &readings)
+{
+    if (line.size() < 6 * kChannelCount)
+        return false;
+    const char16_t *c = line.utf16();
+    unsigned bad = 0;
+    for (int k = 0; k < kChannelCount; ++k) {
+        unsigned d[6];
+        for (int i = 0; i < 6; ++i) {
+            d[i] = unsigned(c[6 * k + i]) - u'0';
+            bad |= unsigned(d[i] > 9);
+        }
+        readings[size_t(k)] = int((100 * d[0] + 10 * d[1] + d[2]) * 256 + 100 * d[3] + 10 * d[4] + d[5]);
+    }
+    return !bad;
+}
+} // namespace
+
 ChannelReadings decodeDumpRecord(QStringView line)
 {
     ChannelReadings readings{};
+    if (plainRecord(line, readings))
+        return readings;
     for (int k = 1; k <= kChannelCount; ++k) {
         const int p = 6 * k - 5;
         int digits[6];

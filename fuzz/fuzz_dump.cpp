@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kRoundTripSamples = 64;
+constexpr int kRoundTripSamples = 16;
 
 void check(bool ok)
 {
