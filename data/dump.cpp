@@ -18,27 +18,18 @@ int twoDigits(QStringView line, int pos)
     const int tens = digitAt(line, pos);
     return 10 * tens + digitAt(line, pos + 1);
 }
-} // namespace
 
-DumpHeader decodeDumpHeader(QStringView line)
+// A reading from its six digits: the high byte's three, then the low byte's.
+template <typename Digit> int readingOf(const Digit (&d)[6])
 {
-    DumpHeader h;
-    h.year = twoDigits(line, 2);
-    h.month = twoDigits(line, 5);
-    h.day = twoDigits(line, 8);
-    h.second = twoDigits(line, 11);
-    h.minute = twoDigits(line, 14);
-    h.hour = twoDigits(line, 17);
-    h.rateCode = digitAt(line, 21);
-    return h;
+    return int((100 * d[0] + 10 * d[1] + d[2]) * 256 + 100 * d[3] + 10 * d[4] + d[5]);
 }
 
-namespace {
 // The readings of a record that is whole and all digits, without a test per
-// character; false for any other, which the digit-by-digit reading below
-// refuses with its own message. Left out of a fuzzer's coverage: a
-// comparison per character tells it nothing, and tracing each one was a
-// fifth of a download's decoding.
+// character; false for any other, which the digit-by-digit reading refuses
+// with its own message. Left out of a fuzzer's coverage: a comparison per
+// character tells it nothing, and tracing each one was a fifth of a
+// download's decoding.
 #if defined(__clang__)
 __attribute__((no_sanitize("coverage")))
 #endif
@@ -54,11 +45,24 @@ bool plainRecord(QStringView line, ChannelReadings &readings)
             d[i] = unsigned(c[6 * k + i]) - u'0';
             bad |= unsigned(d[i] > 9);
         }
-        readings[size_t(k)] = int((100 * d[0] + 10 * d[1] + d[2]) * 256 + 100 * d[3] + 10 * d[4] + d[5]);
+        readings[size_t(k)] = readingOf(d);
     }
     return !bad;
 }
 } // namespace
+
+DumpHeader decodeDumpHeader(QStringView line)
+{
+    DumpHeader h;
+    h.year = twoDigits(line, 2);
+    h.month = twoDigits(line, 5);
+    h.day = twoDigits(line, 8);
+    h.second = twoDigits(line, 11);
+    h.minute = twoDigits(line, 14);
+    h.hour = twoDigits(line, 17);
+    h.rateCode = digitAt(line, 21);
+    return h;
+}
 
 ChannelReadings decodeDumpRecord(QStringView line)
 {
@@ -70,9 +74,7 @@ ChannelReadings decodeDumpRecord(QStringView line)
         int digits[6];
         for (int i = 0; i < 6; ++i)
             digits[i] = digitAt(line, p + i);
-        const int high = 100 * digits[0] + 10 * digits[1] + digits[2];
-        const int low = 100 * digits[3] + 10 * digits[4] + digits[5];
-        readings[size_t(k - 1)] = high * 256 + low;
+        readings[size_t(k - 1)] = readingOf(digits);
     }
     return readings;
 }

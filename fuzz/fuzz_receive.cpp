@@ -26,6 +26,7 @@ constexpr qsizetype kLiveEvents = 256;
 FakeSerialPort *port = nullptr;
 LoggerLink *link = nullptr;
 WindowSet *windows = nullptr;
+int liveInputs = 0;
 
 void setUpOnce()
 {
@@ -64,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The trend keeps every frame of the last day, and a fuzzer sends in
         // a minute more than a logger does in a month: cleared now and then,
         // or the target's memory grows past the fuzzer's limit.
-        static int liveInputs = 0;
         if (++liveInputs % 4096 == 0)
             windows->session().liveHistory().clear();
     } else {
