@@ -22,7 +22,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
+
+#include <sys/resource.h>
 
 int main(int argc, char *argv[])
 {
@@ -69,21 +70,32 @@ int main(int argc, char *argv[])
     QObject::connect(&link, &LoggerLink::frameDecoded, [&frames](const LiveFrame &f) { frames += f.complete(); });
     link.toggleConnection();
 
-    // Two seconds to settle, then the measured run.
-    std::clock_t cpuStart = 0;
+    // Two seconds to settle, then the measured run. User and system time
+    // apart: most of a frame's cost is the kernel's, a wake-up per chunk.
+    auto cpuMs = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        auto ms = [](const timeval &t) { return 1000.0 * double(t.tv_sec) + double(t.tv_usec) / 1000.0; };
+        return std::pair{ms(u.ru_utime), ms(u.ru_stime)};
+    };
+    std::pair<double, double> cpuStart;
     int framesStart = 0;
     QElapsedTimer wall;
     QTimer::singleShot(2000, [&] {
-        cpuStart = std::clock();
+        cpuStart = cpuMs();
         framesStart = frames;
         wall.start();
     });
     QTimer::singleShot(2000 + seconds * 1000, [&] {
-        const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const auto [user, system] = cpuMs();
+        const double userMs = user - cpuStart.first;
+        const double systemMs = system - cpuStart.second;
         const int n = frames - framesStart;
-        std::printf("trozos de %d bytes%s: %d tramas en %.1f s, %.3f ms de CPU por trama, %.2f%% de un núcleo\n", chunk,
-                    trend ? ", con la tendencia" : "", n, wall.elapsed() / 1000.0, n ? cpuMs / n : 0.0,
-                    100.0 * cpuMs / double(wall.elapsed()));
+        const double perFrame = n ? 1.0 / n : 0.0;
+        std::printf("trozos de %d bytes%s: %d tramas en %.1f s, %.3f ms de CPU por trama (usuario %.3f, sistema %.3f), "
+                    "%.2f%% de un núcleo\n",
+                    chunk, trend ? ", con la tendencia" : "", n, wall.elapsed() / 1000.0, (userMs + systemMs) * perFrame,
+                    userMs * perFrame, systemMs * perFrame, 100.0 * (userMs + systemMs) / double(wall.elapsed()));
         app.quit();
     });
     const int status = app.exec();

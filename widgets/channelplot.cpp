@@ -488,6 +488,9 @@ ChannelPlot::ChannelPlot(QWidget *parent)
     // The frame shares the buffer of what lies under it: one buffer to put on
     // the screen at each paint, not two.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // The wash covers every pixel of that buffer: nothing under the chart
+    // needs painting, and the buffer is copied, not blended (paintEvent).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_band = new QRubberBand(QRubberBand::Rectangle, this);
     setMouseTracking(true); // for the readout of the point under the pointer
     // The right button scrolls; a menu comes only from a click (menuWanted).
@@ -497,6 +500,22 @@ ChannelPlot::ChannelPlot(QWidget *parent)
 }
 
 ChannelPlot::~ChannelPlot() = default;
+
+void ChannelPlot::paintEvent(QPaintEvent *)
+{
+    QCPPainter painter(this);
+    if (mPaintBuffers.isEmpty()) { // not drawn yet
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    // The first buffer holds the wash, opaque everywhere: copied as it is,
+    // which costs a fraction of blending it. Any other is blended over it.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QSharedPointer<QCPAbstractPaintBuffer> &buffer : std::as_const(mPaintBuffers)) {
+        buffer->draw(&painter);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
 
 int ChannelPlot::addLine(const QColor &colour)
 {
