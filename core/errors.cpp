@@ -21,6 +21,24 @@ int digitValue(QChar c)
     throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(c));
 }
 
+// Left out of a fuzzer's coverage: a comparison per character tells it
+// nothing, and tracing each one was a large part of decoding a download or a
+// live frame.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool allDigits(QStringView text, qsizetype count, int *digits)
+{
+    const char16_t *c = text.utf16();
+    unsigned bad = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const unsigned d = unsigned(c[i]) - u'0';
+        bad |= unsigned(d > 9);
+        digits[i] = int(d);
+    }
+    return !bad;
+}
+
 double realValue(const QString &text)
 {
     const QChar point = formatSettings().decimalSeparator;

@@ -23,6 +23,11 @@ private:
 // Raises "'%s' is not a valid integer value" for anything but '0'..'9'.
 int digitValue(QChar c);
 
+// The values of the first `count` characters of `text` (at least that long)
+// into `digits`, without a test per character; false when any is not a
+// digit, and the caller reads them again one by one for its message.
+bool allDigits(QStringView text, qsizetype count, int *digits);
+
 // Strict conversion of a whole text to a real number: blanks around it, a
 // sign, digits with the format settings' decimal separator, an exponent.
 // Raises "'%s' is not a valid floating point value" for anything else.

@@ -20,34 +20,9 @@ int twoDigits(QStringView line, int pos)
 }
 
 // A reading from its six digits: the high byte's three, then the low byte's.
-template <typename Digit> int readingOf(const Digit (&d)[6])
+int readingOf(const int *d)
 {
-    return int((100 * d[0] + 10 * d[1] + d[2]) * 256 + 100 * d[3] + 10 * d[4] + d[5]);
-}
-
-// The readings of a record that is whole and all digits, without a test per
-// character; false for any other, which the digit-by-digit reading refuses
-// with its own message. Left out of a fuzzer's coverage: a comparison per
-// character tells it nothing, and tracing each one was a fifth of a
-// download's decoding.
-#if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
-#endif
-bool plainRecord(QStringView line, ChannelReadings &readings)
-{
-    if (line.size() < 6 * kChannelCount)
-        return false;
-    const char16_t *c = line.utf16();
-    unsigned bad = 0;
-    for (int k = 0; k < kChannelCount; ++k) {
-        unsigned d[6];
-        for (int i = 0; i < 6; ++i) {
-            d[i] = unsigned(c[6 * k + i]) - u'0';
-            bad |= unsigned(d[i] > 9);
-        }
-        readings[size_t(k)] = readingOf(d);
-    }
-    return !bad;
+    return (100 * d[0] + 10 * d[1] + d[2]) * 256 + 100 * d[3] + 10 * d[4] + d[5];
 }
 } // namespace
 
@@ -67,14 +42,20 @@ DumpHeader decodeDumpHeader(QStringView line)
 ChannelReadings decodeDumpRecord(QStringView line)
 {
     ChannelReadings readings{};
-    if (plainRecord(line, readings))
+    int digits[6 * kChannelCount];
+    if (line.size() >= 6 * kChannelCount && allDigits(line, 6 * kChannelCount, digits)) {
+        for (int k = 0; k < kChannelCount; ++k)
+            readings[size_t(k)] = readingOf(digits + 6 * k);
         return readings;
+    }
+    // Read again one by one: the first character that is not a digit raises
+    // the message.
     for (int k = 1; k <= kChannelCount; ++k) {
         const int p = 6 * k - 5;
-        int digits[6];
+        int record[6];
         for (int i = 0; i < 6; ++i)
-            digits[i] = digitAt(line, p + i);
-        readings[size_t(k - 1)] = readingOf(digits);
+            record[i] = digitAt(line, p + i);
+        readings[size_t(k - 1)] = readingOf(record);
     }
     return readings;
 }

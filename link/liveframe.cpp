@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/liveframe.h"
 
+#include "core/errors.h"
 #include "core/formats.h"
 
 namespace {
@@ -28,7 +29,10 @@ LiveFrame decodeLiveFrame(QStringView frame)
         f.failedPosition = int(frame.size());
         return f;
     }
-    f.failedPosition = convertRun(frame, 0, 96, d, &f.failedCharacter);
+    // A frame of digits throughout is read in one pass; any other is read
+    // again run by run for where it fails.
+    const bool digits = allDigits(frame, kLiveFrameLength - 1, d);
+    f.failedPosition = digits ? -1 : convertRun(frame, 0, 96, d, &f.failedCharacter);
     if (f.failedPosition >= 0)
         return f;
     for (int k = 0; k < kChannelCount; ++k) {
@@ -38,7 +42,7 @@ LiveFrame decodeLiveFrame(QStringView frame)
         f.channels[size_t(k)] = 256 * high + low;
     }
     f.stage = LiveFrame::Stage::FailedInMemoryCounter;
-    f.failedPosition = convertRun(frame, 97, 102, d, &f.failedCharacter);
+    f.failedPosition = digits ? -1 : convertRun(frame, 97, 102, d, &f.failedCharacter);
     if (f.failedPosition >= 0)
         return f;
 

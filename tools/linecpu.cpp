@@ -7,6 +7,8 @@
 // time of this process per frame and its share of one core.
 //   virdelo-linecpu SIM [CHUNK [SECONDS [INTERVAL_MS [trend]]]]
 // CHUNK 0 leaves the simulator's own pacing (a byte or two an event).
+// LINECPU_HIDDEN set: the main window is not shown, so nothing is painted
+// (the line's and the session's cost alone).
 
 #include "core/formats.h"
 #include "link/loggerlink.h"
@@ -63,7 +65,8 @@ int main(int argc, char *argv[])
     windows.setArchiveFolder(home.filePath(QStringLiteral("descargas")));
     MainWindow *main = windows.mainWindow();
     main->setPortConfigured(true);
-    main->show();
+    if (!qEnvironmentVariableIsSet("LINECPU_HIDDEN"))
+        main->show();
     if (trend)
         main->findChild<QAction *>(QStringLiteral("trendAction"))->trigger();
     int frames = 0;
