@@ -29,6 +29,8 @@ __attribute__((no_sanitize("coverage")))
 #endif
 bool allDigits(QStringView text, qsizetype count, int *digits)
 {
+    if (text.size() < count)
+        return false;
     const char16_t *c = text.utf16();
     unsigned bad = 0;
     for (qsizetype i = 0; i < count; ++i) {

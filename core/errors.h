@@ -23,9 +23,9 @@ private:
 // Raises "'%s' is not a valid integer value" for anything but '0'..'9'.
 int digitValue(QChar c);
 
-// The values of the first `count` characters of `text` (at least that long)
-// into `digits`, without a test per character; false when any is not a
-// digit, and the caller reads them again one by one for its message.
+// The values of the first `count` characters of `text` into `digits`,
+// without a test per character; false when `text` is shorter or any is not
+// a digit, and the caller reads them again one by one for its message.
 bool allDigits(QStringView text, qsizetype count, int *digits);
 
 // Strict conversion of a whole text to a real number: blanks around it, a

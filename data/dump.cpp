@@ -43,7 +43,7 @@ ChannelReadings decodeDumpRecord(QStringView line)
 {
     ChannelReadings readings{};
     int digits[6 * kChannelCount];
-    if (line.size() >= 6 * kChannelCount && allDigits(line, 6 * kChannelCount, digits)) {
+    if (allDigits(line, 6 * kChannelCount, digits)) {
         for (int k = 0; k < kChannelCount; ++k)
             readings[size_t(k)] = readingOf(digits + 6 * k);
         return readings;

@@ -73,8 +73,8 @@ int main(int argc, char *argv[])
     QObject::connect(&link, &LoggerLink::frameDecoded, [&frames](const LiveFrame &f) { frames += f.complete(); });
     link.toggleConnection();
 
-    // Two seconds to settle, then the measured run. User and system time
-    // apart: most of a frame's cost is the kernel's, a wake-up per chunk.
+    // Two seconds to settle, then the measured run, user and system time
+    // apart.
     auto cpuMs = [] {
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
