@@ -3,6 +3,7 @@
 #include "widgets/numbertext.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
@@ -23,6 +24,21 @@ bool inSixtyFourths(qreal v)
 }
 } // namespace
 
+int NumberText::slotOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    switch (u) {
+    case u',': return 10;
+    case u'.': return 11;
+    case u'-': return 12;
+    case u'+': return 13;
+    case u' ': return 14;
+    default: return -1;
+    }
+}
+
 NumberText::NumberText(const QFont &font)
 {
     setFont(font);
@@ -30,10 +46,11 @@ NumberText::NumberText(const QFont &font)
 
 void NumberText::setFont(const QFont &font)
 {
+    Q_ASSERT(kCharacters.size() == kSlots);
     m_font = font;
     m_raw = QRawFont::fromFont(font);
-    m_glyphs.clear();
-    m_kerning.clear();
+    m_glyphs = {};
+    m_kerning = {};
     m_cells.clear();
     m_cellKey = CellKey();
     m_sixtyFourths = false;
@@ -45,23 +62,24 @@ void NumberText::setFont(const QFont &font)
     const QList<quint32> indexes = m_raw.glyphIndexesForString(kCharacters);
     if (indexes.size() != kCharacters.size())
         return;
-    for (int i = 0; i < kCharacters.size(); ++i) {
+    for (int i = 0; i < kSlots; ++i) {
         // A character the font lacks would be drawn from a fallback font.
-        if (indexes[i] == 0)
-            continue;
-        m_glyphs.insert(kCharacters[i], Glyph{indexes[i], metrics.horizontalAdvance(kCharacters[i])});
+        if (indexes[i] != 0)
+            m_glyphs[size_t(slotOf(kCharacters[i]))] = Glyph{indexes[i], metrics.horizontalAdvance(kCharacters[i]), true};
     }
+    bool exact = true;
     for (QChar a : kCharacters) {
         for (QChar b : kCharacters) {
             const qreal kern = metrics.horizontalAdvance(QString(a) + b) - metrics.horizontalAdvance(a)
                 - metrics.horizontalAdvance(b);
-            if (kern != 0)
-                m_kerning.insert({a, b}, kern);
+            m_kerning[size_t(slotOf(a))][size_t(slotOf(b))] = kern;
+            exact = exact && inSixtyFourths(kern);
         }
     }
     // Asked once here, not at every paint.
-    m_sixtyFourths = std::all_of(m_glyphs.cbegin(), m_glyphs.cend(), [](const Glyph &g) { return inSixtyFourths(g.advance); })
-                     && std::all_of(m_kerning.cbegin(), m_kerning.cend(), inSixtyFourths);
+    m_sixtyFourths = exact && std::all_of(m_glyphs.cbegin(), m_glyphs.cend(), [](const Glyph &g) {
+        return inSixtyFourths(g.advance);
+    });
 }
 
 void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
@@ -73,20 +91,20 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     indexes.reserve(text.size());
     positions.reserve(text.size());
     qreal x = 0;
-    QChar previous;
+    int previous = -1;
     for (QChar c : text) {
-        const auto it = m_glyphs.constFind(c);
-        if (it == m_glyphs.cend()) {
+        const int slot = slotOf(c);
+        if (slot < 0 || !m_glyphs[size_t(slot)].present) {
             p.setFont(m_font);
             p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
             return;
         }
-        if (!previous.isNull())
-            x += m_kerning.value({previous, c}, 0);
-        previous = c;
-        indexes << it->index;
+        if (previous >= 0)
+            x += m_kerning[size_t(previous)][size_t(slot)];
+        previous = slot;
+        indexes << m_glyphs[size_t(slot)].index;
         positions << QPointF(x, 0);
-        x += it->advance;
+        x += m_glyphs[size_t(slot)].advance;
     }
     QGlyphRun run;
     run.setRawFont(m_raw);
@@ -96,16 +114,17 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     p.drawGlyphRun(origin, run);
 }
 
-
-const NumberText::Cell &NumberText::cell(QChar c, int phase, int boxHeight, const QColor &pen, const QColor &background,
+const NumberText::Cell &NumberText::cell(int slot, int phase, int boxHeight, const QColor &pen, const QColor &background,
                                          QImage::Format format) const
 {
-    const int key = int(c.unicode()) * 64 + phase;
-    if (const auto it = m_cells.constFind(key); it != m_cells.cend())
-        return *it;
+    if (m_cells.empty())
+        m_cells.resize(size_t(kSlots) * 64);
+    Cell &made = m_cells[size_t(slot) * 64 + size_t(phase)];
+    if (made.made)
+        return made;
     // Drawn as drawRightAligned draws it, with room around to find its ink.
     constexpr int margin = 8;
-    const Glyph &g = m_glyphs[c];
+    const Glyph &g = m_glyphs[size_t(slot)];
     const int width = int(std::ceil(g.advance)) + 2 * margin;
     QImage room(width, boxHeight + 2 * margin, format);
     room.fill(background);
@@ -131,13 +150,13 @@ const NumberText::Cell &NumberText::cell(QChar c, int phase, int boxHeight, cons
             outside = outside || y < margin || y >= margin + boxHeight;
         }
     }
-    Cell made;
+    made.made = true;
     made.usable = !outside;
     if (right >= left) {
         made.ink = room.copy(left, margin, right - left + 1, boxHeight);
         made.inkLeft = left - margin;
     }
-    return *m_cells.insert(key, made);
+    return made;
 }
 
 bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
@@ -145,9 +164,10 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     // Only where the target's pixels are the painter's: no scaling, whole
     // pixel offsets, plain solid text over.
     const QTransform &t = p.transform();
+    const QPen &pen = p.pen();
     if (!m_sixtyFourths || text.isEmpty() || p.device()->devicePixelRatioF() != 1 || t.type() > QTransform::TxTranslate
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || p.opacity() != 1
-        || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.pen().style() != Qt::SolidLine)
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver || pen.style() != Qt::SolidLine)
         return false;
     const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const QImage::Format format = target && target->devType() == QInternal::Image
@@ -155,7 +175,8 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
                                       : QImage::Format_RGB32;
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32)
         return false;
-    const CellKey key{p.pen().color().rgba(), background.rgba(), box.height(), int(format)};
+    const QColor penColour = pen.color();
+    const CellKey key{penColour.rgba(), background.rgba(), box.height(), int(format)};
     if (!(key == m_cellKey)) {
         m_cells.clear();
         m_cellKey = key;
@@ -163,21 +184,22 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     // Where each glyph stands, in 64ths of a pixel from the box's left, as
     // drawRightAligned places it.
     constexpr int kMaxLength = 24;
-    if (text.size() > kMaxLength)
+    const qsizetype length = text.size();
+    if (length > kMaxLength)
         return false;
+    const QChar *chars = text.constData();
+    int glyphSlot[kMaxLength];
     qint64 at[kMaxLength];
     qint64 x = 0;
-    QChar previous;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const auto it = m_glyphs.constFind(c);
-        if (it == m_glyphs.cend())
+    for (qsizetype i = 0; i < length; ++i) {
+        const int slot = slotOf(chars[i]);
+        if (slot < 0 || !m_glyphs[size_t(slot)].present)
             return false;
-        if (!previous.isNull())
-            x += qint64(m_kerning.value({previous, c}, 0) * 64);
-        previous = c;
+        if (i > 0)
+            x += qint64(m_kerning[size_t(glyphSlot[i - 1])][size_t(slot)] * 64);
+        glyphSlot[i] = slot;
         at[i] = x;
-        x += qint64(it->advance * 64);
+        x += qint64(m_glyphs[size_t(slot)].advance * 64);
     }
     const qint64 start = qint64(box.width()) * 64 - x;
     // Each glyph's ink, left to right; glyphs whose ink would share a column
@@ -185,10 +207,10 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     const Cell *cells[kMaxLength];
     int columns[kMaxLength];
     int previousEnd = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    int first = box.width(), last = 0;
+    for (qsizetype i = 0; i < length; ++i) {
         const qint64 place = start + at[i];
-        const int phase = int(place & 63);
-        const Cell &c = cell(text[i], phase, box.height(), p.pen().color(), background, format);
+        const Cell &c = cell(glyphSlot[i], int(place & 63), box.height(), penColour, background, format);
         if (!c.usable)
             return false;
         cells[i] = &c;
@@ -198,14 +220,9 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
         if (columns[i] < previousEnd || columns[i] + c.ink.width() > box.width())
             return false;
         previousEnd = columns[i] + c.ink.width();
-    }
-    // From the first ink to the last: the rest of the box stays as it is.
-    int first = box.width(), last = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!cells[i]->ink.isNull()) {
-            first = qMin(first, columns[i]);
-            last = qMax(last, columns[i] + cells[i]->ink.width());
-        }
+        // From the first ink to the last: the rest of the box stays as it is.
+        first = qMin(first, columns[i]);
+        last = previousEnd;
     }
     if (last <= first)
         return true; // blanks only
@@ -215,7 +232,7 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     m_number.fill(background);
     uchar *to = m_number.bits();
     const qsizetype toStride = m_number.bytesPerLine();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const QImage &ink = cells[i]->ink;
         if (ink.isNull())
             continue;

@@ -6,12 +6,13 @@
 // looked up once per font: a readout that changes every second then costs no
 // text layout. Any other character falls back to drawText.
 
-#include <QFont>
-#include <QGlyphRun>
 #include <QColor>
-#include <QHash>
+#include <QFont>
 #include <QImage>
 #include <QRawFont>
+
+#include <array>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -30,26 +31,34 @@ public:
 private:
     // A glyph drawn alone on the background at one 1/64-pixel phase: the
     // columns its ink covers, from inkLeft pixels right of where it stands.
+    // The characters drawn from glyphs, each at a slot of its own: tables,
+    // not hashes, since a readout's paint looks each one up.
+    static constexpr int kSlots = 15;
+    static int slotOf(QChar c);
+
     struct Cell {
         QImage ink;
         int inkLeft = 0;
         bool usable = false; // false: ink above or below the box
+        bool made = false;
     };
     bool drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const;
-    const Cell &cell(QChar c, int phase, int boxHeight, const QColor &pen, const QColor &background, QImage::Format format) const;
+    const Cell &cell(int slot, int phase, int boxHeight, const QColor &pen, const QColor &background,
+                     QImage::Format format) const;
 
     struct Glyph {
-        quint32 index;
-        qreal advance;
+        quint32 index = 0;
+        qreal advance = 0;
+        bool present = false; // false: the font lacks it
     };
     QFont m_font;
     QRawFont m_raw;
     qreal m_ascent = 0;
     qreal m_height = 0;
-    QHash<QChar, Glyph> m_glyphs;
+    std::array<Glyph, kSlots> m_glyphs;
     // What the font's kerning adds between two characters, where it does
     // (Liberation Sans 2 kerns "11", 1.07 does not): drawText applies it.
-    QHash<QPair<QChar, QChar>, qreal> m_kerning;
+    std::array<std::array<qreal, kSlots>, kSlots> m_kerning{};
     // Every advance and kerning a whole number of 64ths of a pixel: the
     // pictures' phases are exact (else the glyphs are drawn).
     bool m_sixtyFourths = false;
@@ -66,6 +75,6 @@ private:
         }
     };
     mutable CellKey m_cellKey;
-    mutable QHash<int, Cell> m_cells; // by character code * 64 + phase
-    mutable QImage m_number;          // the number put together, kept for its memory
+    mutable std::vector<Cell> m_cells; // by slot * 64 + phase
+    mutable QImage m_number;           // the number put together, kept for its memory
 };

@@ -4,7 +4,6 @@
 #include "widgets/sharedstyle.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStyleOptionFrame>
 
 void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -16,17 +15,15 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         return;
     }
     const qreal ratio = painter->device()->devicePixelRatioF();
-    const QString key = QStringLiteral("virdelo-panel-%1x%2-%3-%4-%5-%6-%7")
-                            .arg(option->rect.width())
-                            .arg(option->rect.height())
-                            .arg(uint(option->state))
-                            .arg(option->palette.cacheKey())
-                            .arg(frame->lineWidth)
-                            .arg(uint(frame->features))
-                            .arg(ratio);
-    QPixmap panel;
-    if (!QPixmapCache::find(key, &panel)) {
-        panel = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
+    const Key key{option->rect.width(), option->rect.height(), uint(option->state), option->palette.cacheKey(),
+                  frame->lineWidth,     uint(frame->features),  ratio};
+    auto it = m_panels.constFind(key);
+    if (it == m_panels.cend()) {
+        // Palettes come and go (a colour setting, a state): a bound keeps
+        // the pictures of the ones left behind from piling up.
+        if (m_panels.size() >= 64)
+            m_panels.clear();
+        QPixmap panel((QSizeF(option->rect.size()) * ratio).toSize());
         panel.setDevicePixelRatio(ratio);
         panel.fill(Qt::transparent);
         QStyleOptionFrame atOrigin(*frame);
@@ -34,8 +31,9 @@ void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         QPainter p(&panel);
         QProxyStyle::drawPrimitive(element, &atOrigin, &p, widget);
         p.end();
-        QPixmapCache::insert(key, panel);
+        it = m_panels.insert(key, panel);
     }
+    const QPixmap &panel = *it;
     painter->drawPixmap(option->rect.topLeft(), panel);
 }
 

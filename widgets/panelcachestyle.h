@@ -5,6 +5,8 @@
 // frame and background are drawn once per size, state and palette and kept
 // as a picture, instead of stroking the rounded frame at every repaint.
 
+#include <QHash>
+#include <QPixmap>
 #include <QProxyStyle>
 
 class PanelCacheStyle : public QProxyStyle {
@@ -12,6 +14,30 @@ public:
     using QProxyStyle::QProxyStyle;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    // What the picture depends on. Kept here rather than under a text key in
+    // the application's pixmap cache: formatting that key cost more than
+    // drawing the picture does.
+    struct Key {
+        int width = 0;
+        int height = 0;
+        uint state = 0;
+        qint64 palette = 0;
+        int lineWidth = 0;
+        uint features = 0;
+        qreal ratio = 1;
+        bool operator==(const Key &o) const
+        {
+            return width == o.width && height == o.height && state == o.state && palette == o.palette
+                   && lineWidth == o.lineWidth && features == o.features && ratio == o.ratio;
+        }
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.width, k.height, k.state, k.palette, k.lineWidth, k.features, k.ratio);
+        }
+    };
+    mutable QHash<Key, QPixmap> m_panels;
 };
 
 // One style object for every line edit that wants it; the application owns it.
