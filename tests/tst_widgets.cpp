@@ -8,7 +8,9 @@
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
 #include "widgets/fonts.h"
+#include "widgets/gradientbackground.h"
 #include "widgets/instrumentmath.h"
+#include "widgets/lamp.h"
 #include "widgets/numbertext.h"
 #include "widgets/piegauge.h"
 #include "widgets/placement.h"
@@ -237,6 +239,52 @@ private slots:
 
     // A control that follows its window's growth: in place at the size the
     // window was made with and below it, larger or moved by the growth only.
+    // A lamp that keeps its looks drawn over the background it stands on
+    // must show the pixels of one blended onto the window at each paint:
+    // lit and out, at two scales, and once it has moved or the background
+    // has grown (its kept pictures are then stale).
+    void lampOverItsBackdropLooksBlended_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("change");
+        for (qreal scale : {1.0, 2.0}) {
+            for (const char *change : {"none", "moved", "background grown"})
+                QTest::addRow("scale %g, %s", scale, change) << scale << QString::fromLatin1(change);
+        }
+    }
+    void lampOverItsBackdropLooksBlended()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QString, change);
+        struct Window {
+            QWidget window;
+            GradientBackground *background = new GradientBackground(QColor(0, 128, 128), QColor(192, 192, 192), &window);
+            Lamp *lamp = new Lamp(&window);
+        };
+        Window blended, kept;
+        kept.lamp->setBackdrop(kept.background);
+        auto render = [scale](Window &w) {
+            QImage image(w.window.size() * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            w.window.render(&image);
+            return image;
+        };
+        for (Window *w : {&blended, &kept}) {
+            w->window.resize(80, 90);
+            w->lamp->setGeometry(30, 20, 28, 34);
+            (void)render(*w); // the kept looks drawn
+            if (change == QLatin1String("moved"))
+                w->lamp->move(10, 50);
+            else if (change == QLatin1String("background grown"))
+                w->window.resize(80, 140);
+        }
+        for (bool lit : {true, false}) {
+            blended.lamp->setLit(lit);
+            kept.lamp->setLit(lit);
+            QCOMPARE(render(kept), render(blended));
+        }
+    }
+
     void controlsFollowTheWindowsGrowth_data()
     {
         QTest::addColumn<int>("grow");

@@ -5,8 +5,11 @@
 #include "core/palette.h"
 
 #include "widgets/bevel.h"
+#include "widgets/gradientbackground.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 Lamp::Lamp(QWidget *parent)
     : QWidget(parent)
@@ -23,6 +26,13 @@ void Lamp::setLit(bool lit)
     // loop a wake-up of its own on every change, twice a frame.
     if (m_lit != m_painted)
         update();
+}
+
+void Lamp::setBackdrop(const GradientBackground *backdrop)
+{
+    m_backdrop = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
+    update();
 }
 
 void Lamp::paintIfChanged()
@@ -45,6 +55,37 @@ void Lamp::paintEvent(QPaintEvent *)
             p.drawEllipse(QRectF(body.left() + 3, body.top() + 3, 4, 6));
         }
     });
-    QPainter(this).drawPixmap(0, 0, look);
     m_painted = m_lit;
+    QPainter p(this);
+    if (!m_backdrop) {
+        p.drawPixmap(0, 0, look);
+        return;
+    }
+    // Siblings, or further apart: mapped through the window they share.
+    const QPoint at = m_backdrop->mapFrom(window(), mapTo(window(), QPoint()));
+    const QTransform &t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != look.devicePixelRatio() || t.m22() != look.devicePixelRatio()
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) {
+        // Drawn at another scale than its looks, or between pixels (a
+        // picture of the window): composed here.
+        m_backdrop->drawArea(p, QRect(at, size()));
+        p.drawPixmap(0, 0, look);
+        return;
+    }
+    if (m_backdrop->generation() != m_backdropGeneration || at != m_backdropAt) {
+        m_onBackdrop[0] = m_onBackdrop[1] = QPixmap();
+        m_backdropGeneration = m_backdrop->generation();
+        m_backdropAt = at;
+    }
+    QPixmap &face = m_onBackdrop[m_lit ? 1 : 0];
+    if (face.isNull() || face.size() != look.size()) {
+        // The backdrop and the look over it, as they would be composed on
+        // the window.
+        face = QPixmap(look.size());
+        face.setDevicePixelRatio(look.devicePixelRatio());
+        QPainter f(&face);
+        m_backdrop->drawArea(f, QRect(at, size()));
+        f.drawPixmap(0, 0, look);
+    }
+    p.drawPixmap(0, 0, face);
 }

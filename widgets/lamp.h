@@ -4,7 +4,10 @@
 // Indicator lamp: lime when lit, button face when out. Not clickable.
 
 #include <QPixmap>
+#include <QPoint>
 #include <QWidget>
+
+class GradientBackground;
 
 class Lamp : public QWidget {
     Q_OBJECT
@@ -22,6 +25,10 @@ public:
     // and a frame in one piece never paints it lit.
     void setLitHeld(bool lit) { m_lit = lit; }
     void paintIfChanged();
+    // The background it stands on: its looks are then kept already drawn
+    // over that background, so that each of its paints is one opaque copy
+    // and nothing under it is painted again. It must outlive the lamp.
+    void setBackdrop(const GradientBackground *backdrop);
     QSize sizeHint() const override { return {28, 34}; }
 
 protected:
@@ -32,4 +39,9 @@ private:
     bool m_painted = false; // the state last painted
     // Each state drawn once: the lamp changes twice a frame.
     QPixmap m_look[2];
+    const GradientBackground *m_backdrop = nullptr;
+    // The looks over the backdrop, and what they were drawn for.
+    QPixmap m_onBackdrop[2];
+    quint64 m_backdropGeneration = 0;
+    QPoint m_backdropAt;
 };

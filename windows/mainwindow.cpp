@@ -107,6 +107,7 @@ void MainWindow::buildLeftHalf()
                               systemFont(13), palette::fuchsia(), true),
                           "loggerDateBox", 18, 43, 91, 24);
     receiveLamp = place(new Lamp(this), "receiveLamp", 126, 38, 28, 34);
+    receiveLamp->setBackdrop(background); // lit and put out with every frame
     loggerTimeBox = place(lineEdit(this, QStringLiteral("HH:MM:SS"), QStringLiteral("Hora reportada por el logger"),
                               systemFont(13), palette::fuchsia(), true),
                           "loggerTimeBox", 168, 44, 91, 24);
