@@ -13,7 +13,9 @@
 #include "widgets/lamp.h"
 #include "widgets/numbertext.h"
 #include "widgets/piegauge.h"
+#include "widgets/panelcachestyle.h"
 #include "widgets/placement.h"
+#include "widgets/readoutedit.h"
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
 
@@ -239,6 +241,73 @@ private slots:
 
     // A control that follows its window's growth: in place at the size the
     // window was made with and below it, larger or moved by the growth only.
+    // The clock's boxes draw their text from glyph pictures once the two
+    // ways have been compared for their look: every text must then show the
+    // pixels of a line edit's own paint. What pictures cannot draw (a
+    // selection; glyphs whose ink shares a column, as a slash's does) is
+    // drawn as a line edit draws it.
+    void readoutEditDrawsAsALineEdit_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("margins");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("pictures");
+        const QStringList times{QStringLiteral("12:00:00"), QStringLiteral("23:59:59"), QStringLiteral("11:11:11"),
+                                QStringLiteral("07:08:09")};
+        QTest::newRow("time") << systemFont(13) << QSize(91, 24) << true << QColor(255, 0, 255) << times << false << true;
+        QTest::newRow("date") << systemFont(13) << QSize(91, 24) << true << QColor(255, 0, 255)
+                              << QStringList{QStringLiteral("14/12/2026"), QStringLiteral("01/01/2000"),
+                                             QStringLiteral("31/10/2011")}
+                              << false << false;
+        QTest::newRow("memory, no margins") << arialFont(13, true) << QSize(37, 24) << false << QColor(0, 255, 0)
+                                            << QStringList{QStringLiteral("2000"), QStringLiteral("0"),
+                                                           QStringLiteral("1111"), QStringLiteral("10")}
+                                            << false << true;
+        QTest::newRow("time, selected") << systemFont(13) << QSize(91, 24) << true << QColor(255, 0, 255) << times << true << false;
+    }
+    void readoutEditDrawsAsALineEdit()
+    {
+        QFETCH(QFont, font);
+        QFETCH(QSize, size);
+        QFETCH(bool, margins);
+        QFETCH(QColor, colour);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, selected);
+        QFETCH(bool, pictures);
+        // Set up as the main window sets up its boxes.
+        auto setUp = [&](QLineEdit &e) {
+            e.setStyle(panelCacheStyle());
+            e.setFont(font);
+            e.setReadOnly(true);
+            colourWidget(&e, colour, Qt::black);
+            e.resize(size);
+            if (!margins)
+                e.setTextMargins(0, 0, 0, 0);
+        };
+        ReadoutEdit readout(texts.first());
+        QLineEdit reference;
+        setUp(readout);
+        setUp(reference);
+        for (const QString &text : texts) {
+            for (QLineEdit *e : {static_cast<QLineEdit *>(&readout), &reference}) {
+                e->setText(text);
+                e->setCursorPosition(0);
+                if (selected)
+                    e->setSelection(0, 2);
+            }
+            // A text of another length is compared anew after its first paint.
+            (void)readout.grab();
+            QCoreApplication::processEvents();
+            const QImage drawn = readout.grab().toImage();
+            // Pictures at one device pixel a pixel only.
+            QVERIFY2(readout.paintedFromPictures() == (pictures && readout.devicePixelRatioF() == 1), qPrintable(text));
+            QVERIFY2(drawn == reference.grab().toImage(), qPrintable(text));
+        }
+    }
+
     // A lamp that keeps its looks drawn over the background it stands on
     // must show the pixels of one blended onto the window at each paint:
     // lit and out, at two scales, and once it has moved or the background

@@ -13,7 +13,7 @@
 #include <cstring>
 
 namespace {
-const QString kCharacters = QStringLiteral("0123456789,.-+ ");
+const QString kCharacters = QStringLiteral("0123456789,.-+ :/");
 
 // The font's advances and kerning are whole 64ths of a pixel (FreeType's
 // unit), so a glyph's place in 64ths is exact and its phase well defined.
@@ -35,6 +35,8 @@ int NumberText::slotOf(QChar c)
     case u'-': return 12;
     case u'+': return 13;
     case u' ': return 14;
+    case u':': return 15;
+    case u'/': return 16;
     default: return -1;
     }
 }
@@ -84,8 +86,13 @@ void NumberText::setFont(const QFont &font)
 
 void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
 {
-    if (background.isValid() && drawFromCells(p, box, text, background))
-        return;
+    if (background.isValid()) {
+        Placed placed;
+        if (placeCells(p, box, (box.height() - m_height) / 2 + m_ascent, false, text, background, placed)) {
+            draw(p, box, background, placed);
+            return;
+        }
+    }
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(text.size());
@@ -114,15 +121,15 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     p.drawGlyphRun(origin, run);
 }
 
-const NumberText::Cell &NumberText::cell(int slot, int phase, int boxHeight, const QColor &pen, const QColor &background,
-                                         QImage::Format format) const
+const NumberText::Cell &NumberText::cell(int slot, int phase, int boxHeight, qreal baseline, const QColor &pen,
+                                         const QColor &background, QImage::Format format) const
 {
     if (m_cells.empty())
         m_cells.resize(size_t(kSlots) * 64);
     Cell &made = m_cells[size_t(slot) * 64 + size_t(phase)];
     if (made.made)
         return made;
-    // Drawn as drawRightAligned draws it, with room around to find its ink.
+    // Drawn as a glyph run draws it, with room around to find its ink.
     constexpr int margin = 8;
     const Glyph &g = m_glyphs[size_t(slot)];
     const int width = int(std::ceil(g.advance)) + 2 * margin;
@@ -135,7 +142,7 @@ const NumberText::Cell &NumberText::cell(int slot, int phase, int boxHeight, con
         run.setRawFont(m_raw);
         run.setGlyphIndexes({g.index});
         run.setPositions({QPointF(0, 0)});
-        q.drawGlyphRun(QPointF(margin + phase / 64.0, margin + (boxHeight - m_height) / 2 + m_ascent), run);
+        q.drawGlyphRun(QPointF(margin + phase / 64.0, margin + baseline), run);
     }
     const quint32 plain = *reinterpret_cast<const quint32 *>(room.constScanLine(0));
     int left = width, right = -1;
@@ -159,7 +166,14 @@ const NumberText::Cell &NumberText::cell(int slot, int phase, int boxHeight, con
     return made;
 }
 
-bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const
+bool NumberText::place(const QPainter &p, const QRect &box, qreal baseline, const QString &text,
+                       const QColor &background, Placed &placed) const
+{
+    return placeCells(p, box, baseline, true, text, background, placed);
+}
+
+bool NumberText::placeCells(const QPainter &p, const QRect &box, qreal baseline, bool fromLeft, const QString &text,
+                            const QColor &background, Placed &placed) const
 {
     // Only where the target's pixels are the painter's: no scaling, whole
     // pixel offsets, plain solid text over.
@@ -176,14 +190,13 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32)
         return false;
     const QColor penColour = pen.color();
-    const CellKey key{penColour.rgba(), background.rgba(), box.height(), int(format)};
+    const CellKey key{penColour.rgba(), background.rgba(), box.height(), baseline, int(format)};
     if (!(key == m_cellKey)) {
         m_cells.clear();
         m_cellKey = key;
     }
     // Where each glyph stands, in 64ths of a pixel from the box's left, as
-    // drawRightAligned places it.
-    constexpr int kMaxLength = 24;
+    // a glyph run places it.
     const qsizetype length = text.size();
     if (length > kMaxLength)
         return false;
@@ -201,50 +214,56 @@ bool NumberText::drawFromCells(QPainter &p, const QRect &box, const QString &tex
         at[i] = x;
         x += qint64(m_glyphs[size_t(slot)].advance * 64);
     }
-    const qint64 start = qint64(box.width()) * 64 - x;
+    const qint64 start = fromLeft ? 0 : qint64(box.width()) * 64 - x;
     // Each glyph's ink, left to right; glyphs whose ink would share a column
     // or leave the box are drawn as glyphs.
-    const Cell *cells[kMaxLength];
-    int columns[kMaxLength];
     int previousEnd = 0;
-    int first = box.width(), last = 0;
+    placed.first = box.width();
+    placed.last = 0;
+    placed.count = length;
     for (qsizetype i = 0; i < length; ++i) {
         const qint64 place = start + at[i];
-        const Cell &c = cell(glyphSlot[i], int(place & 63), box.height(), penColour, background, format);
+        const Cell &c = cell(glyphSlot[i], int(place & 63), box.height(), baseline, penColour, background, format);
         if (!c.usable)
             return false;
-        cells[i] = &c;
-        columns[i] = int(place >> 6) + c.inkLeft;
+        placed.cells[i] = &c;
+        placed.columns[i] = int(place >> 6) + c.inkLeft;
         if (c.ink.isNull())
             continue;
-        if (columns[i] < previousEnd || columns[i] + c.ink.width() > box.width())
+        if (placed.columns[i] < previousEnd || placed.columns[i] + c.ink.width() > box.width())
             return false;
-        previousEnd = columns[i] + c.ink.width();
+        previousEnd = placed.columns[i] + c.ink.width();
         // From the first ink to the last: the rest of the box stays as it is.
-        first = qMin(first, columns[i]);
-        last = previousEnd;
+        placed.first = qMin(placed.first, placed.columns[i]);
+        placed.last = previousEnd;
     }
-    if (last <= first)
-        return true; // blanks only
-    const QSize size(last - first, box.height());
+    return true;
+}
+
+void NumberText::draw(QPainter &p, const QRect &box, const QColor &background, const Placed &placed) const
+{
+    if (placed.last <= placed.first)
+        return; // blanks only
+    const QImage::Format format = QImage::Format(m_cellKey.format);
+    const QSize size(placed.last - placed.first, box.height());
     if (m_number.size() != size || m_number.format() != format)
         m_number = QImage(size, format);
     m_number.fill(background);
     uchar *to = m_number.bits();
     const qsizetype toStride = m_number.bytesPerLine();
-    for (qsizetype i = 0; i < length; ++i) {
-        const QImage &ink = cells[i]->ink;
+    for (qsizetype i = 0; i < placed.count; ++i) {
+        const QImage &ink = placed.cells[i]->ink;
         if (ink.isNull())
             continue;
         const uchar *from = ink.constBits();
         const qsizetype fromStride = ink.bytesPerLine();
         const size_t bytes = size_t(ink.width()) * 4;
-        uchar *row = to + qsizetype(columns[i] - first) * 4;
+        uchar *row = to + qsizetype(placed.columns[i] - placed.first) * 4;
         for (int y = 0; y < size.height(); ++y, row += toStride, from += fromStride)
             std::memcpy(row, from, bytes);
     }
+    const QPainter::CompositionMode mode = p.compositionMode();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(box.x() + first, box.y()), m_number);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return true;
+    p.drawImage(QPoint(box.x() + placed.first, box.y()), m_number);
+    p.setCompositionMode(mode);
 }

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Draws short numbers (digits, separators, sign, blank) right-aligned and
-// vertically centred in a box, as QPainter::drawText would, but from glyphs
-// looked up once per font: a readout that changes every second then costs no
-// text layout. Any other character falls back to drawText.
+// Draws short numbers (digits, separators, sign, blank, the separators of a
+// date and a time) right-aligned and vertically centred in a box, as
+// QPainter::drawText would, but from glyphs looked up once per font: a
+// readout that changes every second then costs no text layout. Any other
+// character falls back to drawText.
 
 #include <QColor>
 #include <QFont>
@@ -18,9 +19,12 @@ class QPainter;
 class QRect;
 
 class NumberText {
+    struct Cell;
+
 public:
     explicit NumberText(const QFont &font = QFont());
     void setFont(const QFont &font);
+    const QFont &font() const { return m_font; }
 
     // On a box that shows one plain colour (background), the number may be
     // put together from pictures of each glyph at each of its positions
@@ -28,12 +32,28 @@ public:
     // paint (most of what a readout's new value costs).
     void drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background = QColor()) const;
 
+    // The same pictures, the text starting at the box's left edge with its
+    // baseline that far below the box's top (where a line edit puts it), in
+    // two steps: place() says whether it can be drawn so, drawing nothing,
+    // and draw() draws what place() laid out with the same painter.
+    static constexpr int kMaxLength = 24;
+    struct Placed {
+        const Cell *cells[kMaxLength];
+        int columns[kMaxLength];
+        qsizetype count = 0;
+        int first = 0; // the ink's columns from the box's left
+        int last = 0;
+    };
+    bool place(const QPainter &p, const QRect &box, qreal baseline, const QString &text, const QColor &background,
+               Placed &placed) const;
+    void draw(QPainter &p, const QRect &box, const QColor &background, const Placed &placed) const;
+
 private:
     // A glyph drawn alone on the background at one 1/64-pixel phase: the
     // columns its ink covers, from inkLeft pixels right of where it stands.
     // The characters drawn from glyphs, each at a slot of its own: tables,
     // not hashes, since a readout's paint looks each one up.
-    static constexpr int kSlots = 15;
+    static constexpr int kSlots = 17;
     static int slotOf(QChar c);
 
     struct Cell {
@@ -42,8 +62,10 @@ private:
         bool usable = false; // false: ink above or below the box
         bool made = false;
     };
-    bool drawFromCells(QPainter &p, const QRect &box, const QString &text, const QColor &background) const;
-    const Cell &cell(int slot, int phase, int boxHeight, const QColor &pen, const QColor &background,
+    // From the box's left (left aligned) or right.
+    bool placeCells(const QPainter &p, const QRect &box, qreal baseline, bool fromLeft, const QString &text,
+                    const QColor &background, Placed &placed) const;
+    const Cell &cell(int slot, int phase, int boxHeight, qreal baseline, const QColor &pen, const QColor &background,
                      QImage::Format format) const;
 
     struct Glyph {
@@ -62,16 +84,18 @@ private:
     // Every advance and kerning a whole number of 64ths of a pixel: the
     // pictures' phases are exact (else the glyphs are drawn).
     bool m_sixtyFourths = false;
-    // For one pen, background, box height and target format; kept until the
-    // font or one of those changes.
+    // For one pen, background, box height, baseline and target format; kept
+    // until the font or one of those changes.
     struct CellKey {
         QRgb pen = 0;
         QRgb background = 0;
         int boxHeight = -1;
+        qreal baseline = 0;
         int format = 0;
         bool operator==(const CellKey &o) const
         {
-            return pen == o.pen && background == o.background && boxHeight == o.boxHeight && format == o.format;
+            return pen == o.pen && background == o.background && boxHeight == o.boxHeight && baseline == o.baseline
+                   && format == o.format;
         }
     };
     mutable CellKey m_cellKey;

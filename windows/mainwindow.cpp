@@ -14,6 +14,7 @@
 #include "widgets/dialmeter.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
+#include "widgets/readoutedit.h"
 #include "widgets/lamp.h"
 #include "widgets/panelcachestyle.h"
 #include "widgets/piegauge.h"
@@ -43,7 +44,7 @@ namespace {
 QLineEdit *lineEdit(QWidget *parent, const QString &text, const QString &hint, const QFont &font, const QColor &colour,
                bool readOnly)
 {
-    auto *e = new QLineEdit(text, parent);
+    auto *e = new ReadoutEdit(text, parent);
     e->setStyle(panelCacheStyle()); // redrawn with every frame
     e->setFont(font);
     e->setToolTip(hint);
