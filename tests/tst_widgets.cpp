@@ -16,6 +16,7 @@
 #include "widgets/panelcachestyle.h"
 #include "widgets/placement.h"
 #include "widgets/readoutedit.h"
+#include "widgets/readoutvalues.h"
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
 
@@ -23,6 +24,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -239,8 +241,6 @@ private slots:
         QCOMPARE(picture, readout.grab().toImage());
     }
 
-    // A control that follows its window's growth: in place at the size the
-    // window was made with and below it, larger or moved by the growth only.
     // The clock's boxes draw their text from glyph pictures once the two
     // ways have been compared for their look: every text must then show the
     // pixels of a line edit's own paint. What pictures cannot draw (a
@@ -354,6 +354,62 @@ private slots:
         }
     }
 
+    // Readouts whose numbers one widget draws over them: a new value is
+    // painted by that widget alone, with the pixels the readouts draw
+    // themselves, also once a readout has moved or its box has (a new unit).
+    void readoutValuesDrawTheReadoutsNumbers()
+    {
+        struct Window {
+            QWidget window;
+            ValueIndicator *first = new ValueIndicator(&window);
+            ValueIndicator *second = new ValueIndicator(&window);
+            Window()
+            {
+                window.resize(200, 60);
+                first->setGeometry(2, 10, 72, 34);
+                second->setGeometry(80, 10, 72, 34);
+                second->setCaption(QStringLiteral("CANAL 2"));
+                second->setValueColor(QColor(255, 255, 0));
+            }
+        };
+        Window plain, drawnOver;
+        auto *values = new ReadoutValues(&drawnOver.window);
+        values->add(drawnOver.first);
+        values->add(drawnOver.second);
+        for (Window *w : {&plain, &drawnOver}) {
+            w->window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w->window));
+        }
+        // What each window shows: the pixels painted, not drawn afresh.
+        auto shown = [](Window &w) {
+            QCoreApplication::processEvents();
+            return w.window.screen()->grabWindow(w.window.winId()).toImage();
+        };
+
+        QRegion readoutPaint, valuesPaint;
+        RegionOfPaint readoutSpy(&readoutPaint), valuesSpy(&valuesPaint);
+        drawnOver.first->installEventFilter(&readoutSpy);
+        values->installEventFilter(&valuesSpy);
+        drawnOver.first->setValue(1234);
+        plain.first->setValue(1234);
+        QTRY_VERIFY(!valuesPaint.isEmpty());
+        QVERIFY(readoutPaint.isEmpty());
+        QVERIFY(drawnOver.first->valueArea().translated(drawnOver.first->pos() - values->pos()).contains(
+            valuesPaint.boundingRect()));
+        QCOMPARE(shown(drawnOver), shown(plain));
+
+        for (Window *w : {&plain, &drawnOver}) {
+            w->second->move(90, 20);
+            w->first->setUnit(QStringLiteral("ºC"));
+            w->first->setValue(-12);
+            w->second->setValue(4095);
+            w->second->setValueColor(QColor(0, 255, 255));
+        }
+        QCOMPARE(shown(drawnOver), shown(plain));
+    }
+
+    // A control that follows its window's growth: in place at the size the
+    // window was made with and below it, larger or moved by the growth only.
     void controlsFollowTheWindowsGrowth_data()
     {
         QTest::addColumn<int>("grow");

@@ -34,8 +34,16 @@ void ValueIndicator::setValue(double v)
     if (v == m_value)
         return;
     m_value = v;
+    repaintValue();
+}
+
+void ValueIndicator::repaintValue()
+{
     // Only the number changes: the rest is the cached face.
-    update(valueBox());
+    if (m_valueOverlay)
+        m_valueOverlay->update(valueBox().translated(pos() - m_valueOverlay->pos()));
+    else
+        update(valueBox());
 }
 
 void ValueIndicator::setUnit(const QString &u)
@@ -46,18 +54,22 @@ void ValueIndicator::setUnit(const QString &u)
 
 void ValueIndicator::setPattern(const QString &p)
 {
-    assignAndUpdate(this, m_pattern, p);
+    if (assignAndUpdate(this, m_pattern, p))
+        repaintValue();
 }
 
 void ValueIndicator::setValueFont(const QFont &f)
 {
-    if (assignAndUpdate(this, m_valueFont, f))
+    if (assignAndUpdate(this, m_valueFont, f)) {
         m_valueText.setFont(f);
+        repaintValue();
+    }
 }
 
 void ValueIndicator::setValueColor(const QColor &c)
 {
-    assignAndUpdate(this, m_valueColor, c);
+    if (assignAndUpdate(this, m_valueColor, c))
+        repaintValue();
 }
 
 QString ValueIndicator::valueText() const
@@ -94,6 +106,7 @@ void ValueIndicator::invalidateFace()
 {
     m_face = QPixmap();
     m_valueBox = QRect();
+    emit valueAreaChanged();
 }
 
 void ValueIndicator::resizeEvent(QResizeEvent *e)
@@ -130,12 +143,20 @@ void ValueIndicator::drawFace(QPainter &p) const
 void ValueIndicator::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    const QRect box = valueBox();
     // A new value repaints only its box, which is plain black on the face.
-    if (box.contains(e->rect()) && !m_face.isNull())
-        p.fillRect(e->rect(), Qt::black);
-    else
-        p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
+    if (valueBox().contains(e->rect()) && !m_face.isNull()) {
+        paintValue(p);
+        return;
+    }
+    p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
+    p.setPen(m_valueColor);
+    m_valueText.drawRightAligned(p, valueBox().adjusted(0, 0, -2, 0), valueText(), Qt::black);
+}
+
+void ValueIndicator::paintValue(QPainter &p, QPoint origin) const
+{
+    const QRect box = valueBox().translated(origin);
+    p.fillRect(box, Qt::black);
     p.setPen(m_valueColor);
     m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText(), Qt::black);
 }

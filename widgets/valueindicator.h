@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class ValueIndicator : public QWidget {
@@ -34,11 +35,24 @@ public:
     void setValueColor(const QColor &c);
 
     QString valueText() const;
+    // Where the number stands, and the number drawn there with a painter
+    // on which this readout's top left is at origin: what a new value
+    // repaints.
+    QRect valueArea() const { return valueBox(); }
+    void paintValue(QPainter &p, QPoint origin = QPoint()) const;
+    // A widget of the same parent that draws the number over this readout's
+    // box (ReadoutValues): a new value is then repainted there.
+    void setValueOverlay(QWidget *overlay) { m_valueOverlay = overlay; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 public slots:
     void setValue(double v);
+
+signals:
+    // The value box may have moved within the readout (a new size, font,
+    // caption or unit).
+    void valueAreaChanged();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -50,6 +64,8 @@ private:
     QRect valueBox() const;
     QRect measureValueBox() const;
     void invalidateFace();
+    // The number painted again, where it shows.
+    void repaintValue();
     // Everything but the number, cached until the size, font, caption or unit change.
     void drawFace(QPainter &p) const;
 
@@ -62,4 +78,5 @@ private:
     QFont m_valueFont;
     NumberText m_valueText;
     QColor m_valueColor = QColor(0, 255, 0);
+    QPointer<QWidget> m_valueOverlay;
 };

@@ -15,6 +15,7 @@
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/readoutedit.h"
+#include "widgets/readoutvalues.h"
 #include "widgets/lamp.h"
 #include "widgets/panelcachestyle.h"
 #include "widgets/piegauge.h"
@@ -131,6 +132,11 @@ void MainWindow::buildLeftHalf()
             channelReadouts[size_t(channel - 1)] = v;
         }
     }
+    // The sixteen numbers change with every frame: drawn in one paint.
+    auto *readoutValues = new ReadoutValues(this);
+    readoutValues->setObjectName(QStringLiteral("readoutValues"));
+    for (ValueIndicator *v : channelReadouts)
+        readoutValues->add(v);
 
     thermometersButton = place(colourButton(this, QStringLiteral("Indicadores gráficos"),
                                             QStringLiteral("Indicadores gráficos"), Qt::black, palette::lime(),
