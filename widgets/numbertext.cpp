@@ -244,8 +244,28 @@ void NumberText::draw(QPainter &p, const QRect &box, const QColor &background, c
 {
     if (placed.last <= placed.first)
         return; // blanks only
+    drawColumns(p, box, background, placed, placed.first, placed.last);
+}
+
+void NumberText::fillAndDrawRightAligned(QPainter &p, const QRect &area, const QRect &box, const QString &text,
+                                         const QColor &background) const
+{
+    Placed placed;
+    if (area.contains(box) && area.height() == box.height()
+        && placeCells(p, box, (box.height() - m_height) / 2 + m_ascent, false, text, background, placed)) {
+        const int left = box.x() - area.x();
+        drawColumns(p, box, background, placed, -left, area.width() - left);
+        return;
+    }
+    p.fillRect(area, background);
+    drawRightAligned(p, box, text, background);
+}
+
+void NumberText::drawColumns(QPainter &p, const QRect &box, const QColor &background, const Placed &placed, int first,
+                             int last) const
+{
     const QImage::Format format = QImage::Format(m_cellKey.format);
-    const QSize size(placed.last - placed.first, box.height());
+    const QSize size(last - first, box.height());
     if (m_number.size() != size || m_number.format() != format)
         m_number = QImage(size, format);
     m_number.fill(background);
@@ -258,12 +278,12 @@ void NumberText::draw(QPainter &p, const QRect &box, const QColor &background, c
         const uchar *from = ink.constBits();
         const qsizetype fromStride = ink.bytesPerLine();
         const size_t bytes = size_t(ink.width()) * 4;
-        uchar *row = to + qsizetype(placed.columns[i] - placed.first) * 4;
+        uchar *row = to + qsizetype(placed.columns[i] - first) * 4;
         for (int y = 0; y < size.height(); ++y, row += toStride, from += fromStride)
             std::memcpy(row, from, bytes);
     }
     const QPainter::CompositionMode mode = p.compositionMode();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(box.x() + placed.first, box.y()), m_number);
+    p.drawImage(QPoint(box.x() + first, box.y()), m_number);
     p.setCompositionMode(mode);
 }

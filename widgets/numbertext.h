@@ -31,6 +31,11 @@ public:
     // within a pixel: the same pixels, without blending every glyph at every
     // paint (most of what a readout's new value costs).
     void drawRightAligned(QPainter &p, const QRect &box, const QString &text, const QColor &background = QColor()) const;
+    // The whole of area filled with background and the text drawn over it,
+    // right-aligned in box (within area), in one picture when it can: what
+    // a readout's value box shows.
+    void fillAndDrawRightAligned(QPainter &p, const QRect &area, const QRect &box, const QString &text,
+                                 const QColor &background) const;
 
     // The same pictures, the text starting at the box's left edge with its
     // baseline that far below the box's top (where a line edit puts it), in
@@ -49,13 +54,13 @@ public:
     void draw(QPainter &p, const QRect &box, const QColor &background, const Placed &placed) const;
 
 private:
-    // A glyph drawn alone on the background at one 1/64-pixel phase: the
-    // columns its ink covers, from inkLeft pixels right of where it stands.
     // The characters drawn from glyphs, each at a slot of its own: tables,
     // not hashes, since a readout's paint looks each one up.
     static constexpr int kSlots = 17;
     static int slotOf(QChar c);
 
+    // A glyph drawn alone on the background at one 1/64-pixel phase: the
+    // columns its ink covers, from inkLeft pixels right of where it stands.
     struct Cell {
         QImage ink;
         int inkLeft = 0;
@@ -65,6 +70,10 @@ private:
     // From the box's left (left aligned) or right.
     bool placeCells(const QPainter &p, const QRect &box, qreal baseline, bool fromLeft, const QString &text,
                     const QColor &background, Placed &placed) const;
+    // The picture of what was placed, from column first to last of box
+    // and as high as it, drawn at box's top left plus first.
+    void drawColumns(QPainter &p, const QRect &box, const QColor &background, const Placed &placed, int first,
+                     int last) const;
     const Cell &cell(int slot, int phase, int boxHeight, qreal baseline, const QColor &pen, const QColor &background,
                      QImage::Format format) const;
 

@@ -156,7 +156,6 @@ void ValueIndicator::paintEvent(QPaintEvent *e)
 void ValueIndicator::paintValue(QPainter &p, QPoint origin) const
 {
     const QRect box = valueBox().translated(origin);
-    p.fillRect(box, Qt::black);
     p.setPen(m_valueColor);
-    m_valueText.drawRightAligned(p, box.adjusted(0, 0, -2, 0), valueText(), Qt::black);
+    m_valueText.fillAndDrawRightAligned(p, box, box.adjusted(0, 0, -2, 0), valueText(), Qt::black);
 }
