@@ -8,6 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 ReadoutValues::ReadoutValues(QWidget *parent)
     : QWidget(parent)
 {
