@@ -52,7 +52,7 @@ bool GradientBackground::eventFilter(QObject *watched, QEvent *event)
 void GradientBackground::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    fill(p);
+    paintGradient(p);
 }
 
 void GradientBackground::drawArea(QPainter &p, const QRect &area) const
@@ -67,7 +67,7 @@ void GradientBackground::drawArea(QPainter &p, const QRect &area) const
     column.fill(Qt::black);
     {
         QPainter c(&column);
-        fill(c);
+        paintGradient(c);
     }
     const int first = qRound(area.top() * scale);
     QImage strip(qCeil(area.width() * scale), qCeil(area.height() * scale), QImage::Format_RGB32);
@@ -81,7 +81,7 @@ void GradientBackground::drawArea(QPainter &p, const QRect &area) const
     p.drawImage(QPointF(0, 0), strip);
 }
 
-void GradientBackground::fill(QPainter &p) const
+void GradientBackground::paintGradient(QPainter &p) const
 {
     QLinearGradient g(0, 0, 0, height());
     g.setColorAt(0, m_edge);

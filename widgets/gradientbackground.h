@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fill(QPainter &p) const;
+    void paintGradient(QPainter &p) const;
 
     QColor m_edge, m_centre;
     quint64 m_generation = 0;

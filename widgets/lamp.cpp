@@ -63,13 +63,17 @@ void Lamp::paintEvent(QPaintEvent *)
     }
     // Siblings, or further apart: mapped through the window they share.
     const QPoint at = m_backdrop->mapFrom(window(), mapTo(window(), QPoint()));
+    // The backdrop and the look over it, as they are composed on the window.
+    const auto compose = [&](QPainter &on) {
+        m_backdrop->drawArea(on, QRect(at, size()));
+        on.drawPixmap(0, 0, look);
+    };
     const QTransform &t = p.deviceTransform();
     if (t.type() > QTransform::TxScale || t.m11() != look.devicePixelRatio() || t.m22() != look.devicePixelRatio()
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) {
         // Drawn at another scale than its looks, or between pixels (a
         // picture of the window): composed here.
-        m_backdrop->drawArea(p, QRect(at, size()));
-        p.drawPixmap(0, 0, look);
+        compose(p);
         return;
     }
     if (m_backdrop->generation() != m_backdropGeneration || at != m_backdropAt) {
@@ -77,15 +81,5 @@ void Lamp::paintEvent(QPaintEvent *)
         m_backdropGeneration = m_backdrop->generation();
         m_backdropAt = at;
     }
-    QPixmap &face = m_onBackdrop[m_lit ? 1 : 0];
-    if (face.isNull() || face.size() != look.size()) {
-        // The backdrop and the look over it, as they would be composed on
-        // the window.
-        face = QPixmap(look.size());
-        face.setDevicePixelRatio(look.devicePixelRatio());
-        QPainter f(&face);
-        m_backdrop->drawArea(f, QRect(at, size()));
-        f.drawPixmap(0, 0, look);
-    }
-    p.drawPixmap(0, 0, face);
+    p.drawPixmap(0, 0, cachedFace(m_onBackdrop[m_lit ? 1 : 0], *this, false, compose));
 }

@@ -88,7 +88,7 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
 {
     if (background.isValid()) {
         Placed placed;
-        if (placeCells(p, box, (box.height() - m_height) / 2 + m_ascent, false, text, background, placed)) {
+        if (placeCells(p, box, centredBaseline(box), false, text, background, placed)) {
             draw(p, box, background, placed);
             return;
         }
@@ -117,7 +117,7 @@ void NumberText::drawRightAligned(QPainter &p, const QRect &box, const QString &
     run.setRawFont(m_raw);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    const QPointF origin(box.x() + box.width() - x, box.y() + (box.height() - m_height) / 2 + m_ascent);
+    const QPointF origin(box.x() + box.width() - x, box.y() + centredBaseline(box));
     p.drawGlyphRun(origin, run);
 }
 
@@ -252,7 +252,7 @@ void NumberText::fillAndDrawRightAligned(QPainter &p, const QRect &area, const Q
 {
     Placed placed;
     if (area.contains(box) && area.height() == box.height()
-        && placeCells(p, box, (box.height() - m_height) / 2 + m_ascent, false, text, background, placed)) {
+        && placeCells(p, box, centredBaseline(box), false, text, background, placed)) {
         const int left = box.x() - area.x();
         drawColumns(p, box, background, placed, -left, area.width() - left);
         return;

@@ -24,7 +24,6 @@ class NumberText {
 public:
     explicit NumberText(const QFont &font = QFont());
     void setFont(const QFont &font);
-    const QFont &font() const { return m_font; }
 
     // On a box that shows one plain colour (background), the number may be
     // put together from pictures of each glyph at each of its positions
@@ -67,6 +66,9 @@ private:
         bool usable = false; // false: ink above or below the box
         bool made = false;
     };
+    // The baseline's distance below a box's top that centres the font's
+    // height in it, as drawText does.
+    qreal centredBaseline(const QRect &box) const { return (box.height() - m_height) / 2 + m_ascent; }
     // From the box's left (left aligned) or right.
     bool placeCells(const QPainter &p, const QRect &box, qreal baseline, bool fromLeft, const QString &text,
                     const QColor &background, Placed &placed) const;

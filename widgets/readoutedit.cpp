@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/readoutedit.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,7 +17,15 @@ constexpr int kHorizontalMargin = 2;
 
 ReadoutEdit::ReadoutEdit(const QString &text, QWidget *parent)
     : QLineEdit(text, parent)
+    , m_number(font())
 {
+}
+
+void ReadoutEdit::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::FontChange)
+        m_number.setFont(font());
+    QLineEdit::changeEvent(e);
 }
 
 bool ReadoutEdit::Look::operator==(const Look &o) const
@@ -56,7 +65,7 @@ void ReadoutEdit::paintEvent(QPaintEvent *e)
 {
     m_paintedFromPictures = false;
     if (m_way == Way::Pictures) {
-        m_paintedFromPictures = paintFromPictures(placement());
+        m_paintedFromPictures = paintFromPictures(m_placement);
         return;
     }
     if (m_way == Way::Chosen && plainText()) {
@@ -95,8 +104,6 @@ ReadoutEdit::Placement ReadoutEdit::placement() const
 
 bool ReadoutEdit::paintFromPictures(const Placement &where)
 {
-    if (m_number.font() != font())
-        m_number.setFont(font());
     QPainter p(this);
     p.setPen(palette().text().color());
     const QColor base = palette().base().color();
@@ -124,11 +131,11 @@ void ReadoutEdit::compareTheTwoWays()
         image->setDevicePixelRatio(now.ratio);
         image->fill(Qt::transparent);
     }
+    m_placement = placement();
     m_way = Way::LineEdit;
     render(&lineEdit);
     m_way = Way::Pictures;
     render(&pictures);
-    m_placement = placement();
     const bool drawn = m_paintedFromPictures;
     m_way = Way::Chosen;
     m_compared = now;

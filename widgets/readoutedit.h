@@ -22,6 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     // What the comparison of the two ways depended on.

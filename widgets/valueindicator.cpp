@@ -149,8 +149,7 @@ void ValueIndicator::paintEvent(QPaintEvent *e)
         return;
     }
     p.drawPixmap(0, 0, cachedFace(m_face, *this, false, [this](QPainter &face) { drawFace(face); }));
-    p.setPen(m_valueColor);
-    m_valueText.drawRightAligned(p, valueBox().adjusted(0, 0, -2, 0), valueText(), Qt::black);
+    paintValue(p);
 }
 
 void ValueIndicator::paintValue(QPainter &p, QPoint origin) const
