@@ -9,6 +9,10 @@
 // CHUNK 0 leaves the simulator's own pacing (a byte or two an event).
 // LINECPU_HIDDEN set: the main window is not shown, so nothing is painted
 // (the line's and the session's cost alone).
+// MODE lector-qt or lector-c in place of trend: no program at all, only a
+// reader of the same port (a socket notifier in Qt's event loop, or a bare
+// poll and read loop), which gives what waking up for each chunk costs on
+// this machine before the program does anything with it.
 
 #include "core/formats.h"
 #include "link/loggerlink.h"
@@ -23,9 +27,63 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QSocketNotifier>
+
 #include <cstdio>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::pair<double, double> cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval &t) { return 1000.0 * double(t.tv_sec) + double(t.tv_usec) / 1000.0; };
+    return std::pair{ms(u.ru_utime), ms(u.ru_stime)};
+}
+
+void report(const char *what, int chunk, int frames, double wallMs, std::pair<double, double> start)
+{
+    const auto [user, system] = cpuMs();
+    const double userMs = user - start.first;
+    const double systemMs = system - start.second;
+    const double perFrame = frames ? 1.0 / frames : 0.0;
+    std::printf("trozos de %d bytes%s: %d tramas en %.1f s, %.3f ms de CPU por trama (usuario %.3f, sistema %.3f), "
+                "%.2f%% de un núcleo\n",
+                chunk, what, frames, wallMs / 1000.0, (userMs + systemMs) * perFrame, userMs * perFrame,
+                systemMs * perFrame, 100.0 * (userMs + systemMs) / wallMs);
+}
+
+int openRaw(const QString &device)
+{
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    cfsetspeed(&t, B19200);
+    tcsetattr(fd, TCSANOW, &t);
+    return fd;
+}
+
+// Reads what each wake-up brings and counts the frames' ends.
+int takeChunk(int fd)
+{
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    int ends = 0;
+    for (ssize_t i = 0; i < n; ++i)
+        ends += buffer[i] == '\r';
+    return ends;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -37,13 +95,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "uso: virdelo-linecpu SIM [CHUNK [SEGUNDOS [INTERVALO_MS [trend]]]]\n");
+        std::fprintf(stderr, "uso: virdelo-linecpu SIM [CHUNK [SEGUNDOS [INTERVALO_MS [trend|lector-qt|lector-c]]]]\n");
         return 2;
     }
     const int chunk = args.value(2, QStringLiteral("14")).toInt();
     const int seconds = args.value(3, QStringLiteral("20")).toInt();
     const int interval = args.value(4, QStringLiteral("100")).toInt();
-    const bool trend = args.value(5) == QLatin1String("trend");
+    const QString mode = args.value(5);
+    const bool trend = mode == QLatin1String("trend");
     applyApplicationFormats();
 
     QProcess sim;
@@ -56,6 +115,52 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+
+    if (mode == QLatin1String("lector-c") || mode == QLatin1String("lector-qt")) {
+        const int fd = openRaw(device);
+        if (fd < 0) {
+            std::fprintf(stderr, "virdelo-linecpu: no se abre %s\n", qPrintable(device));
+            return 1;
+        }
+        int frames = 0;
+        int status = 0;
+        if (mode == QLatin1String("lector-c")) {
+            QElapsedTimer wall;
+            wall.start();
+            for (qint64 now = 0; now < 2000; now = wall.elapsed()) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, int(2000 - now)) > 0)
+                    takeChunk(fd);
+            }
+            const auto start = cpuMs();
+            wall.restart();
+            for (qint64 now = 0; now < seconds * 1000; now = wall.elapsed()) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, int(seconds * 1000 - now)) > 0)
+                    frames += takeChunk(fd);
+            }
+            report(", lector C", chunk, frames, double(wall.elapsed()), start);
+        } else {
+            QSocketNotifier notifier(fd, QSocketNotifier::Read);
+            QObject::connect(&notifier, &QSocketNotifier::activated, [&frames, fd] { frames += takeChunk(fd); });
+            std::pair<double, double> start;
+            QElapsedTimer wall;
+            QTimer::singleShot(2000, [&] {
+                start = cpuMs();
+                frames = 0;
+                wall.start();
+            });
+            QTimer::singleShot(2000 + seconds * 1000, [&] {
+                report(", lector Qt", chunk, frames, double(wall.elapsed()), start);
+                app.quit();
+            });
+            status = app.exec();
+        }
+        ::close(fd);
+        sim.terminate();
+        sim.waitForFinished(3000);
+        return status;
+    }
 
     LoggerLink link(new SystemPort);
     PortSettings settings = link.portSettings();
@@ -75,12 +180,6 @@ int main(int argc, char *argv[])
 
     // Two seconds to settle, then the measured run, user and system time
     // apart.
-    auto cpuMs = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        auto ms = [](const timeval &t) { return 1000.0 * double(t.tv_sec) + double(t.tv_usec) / 1000.0; };
-        return std::pair{ms(u.ru_utime), ms(u.ru_stime)};
-    };
     std::pair<double, double> cpuStart;
     int framesStart = 0;
     QElapsedTimer wall;
@@ -90,15 +189,7 @@ int main(int argc, char *argv[])
         wall.start();
     });
     QTimer::singleShot(2000 + seconds * 1000, [&] {
-        const auto [user, system] = cpuMs();
-        const double userMs = user - cpuStart.first;
-        const double systemMs = system - cpuStart.second;
-        const int n = frames - framesStart;
-        const double perFrame = n ? 1.0 / n : 0.0;
-        std::printf("trozos de %d bytes%s: %d tramas en %.1f s, %.3f ms de CPU por trama (usuario %.3f, sistema %.3f), "
-                    "%.2f%% de un núcleo\n",
-                    chunk, trend ? ", con la tendencia" : "", n, wall.elapsed() / 1000.0, (userMs + systemMs) * perFrame,
-                    userMs * perFrame, systemMs * perFrame, 100.0 * (userMs + systemMs) / double(wall.elapsed()));
+        report(trend ? ", con la tendencia" : "", chunk, frames - framesStart, double(wall.elapsed()), cpuStart);
         app.quit();
     });
     const int status = app.exec();
