@@ -30,6 +30,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -57,6 +58,27 @@ void report(const char *what, int chunk, int frames, double wallMs, std::pair<do
                 "%.2f%% de un núcleo\n",
                 chunk, what, frames, wallMs / 1000.0, (userMs + systemMs) * perFrame, userMs * perFrame,
                 systemMs * perFrame, 100.0 * (userMs + systemMs) / wallMs);
+}
+
+// In the event loop: two seconds to settle, then the measured run, user and
+// system time apart, then the loop ends. frames keeps counting meanwhile.
+void measureInLoop(const char *what, int chunk, int seconds, const int &frames)
+{
+    struct Run {
+        std::pair<double, double> cpu;
+        int frames = 0;
+        QElapsedTimer wall;
+    };
+    auto run = std::make_shared<Run>();
+    QTimer::singleShot(2000, [run, &frames] {
+        run->cpu = cpuMs();
+        run->frames = frames;
+        run->wall.start();
+    });
+    QTimer::singleShot(2000 + seconds * 1000, [run, &frames, what, chunk] {
+        report(what, chunk, frames - run->frames, double(run->wall.elapsed()), run->cpu);
+        QCoreApplication::quit();
+    });
 }
 
 int openRaw(const QString &device)
@@ -125,35 +147,28 @@ int main(int argc, char *argv[])
         int frames = 0;
         int status = 0;
         if (mode == QLatin1String("lector-c")) {
+            // The frame ends read in ms milliseconds, poll and read alone.
+            const auto readFor = [fd](qint64 ms) {
+                int ends = 0;
+                QElapsedTimer wall;
+                wall.start();
+                for (qint64 now = 0; now < ms; now = wall.elapsed()) {
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, int(ms - now)) > 0)
+                        ends += takeChunk(fd);
+                }
+                return ends;
+            };
+            readFor(2000);
+            const auto start = cpuMs();
             QElapsedTimer wall;
             wall.start();
-            for (qint64 now = 0; now < 2000; now = wall.elapsed()) {
-                pollfd p{fd, POLLIN, 0};
-                if (::poll(&p, 1, int(2000 - now)) > 0)
-                    takeChunk(fd);
-            }
-            const auto start = cpuMs();
-            wall.restart();
-            for (qint64 now = 0; now < seconds * 1000; now = wall.elapsed()) {
-                pollfd p{fd, POLLIN, 0};
-                if (::poll(&p, 1, int(seconds * 1000 - now)) > 0)
-                    frames += takeChunk(fd);
-            }
+            frames = readFor(seconds * 1000);
             report(", lector C", chunk, frames, double(wall.elapsed()), start);
         } else {
             QSocketNotifier notifier(fd, QSocketNotifier::Read);
             QObject::connect(&notifier, &QSocketNotifier::activated, [&frames, fd] { frames += takeChunk(fd); });
-            std::pair<double, double> start;
-            QElapsedTimer wall;
-            QTimer::singleShot(2000, [&] {
-                start = cpuMs();
-                frames = 0;
-                wall.start();
-            });
-            QTimer::singleShot(2000 + seconds * 1000, [&] {
-                report(", lector Qt", chunk, frames, double(wall.elapsed()), start);
-                app.quit();
-            });
+            measureInLoop(", lector Qt", chunk, seconds, frames);
             status = app.exec();
         }
         ::close(fd);
@@ -178,20 +193,7 @@ int main(int argc, char *argv[])
     QObject::connect(&link, &LoggerLink::frameDecoded, [&frames](const LiveFrame &f) { frames += f.complete(); });
     link.toggleConnection();
 
-    // Two seconds to settle, then the measured run, user and system time
-    // apart.
-    std::pair<double, double> cpuStart;
-    int framesStart = 0;
-    QElapsedTimer wall;
-    QTimer::singleShot(2000, [&] {
-        cpuStart = cpuMs();
-        framesStart = frames;
-        wall.start();
-    });
-    QTimer::singleShot(2000 + seconds * 1000, [&] {
-        report(trend ? ", con la tendencia" : "", chunk, frames - framesStart, double(wall.elapsed()), cpuStart);
-        app.quit();
-    });
+    measureInLoop(trend ? ", con la tendencia" : "", chunk, seconds, frames);
     const int status = app.exec();
     link.toggleConnection();
     sim.terminate();

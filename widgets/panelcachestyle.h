@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QProxyStyle>
 
+#include <tuple>
+
 class PanelCacheStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -27,14 +29,11 @@ private:
         int lineWidth = 0;
         uint features = 0;
         qreal ratio = 1;
-        bool operator==(const Key &o) const
-        {
-            return width == o.width && height == o.height && state == o.state && palette == o.palette
-                   && lineWidth == o.lineWidth && features == o.features && ratio == o.ratio;
-        }
+        auto fields() const { return std::tie(width, height, state, palette, lineWidth, features, ratio); }
+        bool operator==(const Key &o) const { return fields() == o.fields(); }
         friend size_t qHash(const Key &k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.width, k.height, k.state, k.palette, k.lineWidth, k.features, k.ratio);
+            return std::apply([seed](const auto &...f) { return qHashMulti(seed, f...); }, k.fields());
         }
     };
     mutable QHash<Key, QPixmap> m_panels;
