@@ -44,6 +44,11 @@ void traceLink(const LoggerLink &link, const SystemPort &port)
         else
             qCInfo(lcVirdelo, "trama en vivo incompleta");
     });
+    QObject::connect(&link, &LoggerLink::frameDropped, &link, [dropped = qint64(0)](int characters) mutable {
+        qCInfo(lcVirdelo, "trama en vivo dañada (%d caracteres), %lld en total", characters, ++dropped);
+    });
+    QObject::connect(&link, &LoggerLink::resumeSent, &link,
+                     [] { qCInfo(lcVirdelo, "\"x\" enviada: el registrador seguía en su descarga"); });
     // Before the step reaches the disk: a file cut by a kill holds every
     // traced step, or all but the last.
     QObject::connect(&link, &LoggerLink::downloadReceived, &link, [](const QByteArray &bytes) {

@@ -10,6 +10,9 @@
 #include <QStringView>
 
 constexpr int kLiveFrameLength = 104;
+// What the logger sends after a frame's 103 digits: a frame ends there, and
+// only there.
+constexpr char kFrameEnd = '\r';
 // The logger's memory, in records ("Máx: 2000").
 constexpr int kMemoryPositions = 2000;
 

@@ -15,12 +15,16 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
 {
     m_port->setParent(this);
     // Children, so that they can be found by name.
-    for (QTimer *t : {&m_requestGap, &m_restart, &m_clockTransfer})
+    for (QTimer *t : {&m_requestGap, &m_restart, &m_clockTransfer, &m_resume, &m_endCheck})
         t->setParent(this);
     m_requestGap.setObjectName(QStringLiteral("requestGapTimer"));
     m_requestGap.setSingleShot(true);
     m_restart.setObjectName(QStringLiteral("restartTimer"));
     m_clockTransfer.setObjectName(QStringLiteral("clockTransferTimer"));
+    m_resume.setObjectName(QStringLiteral("resumeTimer"));
+    m_resume.setSingleShot(true);
+    m_endCheck.setObjectName(QStringLiteral("endCheckTimer"));
+    m_endCheck.setSingleShot(true);
     setTimings(Timings{});
 
     m_port->setReceiveHandler([this](int count) {
@@ -48,6 +52,17 @@ LoggerLink::LoggerLink(SerialPort *port, QObject *parent)
         if (!putOffDuringGap([this] { sendClockSetting(); }))
             guarded([this] { sendClockSetting(); });
     });
+    connect(&m_resume, &QTimer::timeout, this, [this] {
+        // Bytes that wait (receive events held) are no quiet line.
+        if (m_port->bytesWaiting() > 0)
+            m_resume.start(m_timings.resumeQuietMs);
+        else
+            sendResume();
+    });
+    connect(&m_endCheck, &QTimer::timeout, this, [this] {
+        if (m_mode == Mode::Download)
+            endTransfer();
+    });
 }
 
 void LoggerLink::setTimings(const Timings &timings)
@@ -56,6 +71,7 @@ void LoggerLink::setTimings(const Timings &timings)
     m_requestGap.setInterval(timings.requestGapMs);
     m_restart.setInterval(timings.restartMs);
     m_clockTransfer.setInterval(timings.clockTransferMs);
+    m_endCheck.setInterval(timings.frameSilenceMs);
 }
 
 LoggerLink::~LoggerLink()
@@ -75,11 +91,50 @@ void LoggerLink::setMode(Mode mode, Download::End end)
         return;
     // Leaving a download any other way than by its end marker: what came so
     // far must not be lost.
-    const bool cutShort = m_mode == Mode::Download && end != Download::End::Whole && !m_dump.isEmpty();
+    const bool leftOpen = m_mode == Mode::Download && end != Download::End::Whole;
+    const bool cutShort = leftOpen && !m_dump.isEmpty();
     m_mode = mode;
+    m_endCheck.stop();
+    if (mode == Mode::Download) {
+        m_resumePending = false;
+        m_resume.stop();
+    } else {
+        // What the buffer held before the request is no part of the frames
+        // that come after the dump.
+        m_frameBuffer.clear();
+        m_skippingFrame = false;
+        m_joiningLine = true;
+    }
+    // The logger goes on with its dump, then waits for "x".
+    if (leftOpen) {
+        m_drainingDump = true;
+        expectResume();
+    }
     if (cutShort)
         emit downloadInterrupted(downloadSoFar(end));
     emit modeChanged(mode);
+}
+
+void LoggerLink::expectResume()
+{
+    m_resumePending = true;
+    if (m_connected && m_mode == Mode::Live)
+        m_resume.start(m_timings.resumeQuietMs);
+}
+
+void LoggerLink::sendResume()
+{
+    if (!m_resumePending || !m_connected || m_mode != Mode::Live || m_requestGap.isActive())
+        return;
+    // Not heard yet: again later, in case this one went while the logger
+    // was still sending.
+    m_resume.start(m_timings.resumeRetryMs);
+    if (const QString failure = acknowledgeEnd(); !failure.isEmpty()) {
+        m_resume.stop();
+        emit failed(failure);
+        return;
+    }
+    emit resumeSent();
 }
 
 void LoggerLink::setConnected(bool connected)
@@ -90,6 +145,15 @@ void LoggerLink::setConnected(bool connected)
     if (!connected)
         closeTail();
     m_connected = connected;
+    if (connected) {
+        // A logger found silent may be the one a download left waiting.
+        m_frameBuffer.clear();
+        m_skippingFrame = false;
+        m_joiningLine = true;
+        expectResume();
+    } else {
+        m_resume.stop();
+    }
     emit connectionChanged(connected);
 }
 
@@ -127,9 +191,8 @@ void LoggerLink::toggleConnection()
     m_port->setRts(true);
     guarded([this] {
         m_port->open(); // a failure leaves the link disconnected
-        setConnected(true);
-        m_frameBuffer.clear();
         m_reportedRecords = -1;
+        setConnected(true);
     });
 }
 
@@ -194,6 +257,7 @@ void LoggerLink::cancelRequestGap()
 
 void LoggerLink::restartDownload()
 {
+    m_endCheck.stop();
     m_port->discardInput();
     m_dump.clear();
     setMode(Mode::Download, Download::End::Whole);
@@ -228,6 +292,8 @@ void LoggerLink::sendClockSetting()
 {
     m_clockSettingPending = false;
     m_frameBuffer.clear();
+    m_skippingFrame = false;
+    m_joiningLine = true;
     m_reportedRecords = -1; // the logger empties its memory
     m_port->writeText(command::clockSetting);
     // One reading of the PC clock for both, so midnight cannot split them.
@@ -267,28 +333,94 @@ void LoggerLink::receiveStep(int count)
 
 bool LoggerLink::liveStep(QByteArray bytes, bool afterSilence)
 {
+    if (m_resumePending) {
+        if (m_connected && m_mode == Mode::Live && !m_requestGap.isActive())
+            m_resume.start(m_timings.resumeQuietMs);
+        if (!m_tailOpen && takeLeftDumpEnd(bytes))
+            sendResume();
+    }
     if (m_tailOpen) {
         bytes = takeTail(bytes, afterSilence);
         if (bytes.isEmpty())
             return true;
     }
-    // 105 characters stay: the buffer is only dropped once clearly out of
-    // step, or at a pause, which falls between frames: what it holds then
-    // will never be a frame, and the next one starts afresh.
-    if (m_frameBuffer.size() > kLiveFrameLength + 1 || (afterSilence && !m_frameBuffer.isEmpty()))
+    // A pause falls between frames: what the buffer holds then will never
+    // be a frame, and the next one starts afresh.
+    if (afterSilence) {
+        if (!m_frameBuffer.isEmpty() && !m_joiningLine)
+            dropFrameBuffer();
         m_frameBuffer.clear();
-    m_frameBuffer += QString::fromLatin1(bytes);
-    if (m_frameBuffer.size() != kLiveFrameLength)
+        m_skippingFrame = false;
+    }
+    // A frame is its 103 characters and the closing one, after the end of
+    // the one before (or a pause): frames that come back to back are each
+    // found, and one a byte longer or shorter is none.
+    bool decodedAll = true;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = from;
+        while (end < bytes.size() && bytes.at(end) != kFrameEnd && bytes.at(end) != '\n')
+            ++end;
+        if (!m_skippingFrame) {
+            m_frameBuffer.append(QLatin1String(bytes.constData() + from, end - from));
+            if (m_frameBuffer.size() >= kLiveFrameLength) {
+                dropFrameBuffer();
+                m_skippingFrame = true;
+            }
+        }
+        if (end == bytes.size())
+            break;
+        decodedAll = closeFrame(bytes.at(end) == kFrameEnd) && decodedAll;
+        from = end + 1;
+    }
+    return decodedAll;
+}
+
+bool LoggerLink::closeFrame(bool atFrameEnd)
+{
+    const bool skipped = std::exchange(m_skippingFrame, false);
+    const bool joining = std::exchange(m_joiningLine, false);
+    if (skipped || !atFrameEnd || m_frameBuffer.size() != kLiveFrameLength - 1) {
+        if (!joining && !skipped && !m_frameBuffer.isEmpty())
+            dropFrameBuffer();
+        m_frameBuffer.clear();
         return true;
+    }
+    m_frameBuffer += QLatin1Char(kFrameEnd);
     const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
+    m_frameBuffer.clear();
     if (frame.complete()) {
         const double used = frame.memoryPositionsUsed();
         m_reportedRecords = used >= 1 && used <= kMemoryPositions ? int(used) : -1;
+        // The logger is back.
+        m_resumePending = false;
+        m_drainingDump = false;
+        m_resume.stop();
     }
     emit frameDecoded(frame);
-    if (!frame.complete())
-        return false;
+    return frame.complete();
+}
+
+void LoggerLink::dropFrameBuffer()
+{
+    // The rest of a dump that was left is no damaged frame.
+    if (!m_drainingDump)
+        emit frameDropped(int(m_frameBuffer.size()));
     m_frameBuffer.clear();
+}
+
+bool LoggerLink::takeLeftDumpEnd(QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n == 0 || bytes.at(n - 1) != 'A')
+        return false;
+    if (n > 1 && bytes.at(n - 2) != '\n' && bytes.at(n - 2) != '\r')
+        return false;
+    bytes.chop(1);
+    // The dump's last line end ends no frame.
+    m_frameBuffer.clear();
+    m_skippingFrame = false;
+    m_joiningLine = true;
     return true;
 }
 
@@ -327,6 +459,9 @@ QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
         }
         m_tailRun += c;
         if (c == '\n') {
+            // More of the dump: the logger sends its own end marker after it.
+            if (!m_resumePending)
+                expectResume();
             m_tailSize += m_tailRun.size();
             emit downloadTail(std::exchange(m_tailRun, {}));
         }
@@ -369,6 +504,8 @@ QString LoggerLink::acknowledgeEnd()
 
 void LoggerLink::downloadStep(int count)
 {
+    // What came after a read that ended in a line end and "A": that "A" was data.
+    m_endCheck.stop();
     QByteArray bytes = m_port->read(count);
     // A logger that never stops would fill the memory: past what any logger
     // holds, the download ends as partial.
@@ -376,27 +513,38 @@ void LoggerLink::downloadStep(int count)
     const bool tooLong = bytes.size() > room;
     if (tooLong)
         bytes.truncate(room);
-    const QString chunk = QString::fromLatin1(bytes);
-    m_dump += chunk;
+    m_dump += QString::fromLatin1(bytes);
     emit downloadReceived(bytes);
     if (tooLong) {
         setMode(Mode::Live, Download::End::TooLong);
         return;
     }
-    // Only the end marker alone ends the transfer; with other bytes it is data.
-    if (chunk != QLatin1String("A")) {
-        emit downloadProgress();
+    // The end marker alone ends the transfer. After a line end at the end of
+    // a read it is the end marker too, come with the last record while the
+    // program was busy, if nothing follows it; anywhere else it is data.
+    if (bytes == "A") {
+        endTransfer();
         return;
     }
+    const qsizetype n = bytes.size();
+    if (n >= 2 && bytes.at(n - 1) == 'A' && (bytes.at(n - 2) == '\n' || bytes.at(n - 2) == '\r'))
+        m_endCheck.start();
+    emit downloadProgress();
+}
+
+void LoggerLink::endTransfer()
+{
     // The dump is finished and shown whether or not the acknowledge gets
     // out; a failed write is told after it.
     const QString acknowledgeFailure = acknowledgeEnd();
     setMode(Mode::Live, Download::End::Whole);
     Download download = downloadSoFar(Download::End::Whole);
     download.end = endOfDump(download);
-    // An end marker before the records the logger holds may be a damaged
-    // byte: what follows at once may be the rest of the dump.
-    m_tailOpen = download.end == Download::End::Early;
+    // An end marker may be a damaged byte, whatever the memory was said to
+    // hold: digits and line ends that follow at once are the rest of the dump.
+    m_tailOpen = true;
+    if (download.end != Download::End::Whole)
+        expectResume();
     emit downloadFinished(download);
     if (!acknowledgeFailure.isEmpty())
         emit failed(acknowledgeFailure);

@@ -60,6 +60,12 @@ public:
     // Long enough that a busy user interface, which delays the events and
     // not the bytes, seldom splits a frame.
     static constexpr int kFrameSilenceMs = 200;
+    // A logger left in its download (cut short, or found so at a connect)
+    // sends nothing until it gets "x": a line quiet this long, with no whole
+    // frame since, gets one; longer than the logger's frame period, so a
+    // logger that sends its frames never does. Then again this often.
+    static constexpr int kResumeQuietMs = 1200;
+    static constexpr int kResumeRetryMs = 3000;
     // The logger's; tests whose subject is not time shorten them, keeping
     // their order (the restart falls due inside the gap).
     struct Timings {
@@ -67,6 +73,8 @@ public:
         int restartMs = kRestartMs;
         int clockTransferMs = kClockTransferMs;
         int frameSilenceMs = kFrameSilenceMs;
+        int resumeQuietMs = kResumeQuietMs;
+        int resumeRetryMs = kResumeRetryMs;
     };
 
     // Takes the port as its child.
@@ -127,6 +135,11 @@ signals:
     void receiveEventEnded();
     // The frame buffer held a whole frame; `frame` says how far decoding got.
     void frameDecoded(const LiveFrame &frame);
+    // Characters between two frame ends that are no frame (a byte lost or
+    // added, a wrong closing character): dropped, never decoded.
+    void frameDropped(int characters);
+    // "x" went out to bring back a logger left in its download.
+    void resumeSent();
     // The throw-away after the request is done: what comes next is the dump.
     void downloadStarted();
     // The bytes of one download step, as they were added to the buffer.
@@ -154,6 +167,18 @@ private:
     void downloadStep(int count);
     // False when a frame was abandoned.
     bool liveStep(QByteArray bytes, bool afterSilence);
+    // One frame's characters up to its closing one: decoded when it is a
+    // frame, else dropped. False when a frame was abandoned.
+    bool closeFrame(bool atFrameEnd);
+    void dropFrameBuffer();
+    // A logger left in its download: watched until a whole frame comes.
+    void expectResume();
+    // The end of the dump a left download still sends: "A" alone, or after
+    // a line end at the end of a read. Takes it from `bytes`.
+    bool takeLeftDumpEnd(QByteArray &bytes);
+    void sendResume();
+    // The end marker: "x", back to live mode, the dump told.
+    void endTransfer();
     // "x"; the failure to tell, or empty.
     QString acknowledgeEnd();
     // The dump's end: whole, or early when fewer records came than the
@@ -180,6 +205,18 @@ private:
 
     SerialPort *m_port;
     QString m_frameBuffer;
+    // Past a frame's length with no closing character: the rest up to the
+    // next one is no frame.
+    bool m_skippingFrame = false;
+    // What comes first after a start is a frame's end, not counted as damaged.
+    bool m_joiningLine = true;
+    bool m_resumePending = false;
+    // What comes meanwhile is the rest of a dump left behind.
+    bool m_drainingDump = false;
+    QTimer m_resume;
+    // A read that ends with a line end and "A": the end marker if the line
+    // then stays quiet.
+    QTimer m_endCheck;
     QString m_dump;
     Mode m_mode = Mode::Live;
     bool m_connected = false;

@@ -73,6 +73,8 @@ int main(int argc, char *argv[])
     const auto noEnd = opt("no-end-marker", "no envía la marca de fin tras una descarga");
     const auto endless = opt("endless", "tras la descarga sigue enviando registros sin fin, sin la marca de fin");
     const auto hangup = opt("hangup-after", "cuelga tras enviar N bytes", "N");
+    const auto replug = opt("replug-after", "tras colgar, abre otra línea a los MS ms y escribe su ruta", "MS");
+    const auto extra = opt("extra-records", "tras la descarga, N registros más antes de la marca de fin", "N");
     const auto stray = opt("stray-a", "un byte del registro N de la descarga llega como una \"A\" sola", "N");
     const auto dropByte = opt("drop-byte", "la trama N pierde un byte", "N");
     const auto chunk = opt("chunk", "escribe de N en N bytes al ritmo de la línea (de 1 a 64)", "N");
@@ -107,6 +109,8 @@ int main(int argc, char *argv[])
     o.noEndMarker = parser.isSet(noEnd);
     o.endless = parser.isSet(endless);
     o.hangupAfter = parser.value(hangup).toLongLong();
+    o.replugAfterMs = parser.value(replug).toInt();
+    o.extraRecords = parser.value(extra).toInt();
     o.strayEndMarker = parser.value(stray).toInt();
     o.dropByteOfFrame = parser.value(dropByte).toInt();
     o.chunk = parser.value(chunk).toInt();
@@ -118,7 +122,7 @@ int main(int argc, char *argv[])
     }
 
     QByteArray path;
-    const int master = openPty(&path);
+    int master = openPty(&path);
     if (master < 0) {
         std::perror("quirante-sim: pseudo-terminal");
         return 1;
@@ -186,8 +190,26 @@ int main(int argc, char *argv[])
                     allowance = 0;
             }
         }
-        if (o.hangupAfter > 0 && sent >= o.hangupAfter)
-            break;
+        if (o.hangupAfter > 0 && sent >= o.hangupAfter) {
+            if (o.replugAfterMs <= 0)
+                break;
+            // The cable pulled and plugged back: the logger keeps its state,
+            // what it was sending is lost, and the line comes back (a new
+            // device here; the same one on a real port).
+            ::close(master);
+            sim.dropOutput();
+            pending.clear();
+            ::poll(nullptr, 0, o.replugAfterMs);
+            master = openPty(&path);
+            if (master < 0) {
+                std::perror("quirante-sim: pseudo-terminal");
+                return 1;
+            }
+            std::printf("%s\n", path.constData());
+            std::fflush(stdout);
+            o.hangupAfter = 0;
+            lastMs = idleSince = clock.elapsed();
+        }
         if (pending.isEmpty())
             idleSince = now;
     }

@@ -32,7 +32,12 @@ void Simulator::receive(char c, qint64 nowMs)
     case 'X':
         if (m_state == State::AwaitingStart) {
             m_state = State::Dumping;
-            const QByteArray dump = m_model.dump(m_forced);
+            QByteArray dump = m_model.dump(m_forced);
+            if (m_options.extraRecords > 0) {
+                // More than the memory holds: the closing row again and again.
+                const QByteArray row = dump.mid(dump.lastIndexOf('\n', dump.size() - 2) + 1);
+                dump += row.repeated(m_options.extraRecords);
+            }
             const qsizetype stray = strayAt(dump);
             if (stray < 0) {
                 schedule(nowMs + 300, dump);

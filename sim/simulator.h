@@ -25,10 +25,12 @@ struct SimOptions {
     bool chunks = false;   // frames split into random chunks with gaps
     bool noEndMarker = false;
     bool endless = false;   // after the dump, records for ever and no end marker
+    int extraRecords = 0;   // after the dump, this many more records, then the end marker
     int strayEndMarker = 0; // a byte of this record of the dump (1 the first) becomes a lone "A"
     int dropByteOfFrame = 0; // this live frame (1 the first) loses a byte
     int chunk = 0;          // bytes a write at the line's pace (0: as they fall due)
     qint64 hangupAfter = 0; // close the line after this many bytes (0: never)
+    int replugAfterMs = 0;  // after the hang-up, a new line this much later (0: the end)
     unsigned seed = 1;
     QString dumpFile; // each download sent, as it goes on the wire, written here
 };

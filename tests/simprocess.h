@@ -40,6 +40,15 @@ public:
         return QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
 
+    // The next line the simulator writes (a new device after a replug);
+    // empty when none comes in time.
+    QString nextLine(int timeoutMs)
+    {
+        if (!m_process.canReadLine() && !m_process.waitForReadyRead(timeoutMs))
+            return QString();
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+
     void kill()
     {
         m_process.kill();

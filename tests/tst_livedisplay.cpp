@@ -123,17 +123,14 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("channelsShown");
-        QTest::addColumn<bool>("restShown");
-        QTest::newRow("unused position 15") << 15 << false << false;
-        QTest::newRow("channel 7") << 50 << false << false;
-        QTest::newRow("memory counter") << 98 << true << false;
-        QTest::newRow("position 103 is not read") << 103 << true << true;
+        QTest::newRow("unused position 15") << 15 << false;
+        QTest::newRow("channel 7") << 50 << false;
+        QTest::newRow("memory counter") << 98 << true;
     }
     void nonDigitLeavesPartialEffects()
     {
         QFETCH(int, position);
         QFETCH(bool, channelsShown);
-        QFETCH(bool, restShown);
         FrameBuilder first;
         app.port->feed(first.build());
 
@@ -151,15 +148,12 @@ private slots:
         QVERIFY(!part<Lamp>(app.main, "receiveLamp")->isLit());
         QCOMPARE(app.main->channelReadout(16)->value(), channelsShown ? 42.0 : 1600.0);
         QCOMPARE(app.thermometers->channelThermometer(16)->value(), channelsShown ? 42.0 : 1600.0);
-        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), restShown ? QStringLiteral("1") : QStringLiteral("7,03125"));
-        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->value(), restShown ? 75.5 : 76.5);
-        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), restShown ? 2 : 1);
-        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), restShown ? QStringLiteral("14:45:05") : QString());
-        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), restShown ? QStringLiteral("05/11/2007") : QString());
-        if (restShown)
-            return;
-        // Two events later the display follows again.
-        app.port->feed(first.build().left(10));
+        QCOMPARE(part<QLineEdit>(app.main, "memoryUsedBox")->text(), QStringLiteral("7,03125"));
+        QCOMPARE(part<DialMeter>(app.main, "batteryMeter")->value(), 76.5);
+        QCOMPARE(part<RadioGroup>(app.main, "loggerRateGroup")->itemIndex(), 1);
+        QCOMPARE(part<QLineEdit>(app.main, "loggerTimeBox")->text(), QString());
+        QCOMPARE(part<QLineEdit>(app.main, "loggerDateBox")->text(), QString());
+        // The next frame is shown again.
         app.port->feed(first.build());
         QVERIFY(decoded());
         QVERIFY(app.errors.isEmpty());

@@ -111,39 +111,76 @@ private slots:
     }
 
     // --- live frames -----------------------------------------------------
-    void frameBufferLengthRules_data()
+    // A frame is its 103 characters and the closing one the logger sends,
+    // after the end of the frame before: frames back to back are each found,
+    // and a frame a character longer or shorter, or closed by anything
+    // else, is dropped whole.
+    void frameEndRules_data()
     {
-        QTest::addColumn<int>("prefill");
+        QTest::addColumn<int>("prefill"); // digits before, with no frame end
         QTest::addColumn<QList<QByteArray>>("chunks");
-        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<int>("decoded");
+        QTest::addColumn<int>("dropped");
         QTest::addColumn<int>("bufferAfter");
         const QByteArray f = FrameBuilder().build();
-        QTest::newRow("whole frame in one event") << 0 << QList<QByteArray>{f} << true << 0;
-        QTest::newRow("frame across three events")
-            << 0 << QList<QByteArray>{f.left(30), f.mid(30, 50), f.mid(80)} << true << 0;
+        QByteArray wrongEnd = f;
+        wrongEnd[103] = '7';
+        QTest::newRow("whole frame in one event") << 0 << QList<QByteArray>{f} << 1 << 0 << 0;
+        QTest::newRow("frame across three events") << 0 << QList<QByteArray>{f.left(30), f.mid(30, 50), f.mid(80)} << 1 << 0 << 0;
         QTest::newRow("end of one frame and start of the next")
-            << 0 << QList<QByteArray>{f.left(100), f.mid(100) + f.left(10)} << false << 114;
-        QTest::newRow("104 reached mid-event is spoiled") << 0 << QList<QByteArray>{f + "1"} << false << 105;
-        QTest::newRow("105 characters stay") << 105 << QList<QByteArray>{f.left(3)} << false << 108;
-        QTest::newRow("106 emptied, then a whole frame decodes") << 106 << QList<QByteArray>{f} << true << 0;
-        QTest::newRow("106 emptied, partial frame kept") << 106 << QList<QByteArray>{f.left(40)} << false << 40;
+            << 0 << QList<QByteArray>{f.left(100), f.mid(100) + f.left(10)} << 1 << 0 << 10;
+        QTest::newRow("three frames back to back in one event") << 0 << QList<QByteArray>{f + f + f} << 3 << 0 << 0;
+        QTest::newRow("back to back, cut across frames")
+            << 0 << QList<QByteArray>{(f + f).left(150), (f + f).mid(150) + f.left(1)} << 2 << 0 << 1;
+        QTest::newRow("one digit too many")
+            << 0 << QList<QByteArray>{f.left(40) + "5" + f.mid(40), f} << 1 << 1 << 0;
+        QTest::newRow("one digit missing") << 0 << QList<QByteArray>{f.left(40) + f.mid(41), f} << 1 << 1 << 0;
+        QTest::newRow("a wrong closing character")
+            << 0 << QList<QByteArray>{wrongEnd, f, f} << 1 << 1 << 0;
+        QTest::newRow("a line end for a closing character")
+            << 0 << QList<QByteArray>{f.left(103) + "\n", f} << 1 << 1 << 0;
+        QTest::newRow("the frame after digits with no end is no frame") << 106 << QList<QByteArray>{f, f} << 1 << 1 << 0;
+        QTest::newRow("digits with no end, then a partial frame") << 106 << QList<QByteArray>{f.left(3)} << 0 << 1 << 0;
     }
-    void frameBufferLengthRules()
+    void frameEndRules()
     {
         QFETCH(int, prefill);
         QFETCH(QList<QByteArray>, chunks);
-        QFETCH(bool, decoded);
+        QFETCH(int, decoded);
+        QFETCH(int, dropped);
         QFETCH(int, bufferAfter);
         connectLink();
+        // Joined at a frame's end, so that what follows is counted.
+        port->feed(QByteArray(1, kFrameEnd));
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy drops(link.get(), &LoggerLink::frameDropped);
         if (prefill > 0)
             port->feed(QByteArray(prefill, '7'));
-        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
         for (const QByteArray &c : chunks)
             port->feed(c);
-        const bool complete = !frames.isEmpty() && frames.last().at(0).value<LiveFrame>().complete();
+        int complete = 0;
+        for (const auto &args : frames)
+            complete += args.at(0).value<LiveFrame>().complete();
         QCOMPARE(complete, decoded);
+        QCOMPARE(int(frames.size()), decoded);
+        QCOMPARE(int(drops.size()), dropped);
         QCOMPARE(int(link->frameBuffer().size()), bufferAfter);
         QCOMPARE(port->bytesWaiting(), 0);
+        if (decoded > 0)
+            QCOMPARE(frames.last().at(0).value<LiveFrame>().channels[15], 1600);
+    }
+
+    // What comes first after a connect ends a frame begun before it: it is
+    // not counted as damaged.
+    void theFirstFrameEndAfterAConnectIsNoDamage()
+    {
+        connectLink();
+        QSignalSpy drops(link.get(), &LoggerLink::frameDropped);
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        const QByteArray f = FrameBuilder().build();
+        port->feed(f.mid(60) + f);
+        QCOMPARE(drops.size(), 0);
+        QCOMPARE(frames.size(), 1);
     }
 
     // A pause on the line falls between frames: after a frame that lost a
@@ -192,21 +229,18 @@ private slots:
         QCOMPARE(frames.first().at(0).value<LiveFrame>().timeText(), QStringLiteral("14:30:05"));
     }
 
-    void abandonedFrameKeepsBufferAndSkipsClockTransfer_data()
+    void abandonedFrameSkipsClockTransferAndCostsOnlyItself_data()
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("channelsValid");
-        QTest::addColumn<bool>("complete");
-        QTest::newRow("unused position 15") << 15 << false << false;
-        QTest::newRow("channel 7") << 50 << false << false;
-        QTest::newRow("memory counter") << 98 << true << false;
-        QTest::newRow("position 103 is not read") << 103 << true << true;
+        QTest::newRow("unused position 15") << 15 << false;
+        QTest::newRow("channel 7") << 50 << false;
+        QTest::newRow("memory counter") << 98 << true;
     }
-    void abandonedFrameKeepsBufferAndSkipsClockTransfer()
+    void abandonedFrameSkipsClockTransferAndCostsOnlyItself()
     {
         QFETCH(int, position);
         QFETCH(bool, channelsValid);
-        QFETCH(bool, complete);
         connectLink();
         link->requestClockSetting();
         QByteArray bad = FrameBuilder().build();
@@ -216,19 +250,15 @@ private slots:
         QCOMPARE(frames.size(), 1);
         const LiveFrame f = frames.first().at(0).value<LiveFrame>();
         QCOMPARE(f.channelsValid(), channelsValid);
-        QCOMPARE(f.complete(), complete);
-        QCOMPARE(int(link->frameBuffer().size()), complete ? 0 : 104);
-        QCOMPARE(timer("clockTransferTimer")->isActive(), complete);
-        if (complete)
-            return;
-        // The next event appends, the one after empties before appending.
-        timer("clockTransferTimer")->stop();
-        port->feed(FrameBuilder().build().left(10));
-        QCOMPARE(int(link->frameBuffer().size()), 114);
-        port->feed(FrameBuilder().build());
+        QVERIFY(!f.complete());
+        QCOMPARE(f.failedPosition, position);
+        QVERIFY(!timer("clockTransferTimer")->isActive());
+        // Closed by its end, it is gone: the next frame decodes at once.
         QCOMPARE(link->frameBuffer(), QString());
+        port->feed(FrameBuilder().build());
         QCOMPARE(frames.size(), 2);
         QVERIFY(frames.last().at(0).value<LiveFrame>().complete());
+        QVERIFY(timer("clockTransferTimer")->isActive());
     }
 
     void nulBytesNeverReachTheBuffer()
