@@ -3,11 +3,14 @@
 #include "core/usersettings.h"
 
 #include "core/errors.h"
+#include "core/inifile.h"
 #include "core/files.h"
 #include "core/platform.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <utility>
@@ -42,10 +45,49 @@ QString writeFailureReason(const QString &path)
 }
 } // namespace
 
-std::unique_ptr<QSettings> openUserSettings()
+QString userSettingsPath()
 {
     // By path: IniFormat by name would call the file VIRDELO.ini.
-    return std::make_unique<QSettings>(configFolder() + QStringLiteral("/VIRDELO.conf"), QSettings::IniFormat);
+    return configFolder() + QStringLiteral("/VIRDELO.conf");
+}
+
+std::unique_ptr<QSettings> openUserSettings()
+{
+    const QString path = userSettingsPath();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.read(kSavedFileLimit);
+        const QByteArray utf8 = iniTextAsUtf8(text);
+        // QSettings reads UTF-8 alone: a file in Latin-1 is read from a copy.
+        if (utf8 != text) {
+            static QTemporaryDir copies;
+            QFile copy(copies.filePath(QStringLiteral("VIRDELO.conf")));
+            if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(utf8) == utf8.size()) {
+                copy.close();
+                return std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
+            }
+        }
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QString userSettingsReadOnlyReason()
+{
+    const QFileInfo file(userSettingsPath());
+    const QFileInfo folder(file.absolutePath());
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    if (file.exists()) {
+        if (file.isDir())
+            return systemReason(EISDIR);
+        QFile probe(file.filePath());
+        if (const QString reason = openFailureReason(probe, QIODevice::ReadOnly); !reason.isEmpty())
+            return reason;
+        if (!file.isWritable() || !(file.permissions() & anyWrite))
+            return QStringLiteral("el archivo es de solo lectura");
+    }
+    if (folder.exists() && (!folder.isWritable() || !(folder.permissions() & anyWrite)))
+        return QStringLiteral("la carpeta \"%1\" es de solo lectura").arg(QDir::toNativeSeparators(folder.filePath()));
+    return QString();
 }
 
 QVariant rememberedValue(const QString &key, const QVariant &fallback)
@@ -73,7 +115,7 @@ void remember(const QString &key, const QVariant &value)
 QString unreadableSettingsMessage()
 {
     static bool told = false;
-    const QString path = openUserSettings()->fileName();
+    const QString path = userSettingsPath();
     const QFileInfo info(path);
     if (told || !info.exists())
         return QString();

@@ -14,7 +14,15 @@
 
 #include <memory>
 
+// The user's settings file.
+QString userSettingsPath();
+// For reading (a file in Latin-1 is read as Latin-1). Nothing writes
+// through it: changes go to the file line by line (core/inifile.h).
 std::unique_ptr<QSettings> openUserSettings();
+// Why the user's settings file cannot take a change: it cannot be read (a
+// file written whole would lose what it holds), or it or its folder is
+// read-only (its owner marked it so); else empty.
+QString userSettingsReadOnlyReason();
 
 // A remembered value: from the state file, else (as earlier versions kept
 // them there) from the user's settings, else `fallback`.

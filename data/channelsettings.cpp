@@ -378,30 +378,36 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
     return channelSettingsOf(fields, problems);
 }
 
-void writeChannelSettings(QSettings &settings, const ChannelSettings &channels)
+QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const ChannelSettings &after)
 {
-    settings.beginGroup(QStringLiteral("canales"));
+    QList<SettingEdit> edits;
     for (int k = 1; k <= kChannelCount; ++k) {
-        const QString key = QString::number(k) + QLatin1Char('/');
-        const ChannelFields f = fieldsOf(channels[size_t(k - 1)]);
-        settings.setValue(key + QStringLiteral("nombre"), f.name);
-        settings.setValue(key + QStringLiteral("conversion"), f.conversion);
-        for (const auto &[name, value] : {std::pair{QStringLiteral("ganancia"), f.gain},
-                                          std::pair{QStringLiteral("desplazamiento"), f.offset},
-                                          std::pair{QStringLiteral("unidad"), f.unit},
-                                          std::pair{QStringLiteral("termopar"), f.thermocouple},
-                                          std::pair{QStringLiteral("union_fria"), f.coldJunction},
-                                          std::pair{QStringLiteral("alarma_alta"), f.alarmHigh},
-                                          std::pair{QStringLiteral("alarma_baja"), f.alarmLow},
-                                          std::pair{QStringLiteral("histeresis"), f.hysteresis},
-                                          std::pair{QStringLiteral("alarma_abierto"), f.openReading}}) {
+        const ChannelFields was = fieldsOf(before[size_t(k - 1)]);
+        const ChannelFields now = fieldsOf(after[size_t(k - 1)]);
+        const QString key = QStringLiteral("canales/") + QString::number(k) + QLatin1Char('/');
+        for (const auto &[name, field] : {std::pair{QStringLiteral("nombre"), &ChannelFields::name},
+                                          std::pair{QStringLiteral("conversion"), &ChannelFields::conversion},
+                                          std::pair{QStringLiteral("ganancia"), &ChannelFields::gain},
+                                          std::pair{QStringLiteral("desplazamiento"), &ChannelFields::offset},
+                                          std::pair{QStringLiteral("unidad"), &ChannelFields::unit},
+                                          std::pair{QStringLiteral("termopar"), &ChannelFields::thermocouple},
+                                          std::pair{QStringLiteral("union_fria"), &ChannelFields::coldJunction},
+                                          std::pair{QStringLiteral("alarma_alta"), &ChannelFields::alarmHigh},
+                                          std::pair{QStringLiteral("alarma_baja"), &ChannelFields::alarmLow},
+                                          std::pair{QStringLiteral("histeresis"), &ChannelFields::hysteresis},
+                                          std::pair{QStringLiteral("alarma_abierto"), &ChannelFields::openReading}}) {
+            // Compared as the program reads them: "0,25" the user wrote
+            // stays when the gain is still a quarter.
+            const QString &value = now.*field;
+            if (value == was.*field)
+                continue;
             if (value.isEmpty())
-                settings.remove(key + name);
+                edits.append({key + name, std::nullopt});
             else
-                settings.setValue(key + name, value);
+                edits.append({key + name, value});
         }
     }
-    settings.endGroup();
+    return edits;
 }
 
 QString channelHeading(const ChannelSetting &setting)

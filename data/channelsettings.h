@@ -11,6 +11,7 @@
 // for k = 1 to 16.
 
 #include "core/channels.h"
+#include "core/inifile.h"
 #include "data/thermocouple.h"
 
 #include <QString>
@@ -115,7 +116,9 @@ ChannelFields fieldsOf(const ChannelSetting &setting);
 ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QStringList *problems);
 
 ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems);
-void writeChannelSettings(QSettings &settings, const ChannelSettings &channels);
+// What changes in the settings file to take it from `before` (the settings
+// as read from it) to `after`: the keys whose values differ, and no other.
+QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const ChannelSettings &after);
 
 // "sonda horno (°C)": how a converted channel's values are headed.
 QString channelHeading(const ChannelSetting &setting);

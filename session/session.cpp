@@ -32,6 +32,9 @@ QString keptText(const QString &path)
 QString cutShortText(const Download &download)
 {
     const Download::End end = download.end;
+    if (end == Download::End::Early && download.reportedRecords < 0)
+        return QStringLiteral("La descarga terminó antes de tiempo: tras la marca de fin siguieron llegando "
+                              "registros, que se guardaron con ella.");
     if (end == Download::End::Early)
         return QStringLiteral("La descarga terminó antes de tiempo: %1 de %2 registros.")
             .arg(download.records)
@@ -115,6 +118,7 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
         m_journal->begin(QDateTime::currentDateTime());
         m_journalFailureTold = false;
         m_tailPath.clear();
+        m_endedWhole.reset();
     });
     connect(&link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
     connect(&link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
@@ -181,6 +185,7 @@ QString LoggerSession::keepInFallback(const QByteArray &dump, const Download &do
 
 void LoggerSession::keep(const Download &download)
 {
+    m_endedWhole.reset();
     DownloadOutcome outcome;
     outcome.download = download;
     const QByteArray dump = download.dump.toLatin1();
@@ -199,6 +204,10 @@ void LoggerSession::keep(const Download &download)
         // The data window opens all the same, to an empty grid.
         if (dumpRowCount(download.dump, Recording::Form::Whole) == 0)
             tell(QStringLiteral("La descarga no trajo ningún registro: la memoria del registrador estaba vacía."));
+        // Until what follows says its end marker was a damaged byte.
+        m_tailPath = outcome.keptAt;
+        m_tailFailureTold = false;
+        m_endedWhole = outcome;
     } else if (outcome.shownAtOnce()) {
         // What came whole, as the kept file shows it; a dump without even
         // that is decoded as it is, and says where it stops.
@@ -215,6 +224,8 @@ void LoggerSession::keep(const Download &download)
 
 void LoggerSession::keepTail(const QByteArray &bytes)
 {
+    if (m_endedWhole)
+        endedEarlyAfterAll();
     if (m_tailPath.isEmpty())
         return; // nowhere took the download: its end is told lost with it
     QFile file(m_tailPath);
@@ -226,6 +237,32 @@ void LoggerSession::keepTail(const QByteArray &bytes)
     const int error = file.error() == QFileDevice::ResourceError ? ENOSPC : !file.exists() ? ENOENT : EIO;
     tell(fileFailure(QStringLiteral("No se pudo añadir lo que siguió a la marca de fin a"), m_tailPath,
                      systemReason(error)));
+}
+
+void LoggerSession::endedEarlyAfterAll()
+{
+    DownloadOutcome outcome = *std::exchange(m_endedWhole, std::nullopt);
+    outcome.download.end = Download::End::Early;
+    outcome.download.records = qMax(0, int(outcome.download.dump.count(QLatin1Char('\n'))) - 1);
+    outcome.download.reportedRecords = -1;
+    // Named as cut short, in its folder; where it cannot be renamed it stays
+    // under its name, and what follows still reaches it.
+    if (!outcome.keptAt.isEmpty()) {
+        const QFileInfo kept(outcome.keptAt);
+        QString renamed;
+        if (moveToFreeName(outcome.keptAt, kept.absolutePath(), archiveFileName(outcome.download.finishedAt, true),
+                           &renamed)
+            == 0) {
+            outcome.keptAt = renamed;
+            m_tailPath = renamed;
+        }
+    }
+    try {
+        openKeptDownload(outcome);
+    } catch (const AppError &) {
+        m_current.setDump(outcome.download.dump, Recording::Form::Partial);
+    }
+    tell(outcome.message());
 }
 
 void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
@@ -321,10 +358,36 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
         tell(failure);
 }
 
+QString LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)
+{
+    if (edits.isEmpty())
+        return QString();
+    const QString path = userSettingsPath();
+    QString reason = userSettingsReadOnlyReason();
+    if (reason.isEmpty()) {
+        try {
+            if (const int error = makeFolder(QFileInfo(path).absolutePath()))
+                throw FileError(QString(), path, systemReason(error));
+            QByteArray text;
+            if (QFile file(path); file.open(QIODevice::ReadOnly))
+                text = file.read(kSavedFileLimit);
+            writeFileReplacing(path, editIniText(text, edits));
+            return QString();
+        } catch (const FileError &e) {
+            reason = e.reason();
+        }
+    }
+    return fileFailure(QStringLiteral("No se pudo guardar la configuración en"), path, reason)
+        + QStringLiteral("\nEl cambio vale hasta que se cierre el programa.");
+}
+
 void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
 {
+    // Only what changed, against what the file says now.
+    const ChannelSettings inFile = readChannelSettings(*openUserSettings(), nullptr);
     m_channelSettings = channels;
-    writeChannelSettings(*openUserSettings(), m_channelSettings);
+    if (const QString failure = saveUserSettings(channelSettingEdits(inFile, channels)); !failure.isEmpty())
+        tell(failure);
     // New limits: the next frame tells what is in alarm under them.
     m_alarms.setChannels(m_channelSettings);
     emit channelSettingsChanged();

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class DownloadJournal;
 class LiveLog;
@@ -137,8 +138,14 @@ signals:
 
 private:
     void tell(const QString &message);
+    // The user's settings file edited where `edits` say; empty, or what
+    // failed (the change stays in force for this run).
+    static QString saveUserSettings(const QList<SettingEdit> &edits);
     void keep(const Download &download);
     void keepTail(const QByteArray &bytes);
+    // More of the dump came after an end marker taken for the whole: it
+    // was a damaged byte, and the download ended early after all.
+    void endedEarlyAfterAll();
     void takeStep(const QByteArray &bytes);
     void takeFrame(const LiveFrame &frame);
     void followConnection(bool connected);
@@ -157,6 +164,8 @@ private:
     CurrentRecording m_current;
     // Where what comes after an early end marker goes: the early download's file.
     QString m_tailPath;
+    // The last download, while it is taken as whole and may yet get a tail.
+    std::optional<DownloadOutcome> m_endedWhole;
     bool m_tailFailureTold = false;
     ChannelSettings m_channelSettings = defaultChannelSettings();
     AlarmMonitor m_alarms;

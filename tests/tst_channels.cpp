@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(settings->value(QStringLiteral("canales/3/nombre")).toString(), QStringLiteral("camara"));
         QCOMPARE(settings->value(QStringLiteral("canales/3/conversion")).toString(), QStringLiteral("lineal"));
         QCOMPARE(settings->value(QStringLiteral("canales/3/ganancia")).toString(), QStringLiteral("2"));
-        QCOMPARE(settings->value(QStringLiteral("canales/4/conversion")).toString(), QStringLiteral("ninguna"));
+        // Channel 4 fell back to what it was: nothing of it is written.
+        QVERIFY(!settings->contains(QStringLiteral("canales/4/conversion")));
         // The thermometers show the converted channel in its unit.
         app.port->feed(FrameBuilder().channel(3, 100).build());
         app.link->toggleConnection();
