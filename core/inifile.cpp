@@ -123,12 +123,12 @@ QByteArray editIniText(const QByteArray &original, const QList<SettingEdit> &edi
             sectionEnd[section] = i + 1;
             continue;
         }
-        if (trimmed.isEmpty())
+        const qsizetype equals = lines[i].content.indexOf('=');
+        // A comment or a blank line may belong to what follows: new keys go
+        // after the section's last key.
+        if (trimmed.isEmpty() || isComment(trimmed) || equals < 0)
             continue;
         sectionEnd[section] = i + 1;
-        const qsizetype equals = lines[i].content.indexOf('=');
-        if (isComment(trimmed) || equals < 0)
-            continue;
         const QByteArray key = lines[i].content.left(equals).trimmed();
         for (qsizetype e = 0; e < edits.size(); ++e) {
             const auto [editSection, editKey] = fileNames(edits[e].key);

@@ -75,7 +75,9 @@ QString userSettingsReadOnlyReason()
 {
     const QFileInfo file(userSettingsPath());
     const QFileInfo folder(file.absolutePath());
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // The file's own bits, not what this user may do: an administrator may
+    // write anything, yet a file marked read-only is meant to stay so.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (file.exists()) {
         if (file.isDir())
             return systemReason(EISDIR);

@@ -432,6 +432,8 @@ QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
         closeTail();
         if (const QString failure = acknowledgeEnd(); !failure.isEmpty())
             emit failed(failure);
+        else
+            emit resumeSent();
         return {};
     }
     if (afterSilence) {

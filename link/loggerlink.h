@@ -138,7 +138,8 @@ signals:
     // Characters between two frame ends that are no frame (a byte lost or
     // added, a wrong closing character): dropped, never decoded.
     void frameDropped(int characters);
-    // "x" went out to bring back a logger left in its download.
+    // "x" went out to bring back a logger that went on with its dump after
+    // the download was left or ended early.
     void resumeSent();
     // The throw-away after the request is done: what comes next is the dump.
     void downloadStarted();

@@ -207,6 +207,113 @@ private slots:
             QVERIFY2(row.endsWith(',' + value.toUtf8()), row.constData());
     }
 
+    // The settings file is the user's: accepting "Canales" changes the lines
+    // of what was changed and nothing else, whatever its encoding, line ends
+    // or last line; a key that was absent goes after its section's last key.
+    void channelsWindowEditsOnlyTheChangedLines_data()
+    {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray handWritten = "; ajustes del horno\n# no tocar\n\n[canales]\n  1\\nombre = horno ñ\n"
+                                       "1\\conversion=lineal\n1\\ganancia = 0,25\n1\\unidad=°C\nclave_rara=sí\n\n"
+                                       "; sensores\n[puerto]\nnombre=/dev/ttyS3\n";
+        QByteArray expected = handWritten;
+        expected.replace("= horno ñ", "= cámara 1");
+        expected.replace("clave_rara=sí\n", "clave_rara=sí\n2\\nombre=presión\n");
+        QTest::newRow("UTF-8") << handWritten << expected;
+        QTest::newRow("CR LF") << QByteArray(handWritten).replace("\n", "\r\n") << QByteArray(expected).replace("\n", "\r\n");
+        QTest::newRow("no last line end") << handWritten.chopped(1) << expected.chopped(1);
+        QTest::newRow("Latin-1") << QString::fromUtf8(handWritten).toLatin1() << QString::fromUtf8(expected).toLatin1();
+        QTest::newRow("no section for the channels")
+            << QByteArray("; mío\n[puerto]\nnombre=/dev/ttyS3") << QByteArray("; mío\n[puerto]\nnombre=/dev/ttyS3\n\n[canales]\n1\\nombre=cámara 1\n2\\nombre=presión");
+    }
+    void channelsWindowEditsOnlyTheChangedLines()
+    {
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, expected);
+        app.setUp();
+        const QString path = userSettingsPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeFile(path, written));
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        auto *window = app.windows->channelsWindow();
+        QString shownName;
+        QTimer::singleShot(0, window, [window, &shownName] {
+            shownName = part<QLineEdit>(window, "name1")->text();
+            part<QLineEdit>(window, "name1")->setText(QStringLiteral("cámara 1"));
+            part<QLineEdit>(window, "name2")->setText(QStringLiteral("presión"));
+            window->accept();
+        });
+        app.windows->editChannels();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        if (written.contains("horno"))
+            QCOMPARE(shownName, QStringLiteral("horno ñ"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+        // Read back as written.
+        QCOMPARE(app.windows->channelSettings()[0].name, QStringLiteral("cámara 1"));
+        app.restartWindows();
+        QCOMPARE(app.windows->channelSettings()[1].name, QStringLiteral("presión"));
+        if (written.contains("0,25"))
+            QCOMPARE(app.windows->channelSettings()[0].conversion.gain, 0.25);
+    }
+
+    // A settings file or folder that cannot take the change: told once, with
+    // the reason; the file stays as it was and the change holds for the run.
+    void channelsWindowTellsASaveThatFails_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the file read-only") << "file" << "el archivo es de solo lectura";
+        QTest::newRow("the folder read-only") << "folder" << "es de solo lectura";
+        QTest::newRow("a folder where the file goes") << "directory" << "";
+    }
+    void channelsWindowTellsASaveThatFails()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        app.setUp();
+        const QString path = userSettingsPath();
+        const QString folder = QFileInfo(path).absolutePath();
+        const QByteArray written = "; mío\n[canales]\n1\\nombre=horno\n";
+        QVERIFY(QDir().mkpath(folder));
+        if (what == QLatin1String("directory")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(writeFile(path, written));
+            if (what == QLatin1String("file"))
+                QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+        }
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        app.errors.clear();
+        auto *window = app.windows->channelsWindow();
+        QTimer::singleShot(0, window, [window] {
+            part<QLineEdit>(window, "name1")->setText(QStringLiteral("cámara"));
+            window->accept();
+        });
+        app.windows->editChannels();
+        QTRY_COMPARE(app.errors.size(), 1);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString told = app.errors.first();
+        QVERIFY2(told.startsWith(QStringLiteral("No se pudo guardar la configuración en \"%1\"").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(told));
+        QVERIFY2(told.contains(reason) && told.endsWith(QStringLiteral("El cambio vale hasta que se cierre el programa.")),
+                 qPrintable(told));
+        QCOMPARE(app.windows->channelSettings()[0].name, QStringLiteral("cámara"));
+        if (what != QLatin1String("directory")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), written);
+        }
+        QDir(path).removeRecursively();
+    }
+
     // Typed in "Canales": kept in the settings file, and a bad field told.
     void channelsWindowKeepsWhatIsAccepted()
     {

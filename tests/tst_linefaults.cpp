@@ -138,6 +138,160 @@ private slots:
         }
     }
 
+    // At the wire's pace, a frame a second: every way a download can end
+    // leaves the logger sending its frames again within two frame periods
+    // of the line being back, and keeps what it should of the dump.
+    void everyWayOutBringsTheFramesBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("kept");    // "entera", "parcial", or "parte" (a partial that is a prefix)
+        QTest::addColumn<QString>("message"); // how the message starts; empty: none
+        const QString cut = QStringLiteral("La descarga se interrumpió antes de terminar.");
+        QTest::newRow("Escape") << "escape" << QStringList() << "parte" << cut;
+        QTest::newRow("the switch off and on") << "switch" << QStringList() << "parte" << cut;
+        QTest::newRow("the line lost and back")
+            << "replug" << QStringList{"--hangup-after", "3000", "--replug-after", "500"} << "parte"
+            << "Se perdió la conexión";
+        QTest::newRow("the ceiling")
+            << "ceiling" << QStringList{"--extra-records", "11000", "--baud", "2000000"} << "parte"
+            << "El registrador envió más de 1 MB";
+        QTest::newRow("a 1.5 s stall before the end marker") << "stall" << QStringList() << "entera" << "";
+        QTest::newRow("a stray A, a live frame before the request")
+            << "stray" << QStringList{"--stray-a", "50"} << "parcial"
+            << "La descarga terminó antes de tiempo: 49 de 100 registros.";
+        QTest::newRow("a stray A, no live frame before the request")
+            << "stray-first" << QStringList{"--stray-a", "50"} << "parcial"
+            << "La descarga terminó antes de tiempo: tras la marca de fin siguieron llegando registros";
+    }
+    void everyWayOutBringsTheFramesBack()
+    {
+        QFETCH(QString, way);
+        QFETCH(QStringList, options);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        const int period = 1000;
+        QTemporaryDir scratch;
+        const QString sentPath = scratch.filePath(QStringLiteral("enviado.txt"));
+        startSimulator(options + QStringList{"--samples", "100", "--interval", QString::number(period), "--dump-file", sentPath},
+                       true);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lineBack = -1, firstFrame = -1;
+        QObject listening;
+        connect(link.get(), &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &f) {
+            if (f.complete() && lineBack >= 0 && firstFrame < 0)
+                firstFrame = clock.elapsed();
+        });
+        // The logger's own end marker came after the dump it went on with:
+        // "x" goes out at once.
+        connect(link.get(), &LoggerLink::resumeSent, &listening, [&] {
+            if (lineBack < 0 && way != QLatin1String("switch") && way != QLatin1String("replug"))
+                lineBack = clock.elapsed();
+        });
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [this] {
+            if (windows->dataWindow()->isVisible())
+                windows->dataWindow()->close();
+        });
+        closer.start();
+
+        if (way == QLatin1String("stray-first")) {
+            // The request goes before the logger's first frame.
+            QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+            QVERIFY(connectedShown());
+        } else {
+            connectAndWaitForFrame();
+        }
+        QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
+        const auto dumpPast = [this](qsizetype n) { return link->dump().size() > n; };
+        if (way == QLatin1String("escape")) {
+            QTRY_VERIFY_WITH_TIMEOUT(dumpPast(3000), 10000);
+            part<QAction>(main, "abandonDownloadAction")->trigger();
+        } else if (way == QLatin1String("switch")) {
+            QTRY_VERIFY_WITH_TIMEOUT(dumpPast(3000), 10000);
+            QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+            QTest::qWait(300);
+            QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+            lineBack = clock.elapsed();
+        } else if (way == QLatin1String("replug")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!link->isConnected(), 15000);
+            const QString again = sim.nextLine(5000);
+            QVERIFY(!again.isEmpty());
+            PortSettings settings = link->portSettings();
+            settings.portName = again;
+            link->setPortSettings(settings);
+            QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+            QVERIFY(connectedShown());
+            lineBack = clock.elapsed();
+        } else if (way == QLatin1String("stall")) {
+            // The program does not read for 1.5 s over the dump's last 60
+            // bytes: the last record and the end marker come in one read.
+            QTRY_VERIFY_WITH_TIMEOUT(dumpPast(22 + 101 * 98 - 61), 15000);
+            link->holdReceiveEvents();
+            QTest::qWait(1500);
+            link->releaseReceiveEvents();
+            lineBack = clock.elapsed();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(firstFrame >= 0, 60000);
+        const qint64 toFrame = firstFrame - lineBack;
+        QTRY_VERIFY_WITH_TIMEOUT(link->mode() == LoggerLink::Mode::Live && !windows->dataWindow()->isVisible(), 5000);
+        closer.stop();
+
+        const QByteArray sent = readAll(sentPath);
+        const QDir folder(windows->archiveFolder());
+        const QStringList files = folder.entryList({QStringLiteral("descarga*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QByteArray onDisk = readAll(folder.filePath(files.first()));
+        qInfo("%s: %lld of %lld bytes kept in %s; first live frame %lld ms after the line was back; told: %s",
+              qPrintable(way), qint64(onDisk.size()), qint64(sent.size()), qPrintable(files.first()), toFrame,
+              qPrintable(errors.join(QStringLiteral(" | "))));
+        QVERIFY2(toFrame >= 0 && toFrame < 2 * period, qPrintable(QString::number(toFrame)));
+        QCOMPARE(files.first().startsWith(QLatin1String("descarga-parcial-")), kept != QLatin1String("entera"));
+        if (kept == QLatin1String("parte")) {
+            QVERIFY(sent.startsWith(onDisk));
+            QVERIFY(onDisk.size() > 1000 && onDisk.size() < sent.size());
+        } else if (kept == QLatin1String("entera")) {
+            QCOMPARE(onDisk, sent);
+        } else {
+            // Every byte the logger sent, one of them turned into "A".
+            QCOMPARE(onDisk.size(), sent.size());
+            int differ = 0;
+            for (qsizetype i = 0; i < sent.size(); ++i)
+                differ += onDisk.at(i) != sent.at(i);
+            QCOMPARE(differ, 1);
+        }
+        if (message.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY2(std::any_of(errors.cbegin(), errors.cend(), [&](const QString &e) { return e.startsWith(message); }),
+                     qPrintable(errors.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // Frames back to back at the wire's full rate for 40 s: every one
+    // decodes, and none is taken for damaged.
+    void framesBackToBackAllDecode()
+    {
+        startSimulator({"--interval", "10"}, true);
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy drops(link.get(), &LoggerLink::frameDropped);
+        qint64 received = 0;
+        QObject listening;
+        connect(link.get(), &LoggerLink::receiveEvent, &listening, [&] { received += port->bytesWaiting(); });
+        connectAndWaitForFrame();
+        QTest::qWait(40000);
+        QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
+        const int decoded = framesShown(frames);
+        qInfo("%d frames decoded of %lld bytes (%lld frames' worth), %lld dropped", decoded, received,
+              received / kLiveFrameLength, qint64(drops.size()));
+        // All but the one the connect came in the middle of.
+        QVERIFY2(decoded >= received / kLiveFrameLength - 1 && decoded > 700, qPrintable(QString::number(decoded)));
+        QCOMPARE(drops.size(), 0);
+        QCOMPARE(decoded, int(frames.size()));
+    }
+
     void hangUpMidFrameGivesOneError()
     {
         startSimulator({QStringLiteral("--hangup-after"), QStringLiteral("250")});

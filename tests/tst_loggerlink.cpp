@@ -518,6 +518,125 @@ private slots:
         QCOMPARE(port->written, written);
     }
 
+    // The program busy over the end of a dump: the last record and the end
+    // marker come in one read. It is the end marker when the line then stays
+    // quiet; anywhere else, or followed by more, an "A" is data.
+    void endMarkerAtTheEndOfARead_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<bool>("ended");
+        const QByteArray rows = " 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n";
+        QTest::newRow("after CR LF, then quiet") << QList<QByteArray>{rows + "A"} << true;
+        QTest::newRow("after LF, then quiet") << QList<QByteArray>{rows.chopped(2) + "\nA"} << true;
+        QTest::newRow("after CR LF, then more of the dump") << QList<QByteArray>{rows + "A", "123"} << false;
+        QTest::newRow("after digits") << QList<QByteArray>{rows + "12A"} << false;
+        QTest::newRow("in the middle of a read") << QList<QByteArray>{rows + "A" + rows} << false;
+    }
+    void endMarkerAtTheEndOfARead()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(bool, ended);
+        LoggerLink::Timings t = quickTimings();
+        t.frameSilenceMs = 40;
+        link->setTimings(t);
+        connectLink();
+        request();
+        port->written.clear();
+        QSignalSpy finished(link.get(), &LoggerLink::downloadFinished);
+        QByteArray all;
+        for (const QByteArray &c : chunks) {
+            port->feed(c);
+            all += c;
+        }
+        QVERIFY(finished.isEmpty()); // not before the line was quiet
+        QTest::qWait(150);
+        QCOMPARE(finished.size(), ended ? 1 : 0);
+        QCOMPARE(link->dump(), QString::fromLatin1(all));
+        QCOMPARE(port->written, ended ? QByteArray("x") : QByteArray());
+        QCOMPARE(link->mode(), ended ? LoggerLink::Mode::Live : LoggerLink::Mode::Download);
+        if (ended)
+            QCOMPARE(finished.first().at(0).value<Download>().end, Download::End::Whole);
+    }
+
+    // A download left any way but its end marker leaves the logger sending
+    // the rest of its dump, then waiting for "x": it gets one at the dump's
+    // own end marker, or once the line is quiet, and no more once its frames
+    // are back.
+    void aLeftDownloadGetsItsAcknowledge_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("rest"); // what the logger sends after; empty: nothing
+        const QByteArray record = recordOf(9).toLatin1() + "\r\n";
+        QTest::newRow("abandoned, the rest and its end marker") << "abandon" << record.repeated(3) + "A";
+        QTest::newRow("abandoned, its end marker alone") << "abandon" << QByteArray("A");
+        QTest::newRow("abandoned, a quiet line") << "abandon" << QByteArray();
+        QTest::newRow("the ceiling, the rest and its end marker") << "ceiling" << record + "A";
+        QTest::newRow("the switch off and on, a quiet line") << "switch" << QByteArray();
+        QTest::newRow("a lost line and a connect, a quiet line") << "lost" << QByteArray();
+        QTest::newRow("a lost line and a connect, the rest and its end marker") << "lost" << record + "A";
+    }
+    void aLeftDownloadGetsItsAcknowledge()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, rest);
+        LoggerLink::Timings t = quickTimings();
+        t.resumeQuietMs = 80;
+        t.resumeRetryMs = 400;
+        link->setTimings(t);
+        connectLink();
+        port->feed(FrameBuilder().build());
+        request();
+        port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n");
+        if (way == QLatin1String("abandon")) {
+            link->leaveDownloadMode(Download::End::Abandoned);
+        } else if (way == QLatin1String("ceiling")) {
+            port->feed(QByteArray(kDownloadLimit, '1'));
+        } else if (way == QLatin1String("switch")) {
+            link->toggleConnection();
+            link->toggleConnection();
+        } else {
+            port->loseDevice();
+            link->toggleConnection();
+        }
+        QCOMPARE(link->mode(), LoggerLink::Mode::Live);
+        port->written.clear();
+        QSignalSpy resumed(link.get(), &LoggerLink::resumeSent);
+        if (!rest.isEmpty()) {
+            port->feed(rest);
+            QCOMPARE(port->written, QByteArray("x")); // at once
+        } else {
+            QVERIFY(port->written.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(port->written, QByteArray("x"), 1000);
+        }
+        QCOMPARE(resumed.size(), 1);
+        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        port->feed(FrameBuilder().build());
+        QCOMPARE(frames.size(), 1);
+        QTest::qWait(t.resumeRetryMs + 100);
+        QCOMPARE(port->written, QByteArray("x"));
+    }
+
+    // A logger that keeps its frames coming gets nothing more: not at a
+    // connect, not after a whole download.
+    void aLoggerSendingItsFramesGetsNoAcknowledge()
+    {
+        LoggerLink::Timings t = quickTimings();
+        t.resumeQuietMs = 80;
+        link->setTimings(t);
+        connectLink();
+        QTimer frames;
+        connect(&frames, &QTimer::timeout, this, [this] { port->feed(FrameBuilder().build()); });
+        frames.start(30);
+        QTest::qWait(300);
+        request();
+        frames.stop();
+        port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n");
+        port->feed("A");
+        frames.start(30);
+        QTest::qWait(300);
+        QCOMPARE(port->written, QByteArray("8Xx"));
+    }
+
     void downloadModeTakesEveryEvent()
     {
         connectLink();
