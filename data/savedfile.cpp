@@ -11,11 +11,13 @@
 #include "data/dump.h"
 #include "data/export.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 constexpr int kExportCells = 18;
@@ -70,9 +72,14 @@ qsizetype firstBinaryLine(const QByteArray &bytes)
     return 0;
 }
 
+// A record is its 96 digits, as the logger sends it; blanks after them are
+// a copy's.
 bool isWholeRecord(const QString &line)
 {
-    if (line.size() < kRecordLength)
+    qsizetype size = line.size();
+    while (size > kRecordLength && (line.at(size - 1) == QLatin1Char(' ') || line.at(size - 1) == QLatin1Char('\t')))
+        --size;
+    if (size != kRecordLength)
         return false;
     try {
         decodeDumpRecord(line);
@@ -93,14 +100,40 @@ bool isCutRecord(const QString &line)
     return true;
 }
 
-bool isDumpHeader(const QString &line)
+// What keeps `line` from being a dump header as a logger writes it: none
+// when it is one, the generic refusal when it has not even its digits.
+std::optional<QString> headerProblem(const QString &line)
 {
+    DumpHeader h;
     try {
-        decodeDumpHeader(line);
-        return true;
+        h = decodeDumpHeader(line);
     } catch (const AppError &) {
-        return false;
+        return QString();
     }
+    // Its fields stand between separators: digits throughout are no header.
+    for (int p : {4, 7, 13, 16})
+        if (line.at(p - 1).isDigit())
+            return QStringLiteral("la línea 1 no tiene los separadores de una cabecera (\" AA/MM/DD ss:mm:hh  T\").");
+    // And its start is a moment that exists, as the logger's clock gives it.
+    QString wrong;
+    if (h.month < 1 || h.month > 12)
+        wrong = QStringLiteral("el mes %1").arg(h.month);
+    else if (!QDate(2000 + h.year, h.month, 1).isValid() || h.day < 1 || h.day > QDate(2000 + h.year, h.month, 1).daysInMonth())
+        wrong = QStringLiteral("el día %1 del mes %2").arg(h.day).arg(h.month);
+    else if (h.hour > 23)
+        wrong = QStringLiteral("la hora %1").arg(h.hour);
+    else if (h.minute > 59)
+        wrong = QStringLiteral("el minuto %1").arg(h.minute);
+    else if (h.second > 59)
+        wrong = QStringLiteral("el segundo %1").arg(h.second);
+    if (!wrong.isEmpty())
+        return QStringLiteral("la cabecera (línea 1) da una fecha que no existe: %1.").arg(wrong);
+    return std::nullopt;
+}
+
+bool isDigitRun(const QString &line)
+{
+    return !line.isEmpty() && std::all_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // The cells of one exported row, in whatever order the grid's columns were
@@ -313,8 +346,11 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
         const bool read = first.next(header);
         if (read && first.wrapped())
             refuseLongLine(name, 1);
-        if (!read || !isDumpHeader(header))
+        const std::optional<QString> problem = read ? headerProblem(header) : QString();
+        if (problem && problem->isEmpty())
             refuse(name, QStringLiteral("no es una descarga ni una exportación de este programa (línea 1)."));
+        if (problem)
+            refuse(name, QStringLiteral("no es una descarga de este programa: ") + *problem);
     }
     const QString text = QString::fromLatin1(bytes.first(size));
     DownloadLineReader lines(text);
@@ -343,6 +379,11 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
         } else if (last && isCutRecord(line)) {
             // Cut short: only the last line may be cut.
         } else {
+            if (records.isEmpty() && isDigitRun(line))
+                refuse(name, QStringLiteral("la línea %1 tiene %2 cifras; un registro tiene %3.")
+                                 .arg(failed)
+                                 .arg(line.size())
+                                 .arg(kRecordLength));
             if (records.isEmpty())
                 refuseLine(name, failed);
             file.damage = damageText(name, failed, records.size());

@@ -682,6 +682,26 @@ private slots:
                                                                << longLine.arg(1);
         QTest::newRow("a record of 98 characters")
             << (kHeader + "\r\n" + recordOf(5) + "12\r\n" + recordOf(6) + "\r\nA").toLatin1() << longLine.arg(2);
+        // Look-alikes: lines of one digit, records of another length, a
+        // start that no clock gives.
+        const QString notOurs = QStringLiteral("no es una descarga de este programa: ");
+        QTest::newRow("50 lines of 96 ones") << (QByteArray(96, '1') + "\r\n").repeated(50)
+                                             << notOurs + "la línea 1 no tiene los separadores de una cabecera "
+                                                          "(\" AA/MM/DD ss:mm:hh  T\").";
+        QTest::newRow("records of 95 digits")
+            << (kHeader + "\r\n" + recordOf(5).left(95) + "\r\n" + recordOf(6).left(95) + "\r\nA").toLatin1()
+            << "la línea 2 tiene 95 cifras; un registro tiene 96.";
+        QTest::newRow("records of 97 digits")
+            << (kHeader + "\r\n" + recordOf(5) + "1\r\nA").toLatin1() << "la línea 2 tiene 97 cifras; un registro tiene 96.";
+        QTest::newRow("month 13") << (QStringLiteral(" 04/13/30 07:55:23  2\r\n") + recordOf(5) + "\r\nA").toLatin1()
+                                  << notOurs + "la cabecera (línea 1) da una fecha que no existe: el mes 13.";
+        QTest::newRow("31 April") << (QStringLiteral(" 04/04/31 07:55:23  2\r\n") + recordOf(5) + "\r\nA").toLatin1()
+                                  << notOurs + "la cabecera (línea 1) da una fecha que no existe: el día 31 del mes 4.";
+        QTest::newRow("29 February of 2005")
+            << (QStringLiteral(" 05/02/29 07:55:23  2\r\n") + recordOf(5) + "\r\nA").toLatin1()
+            << notOurs + "la cabecera (línea 1) da una fecha que no existe: el día 29 del mes 2.";
+        QTest::newRow("hour 24") << (QStringLiteral(" 04/12/31 07:55:24  2\r\n") + recordOf(5) + "\r\nA").toLatin1()
+                                 << notOurs + "la cabecera (línea 1) da una fecha que no existe: la hora 24.";
         QTest::newRow("missing file") << QByteArray("<none>") << "el archivo no existe.";
         QTest::newRow("folder") << QByteArray("<folder>") << "es una carpeta.";
         // Hostile: nothing that blocks, streams for ever or fills the memory is read.
