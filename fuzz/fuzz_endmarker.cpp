@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target: a download whose bytes and receive events come from the
-// input, after a live frame that reported how many records the memory holds.
-// A lone end marker ends it whole only when the records and the closing row
-// all came; an early end counts them truly; what follows it and is kept with
-// it is exactly the bytes that came next, digits and line ends, and bounded.
+// libFuzzer target: a download whose bytes, receive events and quiet spells
+// come from the input, after a live frame that reported how many records the
+// memory holds. A lone end marker, or one after a line end at the end of a
+// read that the line's quiet follows, ends it; whole only when the records
+// and the closing row all came; an early end counts them truly; what follows
+// an end and is kept with it is exactly the bytes that came next, digits and
+// line ends, and bounded.
 
 #include "core/files.h"
 #include "fuzzlink.h"
@@ -17,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static FuzzLink &line = [] () -> FuzzLink & {
         FuzzLink &l = fuzzLink();
-        l.link->setTimings(LoggerLink::Timings{0, 0, 0, LoggerLink::kFrameSilenceMs});
+        // The quiet after a read is the event loop's turn (a timer of 0 ms);
+        // the line clock stands still, so no receive event follows a pause.
+        l.link->setTimings(LoggerLink::Timings{0, 0, 0, 0});
         l.link->lineClock = [] { return qint64(0); }; // no pauses
         return l;
     }();
@@ -41,8 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QObject::connect(link, &LoggerLink::downloadFinished, [&](const Download &d) { finished = true, download = d; });
     const QMetaObject::Connection onTail =
         QObject::connect(link, &LoggerLink::downloadTail, [&](const QByteArray &b) { tail += b; });
-    // Each event: a byte giving its length, then its bytes.
+    // A quiet line: the link's timers run. A read that ended with a line end
+    // and "A" is the end marker then.
+    const auto quiet = [&] {
+        const QString dump = link->dump();
+        const bool endsWithMarker = dump.endsWith(QLatin1String("\nA")) || dump.endsWith(QLatin1String("\rA"));
+        const bool open = link->mode() == LoggerLink::Mode::Download;
+        QCoreApplication::processEvents();
+        if (open && endsWithMarker && !finished)
+            std::abort();
+    };
+    // Each event: a byte giving its length, then its bytes; 0xff a quiet spell.
     for (size_t i = 1; i < size;) {
+        if (data[i] == 0xff) {
+            ++i;
+            quiet();
+            continue;
+        }
         const size_t length = 1 + data[i++] % 40;
         const size_t n = qMin<size_t>(length, size - i);
         const QByteArray chunk(reinterpret_cast<const char *>(data) + i, qsizetype(n));
@@ -52,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (before)
             after += chunk;
     }
+    quiet();
     QObject::disconnect(onEnd);
     QObject::disconnect(onTail);
     if (link->isConnected())
@@ -75,7 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!endMarker && c != '\r' && c != '\n' && (c < '0' || c > '9'))
             std::abort();
     }
-    if (whole && !tail.isEmpty())
-        std::abort();
     return 0;
 }
