@@ -347,9 +347,7 @@ bool LoggerLink::liveStep(QByteArray bytes, bool afterSilence)
     // A pause falls between frames: what the buffer holds then will never
     // be a frame, and the next one starts afresh.
     if (afterSilence) {
-        if (!m_frameBuffer.isEmpty() && !m_joiningLine)
-            dropFrameBuffer();
-        m_frameBuffer.clear();
+        dropFrameBuffer();
         m_skippingFrame = false;
     }
     // A frame is its 103 characters and the closing one, after the end of
@@ -379,13 +377,14 @@ bool LoggerLink::liveStep(QByteArray bytes, bool afterSilence)
 bool LoggerLink::closeFrame(bool atFrameEnd)
 {
     const bool skipped = std::exchange(m_skippingFrame, false);
-    const bool joining = std::exchange(m_joiningLine, false);
     if (skipped || !atFrameEnd || m_frameBuffer.size() != kLiveFrameLength - 1) {
-        if (!joining && !skipped && !m_frameBuffer.isEmpty())
+        // One too long was told when it passed a frame's length.
+        if (!skipped)
             dropFrameBuffer();
-        m_frameBuffer.clear();
+        m_joiningLine = false;
         return true;
     }
+    m_joiningLine = false;
     m_frameBuffer += QLatin1Char(kFrameEnd);
     const LiveFrame frame = decodeLiveFrame(m_frameBuffer);
     m_frameBuffer.clear();
@@ -403,8 +402,9 @@ bool LoggerLink::closeFrame(bool atFrameEnd)
 
 void LoggerLink::dropFrameBuffer()
 {
-    // The rest of a dump that was left is no damaged frame.
-    if (!m_drainingDump)
+    // Neither the end of a frame begun before a start nor the rest of a
+    // dump that was left is a damaged frame.
+    if (!m_frameBuffer.isEmpty() && !m_joiningLine && !m_drainingDump)
         emit frameDropped(int(m_frameBuffer.size()));
     m_frameBuffer.clear();
 }
