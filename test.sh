@@ -10,4 +10,12 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j2 "$@"
+# TEST_LOCALES="C.UTF-8 es_ES.UTF-8" runs the suite once under each language.
+if [ -z "${TEST_LOCALES:-}" ]; then
+  ctest --output-on-failure -j2 "$@"
+else
+  for locale in $TEST_LOCALES; do
+    echo "== the suite under $locale"
+    LANG=$locale LC_ALL=$locale ctest --output-on-failure -j2 "$@"
+  done
+fi

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/formats.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <clocale>
 #include <cstdio>
 
 FormatSettings &formatSettings()
@@ -43,6 +45,21 @@ void applyNumberSeparators()
     s.decimalSeparator = QLatin1Char(',');
     s.thousandSeparator = QLatin1Char('.');
 }
+
+namespace {
+// The application object sets the C library's locale from the environment;
+// its numbers are put back to the C locale's right after, once for the
+// process. Everything written for other programs goes through printf and
+// strtod somewhere (ours, libxlsxwriter's), and must have the same bytes
+// under any language. Qt formats its numbers through QLocale, never the C
+// library's locale, so nothing of Qt's changes; messages and character
+// classes stay the user's.
+void useCNumbersInTheCLibrary()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(useCNumbersInTheCLibrary)
 
 void applyApplicationFormats()
 {

@@ -17,6 +17,8 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   # The alarms' notifications tried on a desktop of the tests' own.
   dunst dbus-daemon dbus-bin xvfb xauth
+  # The suite also runs under a Spanish desktop's language.
+  locales
 )
 for extra in "$@"; do
   case "$extra" in
@@ -37,11 +39,16 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# The languages the suite runs under (and the one the users of the logger
+# have): generated once, from the locales package's data.
+for locale in es_ES de_DE; do
+  locale -a 2>/dev/null | grep -qx "$locale.utf8" || $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8" >/dev/null
+done

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 // `kept` is the download up to a step boundary: every step the trace shows,
 // or (killed between the trace and the write) all but the last.
@@ -110,8 +112,9 @@ private slots:
         link->setPortSettings(s);
         const QString memory = part<QLineEdit>(main, "memoryUsedBox")->text();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        QCOMPARE(errors, QStringList{QStringLiteral(
-                             "Unable to open com port (error code: 2): No such file or directory")});
+        // The system's own reason, in the user's language.
+        QCOMPARE(errors, QStringList{QStringLiteral("Unable to open com port (error code: 2): ")
+                                     + QString::fromLocal8Bit(std::strerror(ENOENT))});
         QVERIFY(disconnectedShown());
         QVERIFY(!link->port().isOpen());
         QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), memory);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -123,7 +124,9 @@ private slots:
             port.open();
             QFAIL("opened a missing device");
         } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to open com port (error code: 2): No such file or directory"));
+            // The system's own reason, in the user's language.
+            QCOMPARE(e.message(), QStringLiteral("Unable to open com port (error code: 2): ")
+                                      + QString::fromLocal8Bit(std::strerror(ENOENT)));
         }
         QVERIFY(!port.isOpen());
     }
