@@ -7,6 +7,11 @@
 QByteArray csvField(const QString &text)
 {
     QByteArray f = text.toUtf8();
+    // A text that a spreadsheet would run as a formula (a name typed as
+    // "=cmd|...", "@SUM(...)") is shown as typed behind an apostrophe, which
+    // every spreadsheet takes for "text".
+    if (!f.isEmpty() && QByteArrayLiteral("=+-@\t\r").contains(f.front()))
+        f.prepend('\'');
     if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n')) {
         f.replace("\"", "\"\"");
         f = '"' + f + '"';

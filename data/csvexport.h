@@ -19,8 +19,10 @@
 // sixteen, headed "name (unit)", with the converted value (empty when out of
 // range); then each thermocouple a column "union fria canal k (°C)" with the
 // reference junction's temperature its value was taken with.
-// A field as RFC 4180 has it: quoted when it holds a comma, a quote or a
-// line break, its quotes doubled; UTF-8.
+// A text field as RFC 4180 has it: quoted when it holds a comma, a quote or
+// a line break, its quotes doubled; UTF-8. One that begins with "=", "+",
+// "-", "@", a tab or a CR gets an apostrophe first, so that no spreadsheet
+// runs it. Numbers are not written through it.
 QByteArray csvField(const QString &text);
 
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels = nullptr);

@@ -164,6 +164,11 @@ private slots:
                                                << "" << "" << "Canal 1, unidad: tiene más de 16 caracteres";
         QTest::newRow("name with a comma is quoted")
             << "1\\nombre=\"sonda, horno\"\n1\\conversion=lm35\n" << "\"sonda, horno (°C)\"" << "103.5" << "";
+        // Names from a settings file that travelled: no spreadsheet runs them.
+        QTest::newRow("name a spreadsheet would run")
+            << "1\\nombre=\"=cmd|' /C calc'!A0\"\n1\\conversion=lm35\n" << "'=cmd|' /C calc'!A0 (°C)" << "103.5" << "";
+        QTest::newRow("name that starts with @")
+            << "1\\nombre=@SUM(A1:A9)\n1\\conversion=lm35\n" << "'@SUM(A1:A9) (°C)" << "103.5" << "";
         QTest::newRow("gain of 0") << "1\\conversion=lineal\n1\\ganancia=0\n" << "" << ""
                                    << "Canal 1, ganancia: no puede ser 0";
         QTest::newRow("gain that does not parse") << "1\\conversion=lineal\n1\\ganancia=dos\n" << "" << ""
