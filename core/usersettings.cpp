@@ -3,12 +3,12 @@
 #include "core/usersettings.h"
 
 #include "core/errors.h"
-#include "core/inifile.h"
 #include "core/files.h"
+#include "core/inifile.h"
 #include "core/platform.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -86,6 +86,9 @@ QString userSettingsReadOnlyReason()
             return reason;
         if (!file.isWritable() || !(file.permissions() & anyWrite))
             return QStringLiteral("el archivo es de solo lectura");
+        // Edited in memory: none of a settings file is ever this large.
+        if (file.size() > kSavedFileLimit)
+            return QStringLiteral("el archivo pasa de %1 MB").arg(kSavedFileLimit / (1024 * 1024));
     }
     if (folder.exists() && (!folder.isWritable() || !(folder.permissions() & anyWrite)))
         return QStringLiteral("la carpeta \"%1\" es de solo lectura").arg(QDir::toNativeSeparators(folder.filePath()));

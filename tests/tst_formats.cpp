@@ -2,12 +2,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/errors.h"
 #include "core/formats.h"
+#include "core/inifile.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestFormats : public QObject {
     Q_OBJECT
 private slots:
+    // A settings file edited in place: only the edited keys' lines change,
+    // and QSettings reads back what was set. Edits: "key\tvalue", or "key"
+    // alone to remove it.
+    void settingsFileEdits_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray file = "[a]\nx = 1\n; nota\n\n[b]\ny=2\n";
+        QTest::newRow("a value, spacing kept") << file << QStringList{"a/x\t5"} << QByteArray("[a]\nx = 5\n; nota\n\n[b]\ny=2\n");
+        QTest::newRow("a key removed") << file << QStringList{"b/y"} << QByteArray("[a]\nx = 1\n; nota\n\n[b]\n");
+        QTest::newRow("removing an absent key changes nothing") << file << QStringList{"b/z"} << file;
+        QTest::newRow("a new key after its section's last key")
+            << file << QStringList{"a/z\t3"} << QByteArray("[a]\nx = 1\nz=3\n; nota\n\n[b]\ny=2\n");
+        QTest::newRow("a new section at the end") << file << QStringList{"c/1/w\t4"}
+                                                  << QByteArray("[a]\nx = 1\n; nota\n\n[b]\ny=2\n\n[c]\n1\\w=4\n");
+        QTest::newRow("a key outside any group") << file << QStringList{"v\t7"}
+                                                 << QByteArray("[a]\nx = 1\n; nota\n\n[b]\ny=2\n\n[General]\nv=7\n");
+        QTest::newRow("a value QSettings quotes")
+            << file << QStringList{"a/x\tsonda, horno"} << QByteArray("[a]\nx = \"sonda, horno\"\n; nota\n\n[b]\ny=2\n");
+        QTest::newRow("a key written twice: both") << QByteArray("[a]\nx=1\nx=2\n") << QStringList{"a/x\t3"}
+                                                   << QByteArray("[a]\nx=3\nx=3\n");
+        QTest::newRow("a byte-order mark kept") << QByteArray("\xEF\xBB\xBF[a]\nx=1\n") << QStringList{"a/x\tñ"}
+                                                << QByteArray("\xEF\xBB\xBF[a]\nx=\xC3\xB1\n");
+        QTest::newRow("Latin-1 stays Latin-1") << QByteArray("[a]\nx=\xF1\n") << QStringList{"a/x\tpresión"}
+                                               << QByteArray("[a]\nx=presi\xF3n\n");
+        QTest::newRow("an empty file") << QByteArray() << QStringList{"a/x\t1"} << QByteArray("[a]\nx=1\n");
+    }
+    void settingsFileEdits()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QStringList, edits);
+        QFETCH(QByteArray, expected);
+        QList<SettingEdit> list;
+        for (const QString &e : std::as_const(edits)) {
+            const qsizetype tab = e.indexOf(QLatin1Char('\t'));
+            list.append({e.left(tab), tab < 0 ? std::nullopt : std::optional<QString>(e.mid(tab + 1))});
+        }
+        const QByteArray edited = editIniText(original, list);
+        QCOMPARE(edited, expected);
+        QTemporaryDir dir;
+        QFile out(dir.filePath(QStringLiteral("f.conf")));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(iniTextAsUtf8(edited)) == iniTextAsUtf8(edited).size());
+        out.close();
+        const QSettings read(out.fileName(), QSettings::IniFormat);
+        for (const SettingEdit &e : std::as_const(list)) {
+            QCOMPARE(read.contains(e.key), e.value.has_value());
+            if (e.value)
+                QCOMPARE(read.value(e.key).toString(), *e.value);
+        }
+    }
+
     // A grid's reading text back to the reading: what reopening an export reads.
     void readingOfGridText_data()
     {
