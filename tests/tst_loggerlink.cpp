@@ -620,20 +620,22 @@ private slots:
     // connect, not after a whole download.
     void aLoggerSendingItsFramesGetsNoAcknowledge()
     {
+        // Frames far more often than the quiet it takes, for longer than it:
+        // no stall of a busy machine comes between them.
         LoggerLink::Timings t = quickTimings();
-        t.resumeQuietMs = 80;
+        t.resumeQuietMs = 300;
         link->setTimings(t);
         connectLink();
         QTimer frames;
         connect(&frames, &QTimer::timeout, this, [this] { port->feed(FrameBuilder().build()); });
-        frames.start(30);
-        QTest::qWait(300);
+        frames.start(20);
+        QTest::qWait(1000);
         request();
         frames.stop();
         port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n");
         port->feed("A");
-        frames.start(30);
-        QTest::qWait(300);
+        frames.start(20);
+        QTest::qWait(1000);
         QCOMPARE(port->written, QByteArray("8Xx"));
     }
 
