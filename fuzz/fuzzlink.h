@@ -19,6 +19,8 @@ struct FuzzLink {
     {
         port->log.clear();
         port->written.clear();
+        port->writes.clear();
+        port->rtsChanges.clear();
         if (link->isConnected())
             link->toggleConnection();
         link->toggleConnection();
