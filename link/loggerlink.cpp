@@ -101,9 +101,7 @@ void LoggerLink::setMode(Mode mode, Download::End end)
     } else {
         // What the buffer held before the request is no part of the frames
         // that come after the dump.
-        m_frameBuffer.clear();
-        m_skippingFrame = false;
-        m_joiningLine = true;
+        restartFrames();
     }
     // The logger goes on with its dump, then waits for "x".
     if (leftOpen) {
@@ -147,9 +145,7 @@ void LoggerLink::setConnected(bool connected)
     m_connected = connected;
     if (connected) {
         // A logger found silent may be the one a download left waiting.
-        m_frameBuffer.clear();
-        m_skippingFrame = false;
-        m_joiningLine = true;
+        restartFrames();
         expectResume();
     } else {
         m_resume.stop();
@@ -291,9 +287,7 @@ void LoggerLink::requestClockSetting()
 void LoggerLink::sendClockSetting()
 {
     m_clockSettingPending = false;
-    m_frameBuffer.clear();
-    m_skippingFrame = false;
-    m_joiningLine = true;
+    restartFrames();
     m_reportedRecords = -1; // the logger empties its memory
     m_port->writeText(command::clockSetting);
     // One reading of the PC clock for both, so midnight cannot split them.
@@ -409,18 +403,30 @@ void LoggerLink::dropFrameBuffer()
     m_frameBuffer.clear();
 }
 
-bool LoggerLink::takeLeftDumpEnd(QByteArray &bytes)
+namespace {
+// A read that is the end marker alone, or that ends with a line end and the
+// end marker: the last record and the end marker read together.
+bool endsWithEndMarker(const QByteArray &bytes)
 {
     const qsizetype n = bytes.size();
-    if (n == 0 || bytes.at(n - 1) != 'A')
-        return false;
-    if (n > 1 && bytes.at(n - 2) != '\n' && bytes.at(n - 2) != '\r')
-        return false;
-    bytes.chop(1);
-    // The dump's last line end ends no frame.
+    return n > 0 && bytes.at(n - 1) == 'A' && (n == 1 || bytes.at(n - 2) == '\n' || bytes.at(n - 2) == '\r');
+}
+} // namespace
+
+void LoggerLink::restartFrames()
+{
     m_frameBuffer.clear();
     m_skippingFrame = false;
     m_joiningLine = true;
+}
+
+bool LoggerLink::takeLeftDumpEnd(QByteArray &bytes)
+{
+    if (!endsWithEndMarker(bytes))
+        return false;
+    bytes.chop(1);
+    // The dump's last line end ends no frame.
+    restartFrames();
     return true;
 }
 
@@ -528,8 +534,7 @@ void LoggerLink::downloadStep(int count)
         endTransfer();
         return;
     }
-    const qsizetype n = bytes.size();
-    if (n >= 2 && bytes.at(n - 1) == 'A' && (bytes.at(n - 2) == '\n' || bytes.at(n - 2) == '\r'))
+    if (endsWithEndMarker(bytes))
         m_endCheck.start();
     emit downloadProgress();
 }

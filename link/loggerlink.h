@@ -172,6 +172,9 @@ private:
     // frame, else dropped. False when a frame was abandoned.
     bool closeFrame(bool atFrameEnd);
     void dropFrameBuffer();
+    // The next frame end closes no frame begun before it: after a start,
+    // the clock-setting message, a download.
+    void restartFrames();
     // A logger left in its download: watched until a whole frame comes.
     void expectResume();
     // The end of the dump a left download still sends: "A" alone, or after
