@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-QByteArray csvField(const QString &text)
+QByteArray csvField(const QString &text, char separator)
 {
     QByteArray f = text.toUtf8();
     // A text that a spreadsheet would run as a formula (a name typed as
@@ -12,7 +12,7 @@ QByteArray csvField(const QString &text)
     // every spreadsheet takes for "text".
     if (!f.isEmpty() && QByteArrayLiteral("=+-@\t\r").contains(f.front()))
         f.prepend('\'');
-    if (f.contains(',') || f.contains('"') || f.contains('\r') || f.contains('\n')) {
+    if (f.contains(separator) || f.contains('"') || f.contains('\r') || f.contains('\n')) {
         f.replace("\"", "\"\"");
         f = '"' + f + '"';
     }
@@ -20,12 +20,58 @@ QByteArray csvField(const QString &text)
 }
 
 namespace {
-QByteArray heading()
+QByteArray heading(char separator = ',')
 {
     QByteArray h = "fecha_hora";
     for (int k = 1; k <= kChannelCount; ++k)
-        h += ",canal" + QByteArray::number(k);
+        h += separator + QByteArray("canal") + QByteArray::number(k);
     return h;
+}
+
+// How the two CSVs differ.
+struct CsvDialect {
+    char separator;
+    bool decimalComma;
+    QByteArray (*time)(const SampleTime &);
+};
+
+// Qt's number formatting never follows the C library's locale; the decimal
+// comma is put in here, and only here.
+QByteArray csvNumber(double v, bool decimalComma)
+{
+    QByteArray n = QByteArray::number(v, 'g', 15);
+    if (decimalComma)
+        n.replace('.', ',');
+    return n;
+}
+
+QByteArray csvOf(const Recording &recording, const ChannelSettings *channels, const CsvDialect &dialect)
+{
+    const char sep = dialect.separator;
+    const AddedColumns added = addedColumns(channels);
+    QByteArray out = heading(sep);
+    for (const QString &h : added.headings)
+        out += sep + csvField(h, sep);
+    out += "\r\n";
+    const int samples = recording.sampleCount();
+    out.reserve(out.size() + qsizetype(samples) * 120);
+    for (int i = 0; i < samples; ++i) {
+        // Neither a time nor a number needs quoting.
+        if (recording.hasTimes())
+            out += dialect.time(recording.times.at(i));
+        const ChannelReadings &readings = recording.readings.at(i);
+        for (int reading : readings)
+            out += sep + QByteArray::number(reading);
+        if (channels) {
+            for (double v : added.values(*channels, readings)) {
+                out += sep;
+                if (!std::isnan(v))
+                    out += csvNumber(v, dialect.decimalComma);
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
 }
 
 // A reading as csvText writes it: digits only, no sign, no leading zero.
@@ -76,30 +122,13 @@ QList<double> AddedColumns::values(const ChannelSettings &channels, const Channe
 
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
 {
-    const AddedColumns added = addedColumns(channels);
-    QByteArray out = heading();
-    for (const QString &h : added.headings)
-        out += ',' + csvField(h);
-    out += "\r\n";
-    const int samples = recording.sampleCount();
-    out.reserve(out.size() + qsizetype(samples) * 120);
-    for (int i = 0; i < samples; ++i) {
-        // Neither the ISO text nor a number needs quoting.
-        if (recording.hasTimes())
-            out += recording.times.at(i).isoText().toLatin1();
-        const ChannelReadings &readings = recording.readings.at(i);
-        for (int reading : readings)
-            out += ',' + QByteArray::number(reading);
-        if (channels) {
-            for (double v : added.values(*channels, readings)) {
-                out += ',';
-                if (!std::isnan(v))
-                    out += QByteArray::number(v, 'g', 15);
-            }
-        }
-        out += "\r\n";
-    }
-    return out;
+    return csvOf(recording, channels, {',', false, [](const SampleTime &t) { return t.isoText().toLatin1(); }});
+}
+
+QByteArray spanishCsvText(const Recording &recording, const ChannelSettings *channels)
+{
+    const auto time = [](const SampleTime &t) { return (t.dateText() + QLatin1Char(' ') + t.timeText()).toLatin1(); };
+    return "\xEF\xBB\xBF" + csvOf(recording, channels, {';', true, time});
 }
 
 bool isCsvHeading(QByteArrayView line)

@@ -19,13 +19,19 @@
 // sixteen, headed "name (unit)", with the converted value (empty when out of
 // range); then each thermocouple a column "union fria canal k (°C)" with the
 // reference junction's temperature its value was taken with.
-// A text field as RFC 4180 has it: quoted when it holds a comma, a quote or
-// a line break, its quotes doubled; UTF-8. One that begins with "=", "+",
-// "-", "@", a tab or a CR gets an apostrophe first, so that no spreadsheet
-// runs it. Numbers are not written through it.
-QByteArray csvField(const QString &text);
+// A text field as RFC 4180 has it: quoted when it holds the separator, a
+// quote or a line break, its quotes doubled; UTF-8. One that begins with "=",
+// "+", "-", "@", a tab or a CR gets an apostrophe first, so that no
+// spreadsheet runs it. Numbers are not written through it.
+QByteArray csvField(const QString &text, char separator = ',');
 
 QByteArray csvText(const Recording &recording, const ChannelSettings *channels = nullptr);
+
+// The same columns for a spreadsheet set to Spanish, which a double click
+// opens with numbers as numbers: a UTF-8 byte-order mark, ";" between
+// fields, the decimal comma, the date and time as "dd/mm/aaaa hh:mm:ss".
+// The same bytes under any locale.
+QByteArray spanishCsvText(const Recording &recording, const ChannelSettings *channels = nullptr);
 
 // The columns an export adds after the sixteen readings, as above.
 struct AddedColumns {

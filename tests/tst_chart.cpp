@@ -13,6 +13,7 @@
 #include "widgets/channelplot.h"
 #include "widgets/colourbutton.h"
 #include "pdfcheck.h"
+#include "testfiles.h"
 #include "windows/printpreview.h"
 #include "windows/trendwindow.h"
 #include "windows/windowset.h"
@@ -703,6 +704,39 @@ print(json.dumps(out))
         for (int c : {3, 5})
             QCOMPARE(kinds("Estadísticas", c), QStringLiteral("datetime"));
         QCOMPARE(kinds("Estadísticas", 6), QStringLiteral("float")); // the means
+    }
+
+    // "Exportar CSV para Excel (español)...": what a spreadsheet set to
+    // Spanish needs to open it with a double click (a byte-order mark, ";",
+    // decimal commas, CR LF, dates as it writes them), names quoted where
+    // they hold a ";" and defused where they would run.
+    void spanishCsvOpensInASpanishSpreadsheet()
+    {
+        openOvenDownload();
+        ChannelSettings channels = app.windows->channelSettings();
+        channels[1] = channelSettingOf(2, {QStringLiteral("=zona; 2"), QStringLiteral("lm35"), {}, {}, {}, {}, {}, {}, {}, {}, {}}, nullptr);
+        app.windows->session().acceptChannelSettings(channels);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("datos.csv"));
+        app.dialogs().answerFile(path);
+        part<QAction>(app.data, "spanishCsvAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+
+        const QByteArray csv = readFile(path);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF" "fecha_hora;canal1;canal2;"));
+        QVERIFY(csv.endsWith("\r\n"));
+        QCOMPARE(csv.count("\r\n"), 31);
+        QCOMPARE(csv.count('\n'), 31);
+        const QList<QByteArray> lines = csv.split('\n');
+        QVERIFY(lines.first().endsWith(";canal16;Horno (bar);\"'=zona; 2 (°C)\"\r"));
+        // Channel 1 reads 101 and the oven 0.5 × 101 + 10 bar; channel 2
+        // reads 201 mV, 20.1 °C from an LM35.
+        QByteArray first = (app.data->cells()(1, 1) + QLatin1Char(' ') + app.data->cells()(2, 1)).toLatin1();
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(first), QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid());
+        for (int k = 1; k <= kChannelCount; ++k)
+            first += ';' + QByteArray::number(100 * k + 1);
+        QCOMPARE(lines.at(1), first + ";60,5;20,1\r");
+        QCOMPARE(lines.at(2).split(';').mid(17), (QList<QByteArray>{"61", "20,2\r"}));
     }
 
     // "Informe de ensayo": one A4 PDF of the data window's download with what

@@ -6,6 +6,7 @@
 
 #include "appfixture.h"
 #include "framebuilder.h"
+#include "testfiles.h"
 #include "testsupport/parts.h"
 #include "data/livelog.h"
 #include "data/trendhistory.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -429,6 +431,17 @@ private slots:
         QCOMPARE(opened->span(), TrendWindow::Span::All);
         QVERIFY(!part<QPushButton>(opened, "pauseButton")->isEnabled());
         QVERIFY(app.errors.isEmpty());
+        // Its readings for a spreadsheet set to Spanish, at the logger's times.
+        QTemporaryDir dir;
+        const QString csvPath = dir.filePath(QStringLiteral("grabacion.csv"));
+        app.dialogs().answerFile(csvPath);
+        part<QAction>(opened, "spanishCsvAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        const QList<QByteArray> lines = readFile(csvPath).split('\n');
+        QCOMPARE(lines.size(), 1 + 500 + 1);
+        QVERIFY(lines.first().startsWith("\xEF\xBB\xBF" "fecha_hora;canal1;"));
+        QVERIFY2(lines.at(2).startsWith("11/12/2026 14:30:01;101;102;"), lines.at(2).constData());
+        app.dialogs().answerFile(path);
         // From the recording's own trend, another one.
         part<QAction>(opened, "openRecordingAction")->trigger();
         QCOMPARE(app.main->findChildren<TrendWindow *>().size(), 2);

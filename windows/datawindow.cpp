@@ -153,6 +153,9 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
         connect(excelAction, &QAction::triggered, this,
                 [this] { runGuarded([this] { exportExcel(this, *m_dialogs, m_recording, m_channels); }); });
     }
+    QAction *spanishCsvAction = addWindowAction(this, spanishCsvActionText(), "spanishCsvAction");
+    connect(spanishCsvAction, &QAction::triggered, this,
+            [this] { runGuarded([this] { exportSpanishCsv(this, *m_dialogs, m_recording, m_channels); }); });
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
     QAction *reportAction = addWindowAction(this, QStringLiteral("Informe de ensayo..."), "reportAction",
@@ -167,7 +170,7 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     grid->addActions({copyAction, openAction, csvAction});
     if (excelAction)
         grid->addAction(excelAction);
-    grid->addActions({statisticsAction, reportAction});
+    grid->addActions({spanishCsvAction, statisticsAction, reportAction});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(openAction, &QAction::triggered, this, &DataWindow::openRequested);

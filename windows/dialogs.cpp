@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/usersettings.h"
 #include "data/export.h"
+#include "data/csvexport.h"
 #include "data/xlsxexport.h"
 
 #include <QDialog>
@@ -124,4 +125,19 @@ void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     writeAdditionFile(path, xlsxBytes(recordingSheets(recording, channels)));
+}
+
+QString spanishCsvActionText()
+{
+    return QStringLiteral("Exportar CSV para Excel (español)...");
+}
+
+void exportSpanishCsv(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels)
+{
+    const QString path = dialogs.askFile(parent, {FileQuestion::Kind::Save, "spanishCsvDialog",
+                                                  QStringLiteral("Exportar CSV para Excel (español)"),
+                                                  {QStringLiteral("CSV (*.csv)")}, QStringLiteral("csv"), {}, {}});
+    if (path.isEmpty())
+        return;
+    writeAdditionFile(path, spanishCsvText(recording, &channels));
 }

@@ -53,3 +53,8 @@ public:
 // "Exportar a Excel...": asks for an .xlsx file and writes the recording's
 // workbook there; an AppError where it cannot.
 void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels);
+// "Exportar CSV para Excel (español)...": the same, as a CSV that a
+// spreadsheet set to Spanish opens with a double click.
+void exportSpanishCsv(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels);
+// Its text in a menu, one for every window that offers it.
+QString spanishCsvActionText();

@@ -11,6 +11,7 @@
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
 #include "windows/chartlook.h"
+#include "windows/dialogs.h"
 #include "windows/rememberedplace.h"
 
 #include <QAction>
@@ -152,6 +153,10 @@ void TrendWindow::showRecording(const SavedFile &file, const QString &name)
         QAction *excel = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
         connect(excel, &QAction::triggered, this, &TrendWindow::excelRequested);
+    }
+    if (!m_fromFile) {
+        QAction *csv = addWindowAction(this, spanishCsvActionText(), "spanishCsvAction");
+        connect(csv, &QAction::triggered, this, &TrendWindow::spanishCsvRequested);
     }
     m_fromFile = true;
     m_history = &m_own;

@@ -86,6 +86,8 @@ signals:
     void openRecordingRequested();
     // "Exportar a Excel...": offered once the trend shows a recording's file.
     void excelRequested();
+    // "Exportar CSV para Excel (español)...", offered with it.
+    void spanishCsvRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -424,6 +424,9 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
         connect(trend, &TrendWindow::excelRequested, this, [this, trend, recording = file.recording] {
             runGuarded([&] { exportExcel(trend, *m_dialogs, recording, m_session.channelSettings()); });
         });
+        connect(trend, &TrendWindow::spanishCsvRequested, this, [this, trend, recording = file.recording] {
+            runGuarded([&] { exportSpanishCsv(trend, *m_dialogs, recording, m_session.channelSettings()); });
+        });
         trend->showRecording(file, path);
         if (!file.damage.isEmpty())
             reportError(file.damage);
