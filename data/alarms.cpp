@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/alarms.h"
 
-#include "core/formats.h"
 #include "data/csvexport.h"
 
 #include <algorithm>
@@ -21,6 +20,11 @@ QString alarmStateWord(AlarmState state)
         break;
     }
     return QStringLiteral("normal");
+}
+
+bool AlarmChange::inReadings() const
+{
+    return state == AlarmState::Open || (state == AlarmState::Clear && was == AlarmState::Open);
 }
 
 void AlarmMonitor::setChannels(const ChannelSettings &channels)
@@ -67,16 +71,11 @@ void AlarmMonitor::check(qint64 ms, const ChannelReadings &readings, const Chann
         c.state = now;
         c.was = was;
         c.value = now == AlarmState::Open || (was == AlarmState::Open && std::isnan(v)) ? readings[k] : v;
-        if (now == AlarmState::Clear) {
-            // The limit passed back.
-            if (was == AlarmState::High)
-                limit = *a.high - a.hysteresis;
-            else if (was == AlarmState::Low)
-                limit = *a.low + a.hysteresis;
-            else
-                limit = *a.openReading;
-        }
+        if (now == AlarmState::Clear) // the limit passed back
+            limit = was == AlarmState::High ? *a.high : was == AlarmState::Low ? *a.low : *a.openReading;
         c.limit = limit;
+        if (!c.inReadings())
+            c.hysteresis = a.hysteresis;
         m_states[k] = now;
         changes.append(c);
     }
@@ -89,31 +88,36 @@ QString alarmLogFileName(const QDate &day)
 
 QByteArray alarmLogHeading()
 {
-    return "fecha_hora_pc,canal,nombre,estado,anterior,valor,limite";
+    return "fecha_hora_pc,canal,nombre,estado,anterior,valor,limite,histeresis";
 }
 
 QByteArray alarmLogRow(const AlarmChange &change, const ChannelSettings &channels)
 {
+    const ChannelSetting &s = channels[size_t(change.channel - 1)];
+    const bool reading = change.inReadings();
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(change.ms);
     return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ',' + QByteArray::number(change.channel) + ','
-        + csvField(channels[size_t(change.channel - 1)].name) + ',' + alarmStateWord(change.state).toLatin1() + ','
-        + alarmStateWord(change.was).toLatin1() + ',' + QByteArray::number(change.value, 'g', 15) + ','
-        + QByteArray::number(change.limit, 'g', 15) + "\r\n";
+        + csvField(s.name) + ',' + alarmStateWord(change.state).toLatin1() + ',' + alarmStateWord(change.was).toLatin1()
+        + ',' + channelValueNumber(s, change.value, reading) + ',' + channelValueNumber(s, change.limit, reading) + ','
+        + (reading ? QByteArray() : channelValueNumber(s, change.hysteresis)) + "\r\n";
 }
 
 QStringList alarmTableHeading()
 {
     return {QStringLiteral("Fecha y hora"), QStringLiteral("Canal"), QStringLiteral("Nombre"), QStringLiteral("Estado"),
-            QStringLiteral("Antes"), QStringLiteral("Valor"), QStringLiteral("Límite")};
+            QStringLiteral("Antes"), QStringLiteral("Valor"), QStringLiteral("Límite"), QStringLiteral("Histéresis")};
 }
 
 QStringList alarmTableRow(const AlarmChange &change, const ChannelSettings &channels)
 {
+    const ChannelSetting &s = channels[size_t(change.channel - 1)];
+    const bool reading = change.inReadings();
     return {QDateTime::fromMSecsSinceEpoch(change.ms).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
             QString::number(change.channel),
-            channels[size_t(change.channel - 1)].name,
+            s.name,
             alarmStateWord(change.state),
             alarmStateWord(change.was),
-            formatGeneral(change.value),
-            formatGeneral(change.limit)};
+            channelValueText(s, change.value, reading),
+            channelValueText(s, change.limit, reading),
+            reading ? QString() : channelValueText(s, change.hysteresis)};
 }

@@ -24,6 +24,11 @@ struct AlarmChange {
     AlarmState was = AlarmState::Clear;
     double value = 0; // the channel's value (its reading for Open)
     double limit = 0; // the limit passed, or passed back
+    // How far back inside the limit the value had to come, for a high or
+    // low alarm; 0 otherwise.
+    double hysteresis = 0;
+    // Whether value and limit are readings (an open thermocouple), not values.
+    bool inReadings() const;
 };
 
 // "alta", "baja", "abierto", "normal".
@@ -48,12 +53,13 @@ private:
 };
 
 // The alarms window's heading and a row for a change: time, channel, name,
-// state, state before, value and limit, as the interface shows numbers.
+// state, state before, value, limit and hysteresis, with the channel's
+// decimals and unit.
 QStringList alarmTableHeading();
 QStringList alarmTableRow(const AlarmChange &change, const ChannelSettings &channels);
 
 // The alarm log: "alarmas-2026-12-13.csv" in the archive folder, a row per
-// change, appended as it happens.
+// change, appended as it happens; numbers with the channel's decimals.
 QString alarmLogFileName(const QDate &day);
 QByteArray alarmLogHeading();
 QByteArray alarmLogRow(const AlarmChange &change, const ChannelSettings &channels);

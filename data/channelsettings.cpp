@@ -160,6 +160,18 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
         s.name = defaultName(channel);
 
     s.alarm = alarmOf(channel, fields, problems);
+    if (const QString d = fields.decimals.trimmed(); !d.isEmpty()) {
+        bool ok = false;
+        const int n = d.toInt(&ok);
+        if (ok && n >= 0 && n <= kMostDecimals)
+            s.decimals = n;
+        else if (problems)
+            problems->append(QStringLiteral("Canal %1, decimales: \"%2\" no es un número entero de 0 a %3. "
+                                            "Se usan los de siempre.")
+                                 .arg(channel)
+                                 .arg(fields.decimals)
+                                 .arg(kMostDecimals));
+    }
     const QString kind = fields.conversion.trimmed().toLower();
     if (kind.isEmpty() || kind == kNone)
         return s;
@@ -254,6 +266,8 @@ ChannelFields fieldsOf(const ChannelSetting &setting)
         f.hysteresis = numberText(a.hysteresis);
     if (a.openReading)
         f.openReading = QString::number(*a.openReading);
+    if (setting.decimals)
+        f.decimals = QString::number(*setting.decimals);
     return f;
 }
 
@@ -372,6 +386,7 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
         f.alarmLow = textOf(settings.value(key + QStringLiteral("alarma_baja")));
         f.hysteresis = textOf(settings.value(key + QStringLiteral("histeresis")));
         f.openReading = textOf(settings.value(key + QStringLiteral("alarma_abierto")));
+        f.decimals = textOf(settings.value(key + QStringLiteral("decimales")));
         fields[size_t(k - 1)] = f;
     }
     settings.endGroup();
@@ -395,7 +410,8 @@ QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const Chan
                                           std::pair{QStringLiteral("alarma_alta"), &ChannelFields::alarmHigh},
                                           std::pair{QStringLiteral("alarma_baja"), &ChannelFields::alarmLow},
                                           std::pair{QStringLiteral("histeresis"), &ChannelFields::hysteresis},
-                                          std::pair{QStringLiteral("alarma_abierto"), &ChannelFields::openReading}}) {
+                                          std::pair{QStringLiteral("alarma_abierto"), &ChannelFields::openReading},
+                                          std::pair{QStringLiteral("decimales"), &ChannelFields::decimals}}) {
             // Compared as the program reads them: "0,25" the user wrote
             // stays when the gain is still a quarter.
             const QString &value = now.*field;
@@ -408,6 +424,51 @@ QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const Chan
         }
     }
     return edits;
+}
+
+namespace {
+// The decimals a value is shown with, or -1 for up to three, as few as it
+// needs (a linear conversion's values are whatever its gain makes them).
+int decimalsOf(const ChannelSetting &setting, bool reading)
+{
+    if (reading || !setting.conversion.converts())
+        return 0; // the logger's readings are whole millivolts
+    if (setting.decimals)
+        return *setting.decimals;
+    return setting.conversion.inCelsius() ? 1 : -1;
+}
+
+QString channelNumberText(const ChannelSetting &setting, double value, bool reading)
+{
+    const int decimals = decimalsOf(setting, reading);
+    const int shown = decimals < 0 ? 3 : decimals;
+    // A value that rounds to nothing is shown without a sign.
+    if (std::abs(value) * std::pow(10.0, shown) < 0.5)
+        value = 0;
+    QString text = QString::number(value, 'f', shown);
+    if (decimals < 0 && text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+} // namespace
+
+QString channelValueText(const ChannelSetting &setting, double value, bool reading)
+{
+    if (std::isnan(value))
+        return QStringLiteral("fuera de rango");
+    QString text = channelNumberText(setting, value, reading);
+    text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
+    const QString unit = reading || !setting.conversion.converts() ? QStringLiteral("mV") : setting.conversion.unitText();
+    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+}
+
+QByteArray channelValueNumber(const ChannelSetting &setting, double value, bool reading)
+{
+    return std::isnan(value) ? QByteArray() : channelNumberText(setting, value, reading).toLatin1();
 }
 
 QString channelHeading(const ChannelSetting &setting)

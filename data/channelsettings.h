@@ -65,7 +65,11 @@ struct ChannelSetting {
     QString name;
     ChannelConversion conversion;
     ChannelAlarm alarm;
+    // Decimals of its values in alarm texts (0 to 6); unset: one for
+    // temperatures, three at most for a linear conversion.
+    std::optional<int> decimals;
 };
+constexpr int kMostDecimals = 6;
 
 using ChannelSettings = std::array<ChannelSetting, kChannelCount>;
 
@@ -102,6 +106,7 @@ struct ChannelFields {
     QString alarmLow;
     QString hysteresis;
     QString openReading;
+    QString decimals;
 };
 
 // The setting the fields of channel k (from 1) make. Each bad field adds a
@@ -119,6 +124,12 @@ ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems);
 // What changes in the settings file to take it from `before` (the settings
 // as read from it) to `after`: the keys whose values differ, and no other.
 QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const ChannelSettings &after);
+
+// A value of the channel as alarm texts show it: "150,0 °C", "60,5 bar",
+// "4000 mV" (a reading, with `reading`), with the format settings' decimal
+// mark; "fuera de rango" for NaN. And as the alarm log writes it: "150.0".
+QString channelValueText(const ChannelSetting &setting, double value, bool reading = false);
+QByteArray channelValueNumber(const ChannelSetting &setting, double value, bool reading = false);
 
 // "sonda horno (°C)": how a converted channel's values are headed.
 QString channelHeading(const ChannelSetting &setting);

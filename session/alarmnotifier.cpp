@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/alarmnotifier.h"
 
-#include "core/formats.h"
 
 #include <QDateTime>
 
@@ -39,12 +38,14 @@ QString AlarmNotifier::summaryOf(const AlarmChange &change, const ChannelSetting
 QString AlarmNotifier::bodyOf(const AlarmChange &change, const ChannelSettings &channels)
 {
     const ChannelSetting &s = channels[size_t(change.channel - 1)];
-    const bool reading = change.state == AlarmState::Open || (change.state == AlarmState::Clear && change.was == AlarmState::Open);
-    const QString unit = reading || !s.conversion.converts() ? QStringLiteral("mV") : s.conversion.unitText();
+    const bool reading = change.inReadings();
     const QString time = QDateTime::fromMSecsSinceEpoch(change.ms).toString(QStringLiteral("HH:mm:ss"));
-    return QStringLiteral("Canal %1: %2 %3, límite %4 %3, a las %5")
-        .arg(change.channel)
-        .arg(formatGeneral(change.value), unit, formatGeneral(change.limit), time);
+    QString limit = channelValueText(s, change.limit, reading);
+    // The end of a high or low alarm comes inside the limit by the hysteresis.
+    if (change.state == AlarmState::Clear && !reading && change.hysteresis > 0)
+        limit += QStringLiteral(" con histéresis %1").arg(channelValueText(s, change.hysteresis));
+    return QStringLiteral("Canal %1: %2, límite %3, a las %4")
+        .arg(QString::number(change.channel), channelValueText(s, change.value, reading), limit, time);
 }
 
 void AlarmNotifier::notify(const AlarmChange &change, const ChannelSettings &channels)

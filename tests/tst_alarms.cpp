@@ -160,6 +160,8 @@ private slots:
                                       << "Canal 1, alarma alta: \"mucho\" no es un número. El canal queda sin alarmas.";
         QTest::newRow("negative hysteresis") << "1\\conversion=lm35\n1\\alarma_alta=10\n1\\histeresis=-1\n"
                                              << "Canal 1, histéresis: no puede ser negativa. El canal queda sin alarmas.";
+        QTest::newRow("decimals out of bounds") << "1\\conversion=lm35\n1\\alarma_alta=10\n1\\decimales=7\n"
+                                                << "Canal 1, decimales: \"7\" no es un número entero de 0 a 6. Se usan los de siempre.";
         QTest::newRow("open not a reading") << "1\\conversion=lm35\n1\\alarma_abierto=3.5\n"
                                             << "Canal 1, alarma de termopar abierto: \"3.5\" no es una lectura (0 a 99999). "
                                                "El canal queda sin alarmas.";
@@ -189,9 +191,83 @@ private slots:
         } else {
             QCOMPARE(app.errors.size(), 1);
             QVERIFY2(app.errors.first().contains(told), qPrintable(app.errors.first()));
-            QVERIFY(!s.alarm.any());
+            QCOMPARE(s.alarm.any(), told.contains(QLatin1String("decimales")));
             QCOMPARE(s.conversion.kind, ChannelConversion::Kind::Lm35);
         }
+    }
+
+    // What people read of a change: the notification's body, the alarms
+    // window's value, limit and hysteresis, and the log's, with the
+    // channel's decimals; the end of an alarm names its limit and its
+    // hysteresis apart.
+    void alarmTexts_data()
+    {
+        QTest::addColumn<QString>("ini"); // channel 1
+        QTest::addColumn<int>("state"); // AlarmState: what it is now, and was
+        QTest::addColumn<int>("was");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("table"); // value, limit, hysteresis, tab-separated
+        QTest::addColumn<QByteArray>("log"); // the same in the log
+        const int high = int(AlarmState::High), low = int(AlarmState::Low), open = int(AlarmState::Open),
+                  clear = int(AlarmState::Clear);
+        const QString k = QStringLiteral("1\\conversion=termopar\n1\\ganancia=10\n1\\termopar=K\n1\\alarma_alta=150\n");
+        QTest::newRow("thermocouple: a tenth of a degree")
+            << k << high << clear << 171.492348553129 << 150.0 << "Canal 1: 171,5 °C, límite 150,0 °C, a las 10:00:00"
+            << "171,5 °C\t150,0 °C\t0,5 °C" << QByteArray("171.5,150.0,0.5");
+        QTest::newRow("its end: limit and hysteresis apart")
+            << k << clear << high << 149.43 << 150.0
+            << "Canal 1: 149,4 °C, límite 150,0 °C con histéresis 0,5 °C, a las 10:00:00"
+            << "149,4 °C\t150,0 °C\t0,5 °C" << QByteArray("149.4,150.0,0.5");
+        QTest::newRow("decimals set") << k + "1\\decimales=3\n" << high << clear << 171.492348553129 << 150.0
+                                      << "Canal 1: 171,492 °C, límite 150,000 °C, a las 10:00:00"
+                                      << "171,492 °C\t150,000 °C\t0,500 °C" << QByteArray("171.492,150.000,0.500");
+        QTest::newRow("no decimals, below zero")
+            << "1\\conversion=lm35\n1\\alarma_baja=-5\n1\\histeresis=2\n1\\decimales=0\n" << low << clear << -7.3 << -5.0
+            << "Canal 1: -7 °C, límite -5 °C, a las 10:00:00" << "-7 °C\t-5 °C\t2 °C" << QByteArray("-7,-5,2");
+        QTest::newRow("rounded to nothing has no sign")
+            << "1\\conversion=lm35\n1\\alarma_baja=0\n" << low << clear << -0.04 << 0.0
+            << "Canal 1: 0,0 °C, límite 0,0 °C, a las 10:00:00" << "0,0 °C\t0,0 °C\t0,5 °C" << QByteArray("0.0,0.0,0.5");
+        QTest::newRow("linear: as few as it needs, three at most")
+            << "1\\conversion=lineal\n1\\ganancia=0.0125\n1\\unidad=bar\n1\\alarma_alta=12.5\n" << high << clear
+            << 12.5126 << 12.5 << "Canal 1: 12,513 bar, límite 12,5 bar, a las 10:00:00" << "12,513 bar\t12,5 bar\t0,5 bar"
+            << QByteArray("12.513,12.5,0.5");
+        QTest::newRow("not converted: millivolts")
+            << "1\\alarma_alta=3000\n1\\histeresis=25\n" << clear << high << 2970.0 << 3000.0
+            << "Canal 1: 2970 mV, límite 3000 mV con histéresis 25 mV, a las 10:00:00" << "2970 mV\t3000 mV\t25 mV"
+            << QByteArray("2970,3000,25");
+        QTest::newRow("open thermocouple: its reading, no hysteresis")
+            << k + "1\\alarma_abierto=4000\n" << open << clear << 4095.0 << 4000.0
+            << "Canal 1: 4095 mV, límite 4000 mV, a las 10:00:00" << "4095 mV\t4000 mV\t" << QByteArray("4095,4000,");
+        QTest::newRow("out of range") << k << clear << high << qQNaN() << 150.0
+                                      << "Canal 1: fuera de rango, límite 150,0 °C con histéresis 0,5 °C, a las 10:00:00"
+                                      << "fuera de rango\t150,0 °C\t0,5 °C" << QByteArray(",150.0,0.5");
+    }
+    void alarmTexts()
+    {
+        QFETCH(QString, ini);
+        QFETCH(int, state);
+        QFETCH(int, was);
+        QFETCH(double, value);
+        QFETCH(double, limit);
+        QFETCH(QString, body);
+        QFETCH(QString, table);
+        QFETCH(QByteArray, log);
+        app.setUp();
+        writeSettings(QStringLiteral("[canales]\n") + ini);
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        const ChannelSettings channels = app.windows->channelSettings();
+        AlarmChange change{QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch(), 1, AlarmState(state),
+                           AlarmState(was), value, limit, 0};
+        if (!change.inReadings())
+            change.hysteresis = channels[0].alarm.hysteresis;
+        QCOMPARE(AlarmNotifier::bodyOf(change, channels), body);
+        QCOMPARE(alarmTableRow(change, channels).mid(5).join(QLatin1Char('\t')), table);
+        const QByteArray row = alarmLogRow(change, channels);
+        QVERIFY2(row.endsWith(',' + log + "\r\n"), row.constData());
     }
 
     // A download's statistics with limits: the samples past each limit and
@@ -246,15 +322,15 @@ private slots:
         const QString table = alarms->tableText();
         const QStringList rows = table.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 3);
-        QVERIFY2(rows.at(1).endsWith(QStringLiteral("\t1\thorno\talta\tnormal\t85,1\t85")), qPrintable(rows.at(1)));
-        QVERIFY2(rows.at(2).endsWith(QStringLiteral("\t1\thorno\tnormal\talta\t83,9\t84")), qPrintable(rows.at(2)));
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral("\t1\thorno\talta\tnormal\t85,1 °C\t85,0 °C\t1,0 °C")), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(2).endsWith(QStringLiteral("\t1\thorno\tnormal\talta\t83,9 °C\t85,0 °C\t1,0 °C")), qPrintable(rows.at(2)));
 
         // The log of the day, one row per change.
         const QString logPath = app.windows->session().alarmLogPath(QDate::currentDate());
         const QList<QByteArray> log = readFile(logPath).split('\n');
         QCOMPARE(log.first(), alarmLogHeading() + '\r');
-        QVERIFY2(log.at(1).contains(",1,horno,alta,normal,85.1,85\r"), log.at(1).constData());
-        QVERIFY2(log.at(2).contains(",1,horno,normal,alta,83.9,84\r"), log.at(2).constData());
+        QVERIFY2(log.at(1).contains(",1,horno,alta,normal,85.1,85.0,1.0\r"), log.at(1).constData());
+        QVERIFY2(log.at(2).contains(",1,horno,normal,alta,83.9,85.0,1.0\r"), log.at(2).constData());
 
         // The live recording: the channels in alarm at each frame.
         const QStringList recordings =
@@ -356,8 +432,8 @@ private slots:
                  json.constData());
         const QList<QByteArray> log = readFile(app.windows->session().alarmLogPath(QDate::currentDate())).split('\n');
         QCOMPARE(log.size(), 4); // heading, two changes, the last line end
-        QVERIFY2(log.at(1).contains(",1,mufla,alta,normal,86,85\r"), log.at(1).constData());
-        QVERIFY2(log.at(2).contains(",1,mufla,normal,alta,80,84\r"), log.at(2).constData());
+        QVERIFY2(log.at(1).contains(",1,mufla,alta,normal,86.0,85.0,1.0\r"), log.at(1).constData());
+        QVERIFY2(log.at(2).contains(",1,mufla,normal,alta,80.0,85.0,1.0\r"), log.at(2).constData());
     }
 
 private:

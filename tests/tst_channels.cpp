@@ -220,7 +220,7 @@ private slots:
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray handWritten = "; ajustes del horno\n# no tocar\n\n[canales]\n  1\\nombre = horno ñ\n"
-                                       "1\\conversion=lineal\n1\\ganancia = 0,25\n1\\unidad=°C\nclave_rara=sí\n\n"
+                                       "1\\conversion=lineal\n1\\ganancia = 0,25\n1\\unidad=°C\n1\\decimales=2\nclave_rara=sí\n\n"
                                        "; sensores\n[puerto]\nnombre=/dev/ttyS3\n";
         QByteArray expected = handWritten;
         expected.replace("= horno ñ", "= cámara 1");

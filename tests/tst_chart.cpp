@@ -126,7 +126,7 @@ class TestChart : public QObject {
     void openOvenDownload()
     {
         ChannelFields oven{QStringLiteral("Horno"), QStringLiteral("lineal"), QStringLiteral("0.5"),
-                           QStringLiteral("10"), QStringLiteral("bar"), {}, {}, QStringLiteral("900"), {}, {}, {}};
+                           QStringLiteral("10"), QStringLiteral("bar"), {}, {}, QStringLiteral("900"), {}, {}, {}, {}};
         ChannelSettings channels = defaultChannelSettings();
         channels[0] = channelSettingOf(1, oven, nullptr);
         app.windows->session().acceptChannelSettings(channels);
@@ -714,7 +714,7 @@ print(json.dumps(out))
     {
         openOvenDownload();
         ChannelSettings channels = app.windows->channelSettings();
-        channels[1] = channelSettingOf(2, {QStringLiteral("=zona; 2"), QStringLiteral("lm35"), {}, {}, {}, {}, {}, {}, {}, {}, {}}, nullptr);
+        channels[1] = channelSettingOf(2, {QStringLiteral("=zona; 2"), QStringLiteral("lm35"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}, nullptr);
         app.windows->session().acceptChannelSettings(channels);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("datos.csv"));

@@ -133,6 +133,7 @@ void ChannelsWindow::showSettings(const ChannelSettings &channels)
         r.alarmLow->setText(f.alarmLow);
         r.hysteresis->setText(f.hysteresis);
         r.openReading->setText(f.openReading);
+        m_decimals[size_t(k - 1)] = f.decimals;
         showConversion(k);
     }
 }
@@ -154,6 +155,7 @@ ChannelSettings ChannelsWindow::settings(QStringList *problems) const
         f.alarmLow = r.alarmLow->text();
         f.hysteresis = r.hysteresis->text();
         f.openReading = r.openReading->text();
+        f.decimals = m_decimals[size_t(k - 1)]; // set in the file only
     }
     return channelSettingsOf(fields, problems);
 }

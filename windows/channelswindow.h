@@ -39,4 +39,5 @@ private:
     void showConversion(int channel);
 
     std::array<Row, kChannelCount> m_rows{};
+    std::array<QString, kChannelCount> m_decimals; // kept as the file has them
 };
