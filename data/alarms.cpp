@@ -22,6 +22,11 @@ QString alarmStateWord(AlarmState state)
     return QStringLiteral("normal");
 }
 
+QString alarmChangeWord(const AlarmChange &change)
+{
+    return change.acknowledged ? QStringLiteral("reconocida") : alarmStateWord(change.state);
+}
+
 bool AlarmChange::inReadings() const
 {
     return state == AlarmState::Open || (state == AlarmState::Clear && was == AlarmState::Open);
@@ -96,9 +101,11 @@ QByteArray alarmLogRow(const AlarmChange &change, const ChannelSettings &channel
     const ChannelSetting &s = channels[size_t(change.channel - 1)];
     const bool reading = change.inReadings();
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(change.ms);
-    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ',' + QByteArray::number(change.channel) + ','
-        + csvField(s.name) + ',' + alarmStateWord(change.state).toLatin1() + ',' + alarmStateWord(change.was).toLatin1()
-        + ',' + channelValueNumber(s, change.value, reading) + ',' + channelValueNumber(s, change.limit, reading) + ','
+    const QByteArray row = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ',' + QByteArray::number(change.channel) + ','
+        + csvField(s.name) + ',' + alarmChangeWord(change).toLatin1() + ',' + alarmStateWord(change.was).toLatin1() + ',';
+    if (change.acknowledged)
+        return row + ",,\r\n";
+    return row + channelValueNumber(s, change.value, reading) + ',' + channelValueNumber(s, change.limit, reading) + ','
         + (reading ? QByteArray() : channelValueNumber(s, change.hysteresis)) + "\r\n";
 }
 
@@ -115,9 +122,9 @@ QStringList alarmTableRow(const AlarmChange &change, const ChannelSettings &chan
     return {QDateTime::fromMSecsSinceEpoch(change.ms).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
             QString::number(change.channel),
             s.name,
-            alarmStateWord(change.state),
+            alarmChangeWord(change),
             alarmStateWord(change.was),
-            channelValueText(s, change.value, reading),
-            channelValueText(s, change.limit, reading),
-            reading ? QString() : channelValueText(s, change.hysteresis)};
+            change.acknowledged ? QString() : channelValueText(s, change.value, reading),
+            change.acknowledged ? QString() : channelValueText(s, change.limit, reading),
+            reading || change.acknowledged ? QString() : channelValueText(s, change.hysteresis)};
 }

@@ -29,10 +29,16 @@ struct AlarmChange {
     double hysteresis = 0;
     // Whether value and limit are readings (an open thermocouple), not values.
     bool inReadings() const;
+    // Not a change of state: the user acknowledged the alarm the channel is
+    // in ("Reconocer"), at `ms`; no value or limit.
+    bool acknowledged = false;
 };
 
 // "alta", "baja", "abierto", "normal".
 QString alarmStateWord(AlarmState state);
+// That of the state a change left the channel in; "reconocida" for an
+// acknowledgement.
+QString alarmChangeWord(const AlarmChange &change);
 
 class AlarmMonitor {
 public:

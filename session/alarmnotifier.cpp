@@ -12,11 +12,44 @@
 #include <QDBusPendingReply>
 #endif
 
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kAcknowledge = QStringLiteral("reconocer");
+} // namespace
+
 AlarmNotifier::AlarmNotifier(QObject *parent)
     : QObject(parent)
 {
     m_pending.setSingleShot(true);
     connect(&m_pending, &QTimer::timeout, this, &AlarmNotifier::sendPending);
+#ifdef VIRDELO_DBUS
+    QDBusConnection::sessionBus().connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+                                          SLOT(takeAction(uint, QString)));
+#endif
+}
+
+void AlarmNotifier::takeAction(uint id, const QString &action)
+{
+    // Clicking an alarm's notification acknowledges it too.
+    if ((action != kAcknowledge && action != QLatin1String("default")) || id == 0)
+        return;
+    for (size_t k = 0; k < m_channels.size(); ++k)
+        if (m_channels[k].shown == id)
+            emit acknowledgeRequested(int(k + 1));
+}
+
+void AlarmNotifier::withdraw(int channel)
+{
+    Channel &c = m_channels[size_t(channel - 1)];
+    c.pending = false;
+#ifdef VIRDELO_DBUS
+    if (c.shown != 0) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("CloseNotification"));
+        call << c.shown;
+        QDBusConnection::sessionBus().asyncCall(call, 2000);
+    }
+#endif
 }
 
 QString AlarmNotifier::summaryOf(const AlarmChange &change, const ChannelSettings &channels)
@@ -101,21 +134,28 @@ void AlarmNotifier::send(const AlarmChange &change, const ChannelSettings &chann
 #ifdef VIRDELO_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-        // An alarm is critical: it stays until dismissed; its end is normal.
-        const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(change.state == AlarmState::Clear ? 1 : 2)},
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+        // An alarm is critical: it stays until dismissed or acknowledged;
+        // its end is normal and goes when the service decides.
+        const bool alarm = change.state != AlarmState::Clear;
+        const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(alarm ? 2 : 1)},
                                 {QStringLiteral("category"), QStringLiteral("device")}};
-        call << QStringLiteral("VIRDELO") << uint(0) << QStringLiteral("virdelo") << summaryOf(change, channels)
-             << bodyOf(change, channels) << QStringList() << hints << int(-1);
+        const QStringList actions = alarm ? QStringList{QStringLiteral("default"), QStringLiteral("Reconocer"), kAcknowledge,
+                                                        QStringLiteral("Reconocer")}
+                                          : QStringList();
+        const uint replaces = m_channels[size_t(change.channel - 1)].shown;
+        call << QStringLiteral("VIRDELO") << replaces << QStringLiteral("virdelo") << summaryOf(change, channels)
+             << bodyOf(change, channels) << actions << hints << int(alarm ? 0 : -1);
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, change](QDBusPendingCallWatcher *w) {
             w->deleteLater();
-            if (QDBusPendingReply<uint>(*w).isError())
+            const QDBusPendingReply<uint> reply(*w);
+            if (reply.isError()) {
                 emit unavailable(change);
-            else
-                emit sent(change);
+                return;
+            }
+            m_channels[size_t(change.channel - 1)].shown = reply.value();
+            emit sent(change);
         });
         return;
     }

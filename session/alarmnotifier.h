@@ -4,7 +4,9 @@
 // Alarms told on the desktop: a notification through the freedesktop
 // notification service on the session bus for each channel that enters an
 // alarm (at most one per channel a minute, however often it comes and goes)
-// and one when an alarm that was told clears. Asynchronous: nothing waits
+// and one when an alarm that was told clears. Each replaces the channel's
+// previous one, so that they never stack; an alarm stays until dismissed
+// or acknowledged with its "Reconocer" action. Asynchronous: nothing waits
 // for the bus.
 
 #include "data/alarms.h"
@@ -25,6 +27,9 @@ public:
     void notify(const AlarmChange &change, const ChannelSettings &channels);
     static constexpr qint64 kPerChannelMs = 60 * 1000;
 
+    // The channel's alarm was acknowledged here: its notification goes.
+    void withdraw(int channel);
+
     // The summary and body of a notification.
     static QString summaryOf(const AlarmChange &change, const ChannelSettings &channels);
     static QString bodyOf(const AlarmChange &change, const ChannelSettings &channels);
@@ -35,6 +40,11 @@ signals:
     void unavailable(const AlarmChange &change);
     // The service took a notification.
     void sent(const AlarmChange &change);
+    // "Reconocer" pressed on a channel's notification.
+    void acknowledgeRequested(int channel);
+
+private slots:
+    void takeAction(uint id, const QString &action);
 
 private:
     void send(const AlarmChange &change, const ChannelSettings &channels);
@@ -45,6 +55,7 @@ private:
         bool told = false; // the last told was an alarm, not yet cleared
         bool pending = false; // an alarm waiting for its minute
         AlarmChange latest; // the alarm waiting
+        uint shown = 0; // the service's id of its last notification
     };
     std::array<Channel, kChannelCount> m_channels{};
     ChannelSettings m_names = defaultChannelSettings();

@@ -110,6 +110,7 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
     }
     m_alarms.setChannels(m_channelSettings);
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
+    connect(&m_notifier, &AlarmNotifier::acknowledgeRequested, this, &LoggerSession::acknowledgeAlarms);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
     setArchiveFolder(defaultArchiveFolder());
 
@@ -334,10 +335,8 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
         m_newChanges.clear();
         m_alarms.check(now, frame.channels, channelValues(m_channelSettings, frame.channels), m_newChanges);
         for (const AlarmChange &change : std::as_const(m_newChanges)) {
-            logAlarm(change);
-            if (m_alarmHistory.size() >= kAlarmHistoryLimit)
-                m_alarmHistory.removeFirst();
-            m_alarmHistory.append(change);
+            keepAlarm(change);
+            m_acknowledged[size_t(change.channel - 1)] = false;
             m_notifier.notify(change, m_channelSettings);
             emit alarmChanged(change);
         }
@@ -390,12 +389,40 @@ void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
         tell(failure);
     // New limits: the next frame tells what is in alarm under them.
     m_alarms.setChannels(m_channelSettings);
+    m_acknowledged.fill(false);
     emit channelSettingsChanged();
 }
 
 QString LoggerSession::alarmLogPath(const QDate &day) const
 {
     return QDir(m_archiveFolder).filePath(alarmLogFileName(day));
+}
+
+void LoggerSession::keepAlarm(const AlarmChange &change)
+{
+    logAlarm(change);
+    if (m_alarmHistory.size() >= kAlarmHistoryLimit)
+        m_alarmHistory.removeFirst();
+    m_alarmHistory.append(change);
+}
+
+void LoggerSession::acknowledgeAlarms(int channel)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int k = 1; k <= kChannelCount; ++k) {
+        const AlarmState state = m_alarms.states()[size_t(k - 1)];
+        if ((channel != 0 && k != channel) || state == AlarmState::Clear || m_acknowledged[size_t(k - 1)])
+            continue;
+        m_acknowledged[size_t(k - 1)] = true;
+        AlarmChange a;
+        a.ms = now;
+        a.channel = k;
+        a.state = a.was = state;
+        a.acknowledged = true;
+        keepAlarm(a);
+        m_notifier.withdraw(k);
+        emit alarmAcknowledged(a);
+    }
 }
 
 void LoggerSession::logAlarm(const AlarmChange &change)

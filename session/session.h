@@ -91,6 +91,10 @@ public:
     static constexpr int kAlarmHistoryLimit = 100000;
     // Where today's changes are appended.
     QString alarmLogPath(const QDate &day) const;
+    // "Reconocer": the user has seen the alarm the channel is in (0: every
+    // channel in alarm). Logged with its time and withdrawn from the
+    // desktop; once per alarm.
+    void acknowledgeAlarms(int channel = 0);
 
     // What the data window shows: the last whole download, or what was
     // opened last.
@@ -132,6 +136,8 @@ signals:
     // A channel entered or left an alarm; on its log by now, and told on
     // the desktop.
     void alarmChanged(const AlarmChange &change);
+    // An alarm acknowledged, on its log by now.
+    void alarmAcknowledged(const AlarmChange &acknowledgement);
     // The desktop could not be told of a change (no notification service):
     // it has to be shown some other way.
     void alarmUntold(const AlarmChange &change);
@@ -171,9 +177,11 @@ private:
     AlarmMonitor m_alarms;
     AlarmNotifier m_notifier;
     QList<AlarmChange> m_alarmHistory;
+    std::array<bool, kChannelCount> m_acknowledged{}; // this alarm of the channel
     QList<AlarmChange> m_newChanges; // reused at every frame
     bool m_alarmLogFailureTold = false;
     void logAlarm(const AlarmChange &change);
+    void keepAlarm(const AlarmChange &change); // logged and in the history
 };
 
 Q_DECLARE_METATYPE(DownloadOutcome)

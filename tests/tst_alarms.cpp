@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -303,7 +304,7 @@ private slots:
     {
         app.setUp();
         writeSettings(QStringLiteral("[canales]\n1\\nombre=horno\n1\\conversion=lm35\n1\\alarma_alta=85\n"
-                                     "1\\histeresis=1\n"));
+                                     "1\\histeresis=1\n2\\alarma_alta=3000\n"));
         app.restartWindows();
         QCoreApplication::processEvents();
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
@@ -354,6 +355,31 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!label->isHidden());
         QCOMPARE(label->text(), QStringLiteral("ALARMA: 1A"));
+        // The alarms window, put away, does not come forward again within
+        // the minute for another channel's alarm.
+        alarms->hide();
+        QSignalSpy untold(&app.windows->session(), &LoggerSession::alarmUntold);
+        app.port->feed(FrameBuilder().channel(1, 900).channel(2, 3100).build());
+        QTRY_COMPARE(untold.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(alarms->isHidden());
+
+        // "Reconocer": once per alarm, logged with its time, no value.
+        auto *acknowledge = part<QPushButton>(alarms, "acknowledgeButton");
+        QVERIFY(acknowledge->isEnabled());
+        acknowledge->click();
+        acknowledge->click();
+        const QStringList after = alarms->tableText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(after.size(), 7);
+        QVERIFY2(after.at(5).endsWith(QStringLiteral("\t1\thorno\treconocida\talta\t\t\t")), qPrintable(after.at(5)));
+        QVERIFY2(after.at(6).endsWith(QStringLiteral("\t2\tCANAL2\treconocida\talta\t\t\t")), qPrintable(after.at(6)));
+        const QList<QByteArray> logged = readFile(logPath).split('\n');
+        QCOMPARE(logged.size(), 8); // heading, four changes, two acknowledgements, the last line end
+        QVERIFY2(logged.at(5).endsWith(",1,horno,reconocida,alta,,,\r"), logged.at(5).constData());
+        // Back to normal: nothing in alarm to acknowledge.
+        app.port->feed(FrameBuilder().channel(1, 800).channel(2, 500).build());
+        QCoreApplication::processEvents();
+        QVERIFY(!acknowledge->isEnabled());
     }
 
     // On a bus of the test's own with a notification daemon (see the
@@ -383,14 +409,23 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(untold.size(), 0);
+        // The end replaced the alarm: one notification for the channel.
+        QCOMPARE(daemonCount(QStringLiteral("displayed")) + daemonCount(QStringLiteral("waiting")), 1);
+
+        // Another channel's alarm, acknowledged on the desktop.
+        QSignalSpy acknowledged(&notifier, &AlarmNotifier::acknowledgeRequested);
+        channels[1].name = QStringLiteral("cámara");
+        channels[1].alarm = channels[0].alarm;
+        notifier.notify(AlarmChange{t0 + 3000, 2, AlarmState::High, AlarmState::Clear, 90, 85}, channels);
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 3, 2000);
+        QVERIFY(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")}) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(acknowledged.size(), 1, 2000);
+        QCOMPARE(acknowledged.first().first().toInt(), 2);
 
         // What the daemon kept, once closed (an alarm stays until then).
         QVERIFY(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")}) == 0);
-        QProcess history;
-        history.start(QStringLiteral("dunstctl"), {QStringLiteral("history")});
-        QVERIFY(history.waitForFinished(5000));
-        const QByteArray json = history.readAllStandardOutput();
-        QVERIFY2(json.contains("Alarma alta: horno") && json.contains("Fin de la alarma: horno"), json.constData());
+        const QByteArray json = dunstctl({QStringLiteral("history")});
+        QVERIFY2(json.count("\"Fin de la alarma: horno\"") == 1 && !json.contains("\"Alarma alta: horno\""), json.constData());
     }
 
     // The whole way on a desktop of the test's own: a live frame past the
@@ -421,14 +456,15 @@ private slots:
             app.port->feed(FrameBuilder().channel(1, s % 3 ? 870 : 845).build());
         }
         QCOMPARE(daemonCount(), before + 1);
-        clock.restart();
         app.port->feed(FrameBuilder().channel(1, 800).build());
-        QTRY_COMPARE_WITH_TIMEOUT(daemonCount(), before + 2, 2000);
+        // The end takes the alarm's place (closed, its history shows it).
+        QByteArray json;
+        QTRY_VERIFY_WITH_TIMEOUT((QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")}),
+                                  json = dunstctl({QStringLiteral("history")}))
+                                     .contains("\"Fin de la alarma: mufla\""),
+                                 2000);
         QVERIFY(!app.windows->alarmsWindow()->isVisible()); // the desktop was told
-
-        QVERIFY(QProcess::execute(QStringLiteral("dunstctl"), {QStringLiteral("close-all")}) == 0);
-        const QByteArray json = dunstctl({QStringLiteral("history")});
-        QVERIFY2(json.count("\"Alarma alta: mufla\"") == 1 && json.count("\"Fin de la alarma: mufla\"") == 1,
+        QVERIFY2(json.count("\"Alarma alta: mufla\"") <= 1 && json.count("\"Fin de la alarma: mufla\"") == 1,
                  json.constData());
         const QList<QByteArray> log = readFile(app.windows->session().alarmLogPath(QDate::currentDate())).split('\n');
         QCOMPARE(log.size(), 4); // heading, two changes, the last line end
@@ -444,10 +480,12 @@ private:
         return p.waitForFinished(5000) ? p.readAllStandardOutput() : QByteArray();
     }
     // The notifications the daemon holds: waiting, shown and closed.
-    static int daemonCount()
+    static int daemonCount(const QString &which = {})
     {
         int n = 0;
-        for (const QByteArray &line : dunstctl({QStringLiteral("count")}).split('\n'))
+        for (const QByteArray &line : dunstctl(which.isEmpty() ? QStringList{QStringLiteral("count")}
+                                                               : QStringList{QStringLiteral("count"), which})
+                                          .split('\n'))
             n += line.mid(line.lastIndexOf(':') + 1).trimmed().toInt();
         return n;
     }

@@ -28,6 +28,10 @@ AlarmsWindow::AlarmsWindow(QWidget *parent)
     m_table->setColumnCount(int(alarmTableHeading().size()));
     m_table->setHorizontalHeaderLabels(alarmTableHeading());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    m_acknowledge = buttons->addButton(QStringLiteral("Reconocer"), QDialogButtonBox::ActionRole);
+    m_acknowledge->setObjectName(QStringLiteral("acknowledgeButton"));
+    m_acknowledge->setToolTip(QStringLiteral("Anota que las alarmas de ahora se han visto y retira sus avisos"));
+    connect(m_acknowledge, &QPushButton::clicked, this, &AlarmsWindow::acknowledgeRequested);
     QPushButton *copy = buttons->addButton(QStringLiteral("Copiar"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("copyButton"));
     auto copyAll = [this] { QGuiApplication::clipboard()->setText(tableText()); };
@@ -69,6 +73,7 @@ void AlarmsWindow::addChange(const AlarmChange &change, const ChannelSettings &c
 void AlarmsWindow::showStates(const std::array<AlarmState, kChannelCount> &states)
 {
     const QByteArray text = alarmStatesText(states);
+    m_acknowledge->setEnabled(!text.isEmpty());
     m_now->setText(text.isEmpty() ? QStringLiteral("Ningún canal en alarma.")
                                   : QStringLiteral("En alarma ahora (A alta, B baja, O termopar abierto): %1")
                                         .arg(QString::fromLatin1(text).replace(QLatin1Char(';'), QStringLiteral(", "))));

@@ -3,13 +3,14 @@
 #pragma once
 // "Alarmas": every change of the channels' alarms since the program
 // started, newest last, and which are in alarm now; copied as text for a
-// spreadsheet.
+// spreadsheet; "Reconocer" acknowledges the alarms there are.
 
 #include "data/alarms.h"
 
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 class AlarmsWindow : public QDialog {
@@ -23,8 +24,12 @@ public:
     // The table as tab-separated text, with its heading.
     QString tableText() const;
 
+signals:
+    void acknowledgeRequested();
+
 private:
     QLabel *m_now;
+    QPushButton *m_acknowledge;
     QTableWidget *m_table;
     QList<QStringList> m_rows;
 };

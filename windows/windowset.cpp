@@ -167,16 +167,31 @@ void WindowSet::wire()
 
     // The alarms: on the main window while they last, listed in their window,
     // which comes forward when the desktop cannot be told.
-    connect(main, &MainWindow::alarmsRequested, this, [this] { bringUp(m_alarmsWindow.get()); });
+    connect(main, &MainWindow::alarmsRequested, this, [this] {
+        m_alarmsWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        bringUp(m_alarmsWindow.get());
+    });
     connect(&m_session, &LoggerSession::alarmChanged, this, [this](const AlarmChange &change) {
         m_alarmsWindow->addChange(change, m_session.channelSettings());
         m_alarmsWindow->showStates(m_session.alarms().states());
         m_main->showAlarmStates(alarmStatesText(m_session.alarms().states()));
         m_trend->showAlarmChange(change);
     });
-    connect(&m_session, &LoggerSession::alarmUntold, this, [this] {
-        if (!m_unattended)
-            bringUp(m_alarmsWindow.get());
+    connect(&m_session, &LoggerSession::alarmAcknowledged, this, [this](const AlarmChange &acknowledgement) {
+        m_alarmsWindow->addChange(acknowledgement, m_session.channelSettings());
+    });
+    connect(m_alarmsWindow.get(), &AlarmsWindow::acknowledgeRequested, this, [this] { m_session.acknowledgeAlarms(); });
+    // Without a notification service: the alarms window in view, at most
+    // once a minute, and without the keyboard, which stays with whatever
+    // window the user is typing in. Asked for ("Alarmas"), it takes it.
+    connect(&m_session, &LoggerSession::alarmUntold, this, [this](const AlarmChange &change) {
+        if (m_unattended || change.ms - m_alarmsForwardMs < AlarmNotifier::kPerChannelMs)
+            return;
+        m_alarmsForwardMs = change.ms;
+        QWidget *w = m_alarmsWindow.get();
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->show();
+        w->raise();
     });
 
     // F1, and an entry in the context menus: every shortcut, listed.

@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class AboutWindow;
@@ -117,6 +118,7 @@ private:
     LoggerSession m_session;
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     bool m_unattended = false; // ending on a signal: nobody to answer a box
+    qint64 m_alarmsForwardMs = std::numeric_limits<qint64>::min() / 2; // when the alarms window last came forward
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<HelpWindow> m_help;
