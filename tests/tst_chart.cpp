@@ -739,6 +739,15 @@ print(json.dumps(out))
         QCOMPARE(lines.at(2).split(';').mid(17), (QList<QByteArray>{"61", "20,2\r"}));
     }
 
+    // The text of a report's chart page.
+    static QString chartPage(const QString &report)
+    {
+        for (const QString &page : report.split(QLatin1Char('\f')))
+            if (page.startsWith(QStringLiteral("Gráfico")))
+                return page;
+        return QString();
+    }
+
     // "Informe de ensayo": one A4 PDF of the data window's download with what
     // the operator typed, every channel's set-up, the chart and the
     // statistics, every page numbered; the details offered again next time.
@@ -791,8 +800,22 @@ print(json.dumps(out))
         plot()->zoomTo(QCPRange(10, 20), QCPRange(0, 2000));
         part<QAction>(chart(), "reportAction")->trigger();
         const QString zoomed = popplerOutput(QStringLiteral("pdftotext"), path);
-        QVERIFY2(zoomed.contains(QStringLiteral("Muestras 11 a 21 de la descarga")), qPrintable(zoomed));
-        QVERIFY2(zoomed.contains(QStringLiteral("05/03/2026 12:05:00 - 05/03/2026 13:45:00")), qPrintable(zoomed));
+        const QString zoomedSpan = QStringLiteral("Muestras 11 a 21 de 30 (05/03/2026 12:05:00 - 05/03/2026 13:45:00)");
+        QCOMPARE(zoomed.count(zoomedSpan), 2); // over the chart and the statistics
+        const QString zoomedChart = chartPage(zoomed);
+
+        // From the data window, whatever the chart window shows: every
+        // sample, in the chart as in the statistics; the chart window keeps
+        // its zoom.
+        part<QAction>(app.data, "reportAction")->trigger();
+        const QString whole = popplerOutput(QStringLiteral("pdftotext"), path);
+        QCOMPARE(whole.count(QStringLiteral("Muestras 1 a 30 de 30 (05/03/2026 10:25:00 - 05/03/2026 15:15:00)")), 2);
+        // The sample axis: 10 to 20 zoomed, up to 25 whole.
+        QVERIFY2(zoomedChart.contains(QStringLiteral("\n20\n")) && !zoomedChart.contains(QStringLiteral("\n25\n")),
+                 qPrintable(zoomedChart));
+        QVERIFY2(chartPage(whole).contains(QStringLiteral("\n25\n")), qPrintable(chartPage(whole)));
+        QVERIFY(plot()->isZoomed());
+        QCOMPARE(plot()->sampleRange(), QCPRange(10, 20));
         QVERIFY(app.errors.isEmpty());
     }
 

@@ -371,11 +371,21 @@ void ChartWindow::onSavePdfClicked()
 
 void ChartWindow::paintForReport(QCPPainter &painter, const QRectF &target, bool asShown)
 {
-    if (!asShown)
+    // Not as shown: every sample, whatever zoom the window has, which it
+    // gets back afterwards.
+    const bool zoomed = !asShown && chart->isZoomed();
+    const QCPRange samples = chart->sampleRange();
+    const QCPRange values = chart->valueRange();
+    if (!asShown) {
         rebuild();
+        if (zoomed)
+            chart->undoZoom();
+    }
     updateLegend();
     const QSize layout = chart->size();
     chart->paintInto(painter, QRectF(target.topLeft(), QSizeF(layout).scaled(target.size(), Qt::KeepAspectRatio)), layout);
+    if (zoomed)
+        chart->zoomTo(samples, values);
 }
 
 void ChartWindow::onPrintClicked()

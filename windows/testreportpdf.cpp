@@ -97,7 +97,12 @@ bool writeTestReportPdf(QIODevice *device, const TestReportPages &pages, const R
             painter.setPen(Qt::black);
             const QRectF title(content.left(), content.top(), content.width(), 24);
             painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Gráfico"));
-            chart(painter, content.adjusted(0, 30, 0, 0));
+            // The chart shows the samples the statistics count.
+            QFont spanFont(QStringLiteral("Arial"));
+            spanFont.setPointSizeF(9);
+            painter.setFont(spanFont);
+            painter.drawText(title.translated(0, 22), Qt::AlignLeft | Qt::AlignVCenter, pages.statisticsSpan);
+            chart(painter, content.adjusted(0, 50, 0, 0));
         } else {
             drawDocumentPage(painter, *backDoc, page - frontPages - 1, content);
         }

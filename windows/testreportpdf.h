@@ -21,7 +21,7 @@ struct TestReportPages {
     QString notes;
     QList<QStringList> channels; // heading row first
     QList<QStringList> statistics; // heading row first
-    QString statisticsSpan;
+    QString statisticsSpan; // the samples of the statistics and the chart
     QString made; // the report's date and time, on every page
 };
 

@@ -360,10 +360,12 @@ void WindowSet::editChannels()
 namespace {
 QString statisticsSpanText(const Recording &recording, int first, int last)
 {
-    QString span = QStringLiteral("Muestras %1 a %2").arg(first).arg(qMax(first - 1, qMin(last, recording.sampleCount())));
-    const QString times = timeSpanText(recording);
+    last = qMax(first - 1, qMin(last, recording.sampleCount()));
+    QString span = QStringLiteral("Muestras %1 a %2 de %3").arg(first).arg(last).arg(recording.sampleCount());
+    // The times of the samples counted (rows from 1, times from 0).
+    const QString times = timeSpanText(recording, first - 1, last - 1);
     if (!times.isEmpty())
-        span += QStringLiteral(" de la descarga (%1)").arg(times);
+        span += QStringLiteral(" (%1)").arg(times);
     return span;
 }
 } // namespace
