@@ -9,6 +9,7 @@
 #include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "link/systemport.h"
+#include "widgets/accessibility.h"
 #include "widgets/fonts.h"
 #include "widgets/placement.h"
 #include "windows/mainwindow.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     loadRegionalSeparators();
     installErrorBox();
     installQtSpanish();
+    installInstrumentAccessibility();
     auto *systemPort = new SystemPort; // the link owns it
     LoggerLink link(systemPort);
     traceLink(link, *systemPort);

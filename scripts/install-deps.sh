@@ -17,6 +17,8 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   # The alarms' notifications tried on a desktop of the tests' own.
   dunst dbus-daemon dbus-bin xvfb xauth
+  # The main window read as a screen reader reads it.
+  at-spi2-core python3-pyatspi
   # The suite also runs under a Spanish desktop's language.
   locales
 )

@@ -6,13 +6,16 @@
 #include "appfixture.h"
 #include "testsupport/parts.h"
 #include "framebuilder.h"
+#include "widgets/accessibility.h"
 #include "widgets/barthermometer.h"
+#include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
 #include "widgets/lamp.h"
 #include "widgets/piegauge.h"
 #include "widgets/radiogroup.h"
 #include "widgets/valueindicator.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -45,6 +48,8 @@ class TestLiveDisplay : public QObject {
     bool decoded() const { return part<QLineEdit>(app.main, "loggerTimeBox")->text() == QLatin1String("14:30:05"); }
 
 private slots:
+    // As the program does, before its windows are made.
+    void initTestCase() { installInstrumentAccessibility(); }
     void init()
     {
         app.setUp();
@@ -117,6 +122,35 @@ private slots:
         }
         QCOMPARE(app.main->channelReadout(3)->valueText(), QStringLiteral("05"));
         QCOMPARE(app.main->channelReadout(13)->valueText(), QStringLiteral("4095"));
+    }
+
+    // What a screen reader gets of the instruments after a frame: each a
+    // name and the value as shown; a button its caption and a press.
+    void instrumentsReadAsTheyShow()
+    {
+        app.port->feed(FrameBuilder().channel(3, 5).channel(13, 4095).build());
+        const auto read = [](QObject *o, QAccessible::Text t) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(o);
+            return a ? a->text(t) : QStringLiteral("<none>");
+        };
+        QWidget *main = app.main;
+        QCOMPARE(read(app.main->channelReadout(3), QAccessible::Name), QStringLiteral("Canal 3"));
+        QCOMPARE(read(app.main->channelReadout(3), QAccessible::Value), QStringLiteral("05 mV"));
+        QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(app.main->channelReadout(13));
+        QCOMPARE(readout->textInterface()->text(0, -1), QStringLiteral("4095 mV"));
+        QCOMPARE(readout->valueInterface()->currentValue().toDouble(), 4095.0);
+        QCOMPARE(read(part<DialMeter>(main, "batteryMeter"), QAccessible::Value), QStringLiteral("76,5 %"));
+        QCOMPARE(read(part<Lamp>(main, "receiveLamp"), QAccessible::Name), QStringLiteral("Recepción"));
+        QCOMPARE(read(part<Lamp>(main, "receiveLamp"), QAccessible::Value), QStringLiteral("apagada"));
+        QCOMPARE(read(part<ColourButton>(main, "channelsOnlineIndicator"), QAccessible::Name),
+                 QStringLiteral("CANALES EN LINEA"));
+        QCOMPARE(read(part<ColourButton>(main, "channelsOnlineIndicator"), QAccessible::Value), QStringLiteral("encendido"));
+        QAccessibleInterface *download = QAccessible::queryAccessibleInterface(part<ColourButton>(main, "downloadButton"));
+        QCOMPARE(download->role(), QAccessible::Button);
+        QCOMPARE(download->text(QAccessible::Name), QStringLiteral("DESCARGAR DATOS"));
+        QVERIFY(download->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        const auto *t = app.thermometers->findChild<BarThermometer *>(QStringLiteral("channelThermometer13"));
+        QCOMPARE(read(const_cast<BarThermometer *>(t), QAccessible::Name), QStringLiteral("Canal 13"));
     }
 
     void nonDigitLeavesPartialEffects_data()

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/scaleinstrument.h"
 
+#include "widgets/announce.h"
+
 #include "core/formats.h"
 #include "widgets/changed.h"
 
@@ -29,8 +31,10 @@ void ScaleInstrument::setValue(double v)
 {
     if (std::isnan(v) && std::isnan(m_value))
         return; // still no value
-    if (assignAndUpdate(this, m_value, v))
+    if (assignAndUpdate(this, m_value, v)) {
+        announceValue(this, v);
         emit valueChanged(v);
+    }
 }
 
 void ScaleInstrument::setCaption(const QString &c) { setScaleProperty(m_caption, c); }

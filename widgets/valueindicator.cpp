@@ -5,6 +5,7 @@
 #include "widgets/changed.h"
 
 #include "core/formats.h"
+#include "widgets/announce.h"
 #include "widgets/bevel.h"
 #include "widgets/fonts.h"
 #include "widgets/instrumentmath.h"
@@ -35,6 +36,7 @@ void ValueIndicator::setValue(double v)
         return;
     m_value = v;
     repaintValue();
+    announceValue(this, v);
 }
 
 void ValueIndicator::repaintValue()

@@ -49,6 +49,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &text, const QString &hint, c
     e->setStyle(panelCacheStyle()); // redrawn with every frame
     e->setFont(font);
     e->setToolTip(hint);
+    e->setAccessibleName(hint);
     e->setReadOnly(readOnly);
     colourWidget(e, colour, Qt::black);
     e->setFrame(true);
@@ -110,6 +111,7 @@ void MainWindow::buildLeftHalf()
                           "loggerDateBox", 18, 43, 91, 24);
     receiveLamp = place(new Lamp(this), "receiveLamp", 126, 38, 28, 34);
     receiveLamp->setBackdrop(background); // lit and put out with every frame
+    receiveLamp->setAccessibleName(QStringLiteral("Recepción"));
     loggerTimeBox = place(lineEdit(this, QStringLiteral("HH:MM:SS"), QStringLiteral("Hora reportada por el logger"),
                               systemFont(13), palette::fuchsia(), true),
                           "loggerTimeBox", 168, 44, 91, 24);
@@ -127,6 +129,7 @@ void MainWindow::buildLeftHalf()
             const int channel = row * 4 + col + 1;
             auto *v = new ValueIndicator(this);
             v->setCaption(QStringLiteral("CANAL %1").arg(channel));
+            v->setAccessibleName(QStringLiteral("Canal %1").arg(channel));
             v->setValueFont(systemFont(13, boldReading(channel)));
             place(v, QStringLiteral("channelReadout%1").arg(channel), lefts[col], tops[row], 72, 34);
             channelReadouts[size_t(channel - 1)] = v;
@@ -180,6 +183,7 @@ void MainWindow::buildRightHalf()
                            "downloadButton", 300, 5, 166, 33);
     downloadProgress = place(new PieGauge(this), "downloadProgress", 470, 6, 31, 28);
     downloadProgress->setMaxValue(50);
+    downloadProgress->setAccessibleName(QStringLiteral("Actividad de la descarga"));
     wholeMemoryCheck = place(new QCheckBox(QStringLiteral("Forzar descarga completa"), this), "wholeMemoryCheck", 306,
                              48, 157, 17);
     clockSettingButton = place(colourButton(this, QStringLiteral("     FECHA Y HORA ACTUAL"), QString(),
@@ -189,9 +193,11 @@ void MainWindow::buildRightHalf()
     pcDateLabel = place(styledLabel(this, QStringLiteral("Fecha de PC"), arialFont(11, true), Qt::white), "pcDateLabel",
                         356, 120);
     pcDateClock = place(new ClockDisplay(ClockDisplay::Date, this), "pcDateClock", 342, 137, 101, 28);
+    pcDateClock->setAccessibleName(QStringLiteral("Fecha de PC"));
     pcTimeLabel = place(styledLabel(this, QStringLiteral("Hora de PC"), arialFont(11, true), Qt::white), "pcTimeLabel",
                         362, 180);
     pcTimeClock = place(new ClockDisplay(ClockDisplay::Time, this), "pcTimeClock", 342, 195, 101, 28);
+    pcTimeClock->setAccessibleName(QStringLiteral("Hora de PC"));
     connectSwitch = place(new RockerSwitch(this), "connectSwitch", 348, 241, 91, 85);
     connectSwitch->setCaption(QStringLiteral("CONECTAR"));
     connectSwitch->setFont(arialFont(11, true));
