@@ -316,7 +316,14 @@ int main(int argc, char *argv[])
         trend->setChannelSettings(defaultChannelSettings());
 
         // The alarms window with those changes.
-        windows.alarmsWindow()->showHistory(changes.mid(0, 12), limited);
+        // and an alarm acknowledged ("Reconocer").
+        QList<AlarmChange> shown = changes.mid(0, 11);
+        AlarmChange seen = shown.last();
+        seen.was = seen.state;
+        seen.acknowledged = true;
+        seen.ms += 20'000;
+        shown << seen;
+        windows.alarmsWindow()->showHistory(shown, limited);
         windows.alarmsWindow()->showStates(monitor.states());
         save(windows.alarmsWindow(), dir, QStringLiteral("alarms"));
         trend->hide();

@@ -65,7 +65,8 @@ void AlarmsWindow::addChange(const AlarmChange &change, const ChannelSettings &c
     m_table->insertRow(r);
     for (int c = 0; c < row.size(); ++c)
         m_table->setItem(r, c, new QTableWidgetItem(row.at(c)));
-    if (r == 0)
+    // Wide enough for the first row, and for "reconocida" when it comes.
+    if (r == 0 || change.acknowledged)
         m_table->resizeColumnsToContents();
     m_table->scrollToBottom();
 }
