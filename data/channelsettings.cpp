@@ -462,7 +462,7 @@ QString channelValueText(const ChannelSetting &setting, double value, bool readi
         return QStringLiteral("fuera de rango");
     QString text = channelNumberText(setting, value, reading);
     text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
-    const QString unit = reading || !setting.conversion.converts() ? QStringLiteral("mV") : setting.conversion.unitText();
+    const QString unit = reading ? QStringLiteral("mV") : plottedUnit(setting);
     return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
