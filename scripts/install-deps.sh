@@ -31,7 +31,7 @@ for extra in "$@"; do
     --package-checks) packages+=(lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     # The Windows build: MinGW-w64, Ninja, Debian's sources, NSIS and wine.
     --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils
-                          nsis librsvg2-bin python3 wine wine64 xvfb xauth xdotool) ;;
+                          nsis osslsigncode openssl librsvg2-bin python3 tcl wine wine64 xvfb xauth xdotool) ;;
     *) echo "install-deps.sh: unknown option $extra" >&2; exit 2 ;;
   esac
 done

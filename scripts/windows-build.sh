@@ -30,55 +30,70 @@ step "packages"
 scripts/install-deps.sh --windows
 done_step
 
+# apt-get source needs a deb-src line for the suite the machine runs.
+if [ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]; then
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates %s-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$suite" "$suite" "$suite" | $sudo tee /etc/apt/sources.list.d/virdelo-src.sources >/dev/null
+  $sudo apt-get update -qq
+fi
+# The newest version of a source package that apt knows (apt-get source's
+# choice), with its epoch.
+source_version() {
+  local best="" v
+  for v in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p'); do
+    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+  done
+  [ -n "$best" ] || { echo "windows-build.sh: no sources of $1 in apt's lists" >&2; exit 1; }
+  echo "$best"
+}
+
 # The host's Qt supplies moc, rcc and uic, so the target's Qt must be the same
 # release: its source package is the one of the installed development files.
+# The other libraries are Debian's current sources of what the Linux build
+# links or will: zlib and libxlsxwriter (Excel), SQLite (Qt's SQL driver),
+# OpenSSL and libmosquitto (publishing).
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qcp_version=$(dpkg-query -W -f='${Version}' libqcustomplot-dev)
+sources=("qt6-base=$qt_version" "qcustomplot=$qcp_version")
+for package in zlib sqlite3 libxlsxwriter openssl mosquitto; do
+  sources+=("$package=$(source_version "$package")")
+done
 qt_configure=(-xplatform win32-g++ -qt-host-path /usr -release -shared
   -nomake examples -nomake tests -no-opengl -no-dbus -no-feature-vulkan
-  -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
+  -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql -no-sql-ibase -no-sql-oci -no-sql-db2
+  -no-feature-network -no-feature-concurrent -no-feature-xml
   -no-feature-tabletevent -no-feature-direct2d1_1 -no-freetype -qt-harfbuzz
   -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -no-zstd -no-icu)
-key=$( { echo "${qt_configure[*]}"; cat "$toolchain" packaging/windows/qcustomplot.cmake;
-         x86_64-w64-mingw32-g++-posix --version | head -1; echo "$qt_version $qcp_version"; } \
+key=$( { echo "${qt_configure[*]}"; cat "$toolchain" packaging/windows/qcustomplot.cmake packaging/windows/libraries.sh;
+         x86_64-w64-mingw32-g++-posix --version | head -1; echo "${sources[*]}"; } \
        | sha256sum | cut -c1-16)
 prefix=$cache_root/$key
 
-step "Qt $qt_version and QCustomPlot $qcp_version for Windows ($prefix)"
+step "Qt and libraries for Windows ($prefix)"
 if [ -f "$prefix/.complete" ]; then
-  echo "   cached"
+  echo "   cached: ${sources[*]}"
 else
   src=$(mktemp -d "${TMPDIR:-/tmp}/virdelo-winsrc.XXXXXX")
   trap 'rm -rf "$src"' EXIT
-  # apt-get source needs a deb-src line for the suite the machine runs.
-  if ! apt-get source --print-uris -qq "qt6-base=$qt_version" >/dev/null 2>&1; then
-    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$suite" "$suite" | $sudo tee /etc/apt/sources.list.d/virdelo-src.sources >/dev/null
-    $sudo apt-get update -qq
-  fi
-  (cd "$src" && apt-get source -qq "qt6-base=$qt_version" "qcustomplot=$qcp_version" >/dev/null 2>&1)
+  (cd "$src" && apt-get source -qq "${sources[@]}" >"$src/sources.log" 2>&1) || { tail "$src/sources.log"; exit 1; }
   rm -rf "$prefix.partial"
-  mkdir -p "$prefix.partial"
-  qt_src=$(echo "$src"/qt6-base-*/)
-  mkdir "$src/qt-build"
-  (cd "$src/qt-build" && "$qt_src/configure" -prefix "$prefix.partial" "${qt_configure[@]}" -- -G Ninja \
-     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-     >"$src/qt-configure.log" 2>&1) || { tail -40 "$src/qt-configure.log"; exit 1; }
-  cmake --build "$src/qt-build" --parallel "$jobs" >"$src/qt-build.log" 2>&1 || { tail -40 "$src/qt-build.log"; exit 1; }
-  cmake --install "$src/qt-build" >/dev/null
-  qcp_src=$(echo "$src"/qcustomplot-*/)
-  cmake -S "$qcp_src" -B "$src/qcp-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -C packaging/windows/qcustomplot.cmake \
-    -DCMAKE_PREFIX_PATH="$prefix.partial" -DCMAKE_FIND_ROOT_PATH="$prefix.partial" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$prefix.partial" >"$src/qcp.log" 2>&1 || { tail -40 "$src/qcp.log"; exit 1; }
-  cmake --build "$src/qcp-build" --parallel "$jobs" >>"$src/qcp.log" 2>&1 || { tail -40 "$src/qcp.log"; exit 1; }
-  cmake --install "$src/qcp-build" >/dev/null
-  touch "$prefix.partial/.complete"
+  mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/bin"
+  p=$prefix.partial
+  . packaging/windows/libraries.sh
+  # The small ones first: a failure shows before Qt's half hour.
+  timed build_zlib
+  timed build_sqlite
+  timed build_xlsxwriter
+  timed build_openssl
+  timed build_mosquitto
+  timed build_qt
+  timed build_qcustomplot
+  echo "${sources[*]}" >"$p/sources.txt"
+  touch "$p/.complete"
   rm -rf "$prefix"
-  mv "$prefix.partial" "$prefix"
+  mv "$p" "$prefix"
 fi
 echo "   cache: $(du -sh "$prefix" | cut -f1)"
 done_step
