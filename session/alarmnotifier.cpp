@@ -159,9 +159,11 @@ void AlarmNotifier::send(const AlarmChange &change, const ChannelSettings &chann
         });
         return;
     }
-#else
-    Q_UNUSED(channels);
 #endif
+    if (m_show && m_show(change, summaryOf(change, channels), bodyOf(change, channels))) {
+        QMetaObject::invokeMethod(this, [this, change] { emit sent(change); }, Qt::QueuedConnection);
+        return;
+    }
     // Told once the handler that saw the change has returned.
     QMetaObject::invokeMethod(this, [this, change] { emit unavailable(change); }, Qt::QueuedConnection);
 }

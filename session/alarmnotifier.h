@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class AlarmNotifier : public QObject {
     Q_OBJECT
@@ -29,6 +30,12 @@ public:
 
     // The channel's alarm was acknowledged here: its notification goes.
     void withdraw(int channel);
+
+    // Where the desktop has no notification service on a session bus
+    // (Windows): what shows one there, true when it did. The minute's rule
+    // and the texts are the same.
+    using DesktopShow = std::function<bool(const AlarmChange &change, const QString &summary, const QString &body)>;
+    void setDesktopShow(DesktopShow show) { m_show = std::move(show); }
 
     // The summary and body of a notification.
     static QString summaryOf(const AlarmChange &change, const ChannelSettings &channels);
@@ -60,4 +67,5 @@ private:
     std::array<Channel, kChannelCount> m_channels{};
     ChannelSettings m_names = defaultChannelSettings();
     QTimer m_pending;
+    DesktopShow m_show;
 };

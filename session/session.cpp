@@ -406,6 +406,11 @@ void LoggerSession::keepAlarm(const AlarmChange &change)
     m_alarmHistory.append(change);
 }
 
+QString LoggerSession::loggerName() const
+{
+    return m_link.portSettings().portName;
+}
+
 void LoggerSession::acknowledgeAlarms(int channel)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

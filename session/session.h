@@ -58,6 +58,8 @@ public:
     ~LoggerSession() override;
 
     LoggerLink &link() const { return m_link; }
+    // The logger as users tell it from another: the port it is on.
+    QString loggerName() const;
 
     // Where every download is kept, on disk as it arrives, and the live
     // readings are recorded.
@@ -95,6 +97,8 @@ public:
     // channel in alarm). Logged with its time and withdrawn from the
     // desktop; once per alarm.
     void acknowledgeAlarms(int channel = 0);
+    // How alarms are shown where there is no notification service (Windows).
+    void setDesktopShow(AlarmNotifier::DesktopShow show) { m_notifier.setDesktopShow(std::move(show)); }
 
     // What the data window shows: the last whole download, or what was
     // opened last.

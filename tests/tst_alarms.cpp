@@ -382,6 +382,43 @@ private slots:
         QVERIFY(!acknowledge->isEnabled());
     }
 
+    // Without a session bus (Windows): the notification area shows them,
+    // under the same minute's rule; without one either, nothing is told and
+    // the change is handed on to be seen another way.
+    void notificationsInTheNotificationArea()
+    {
+        if (qgetenv("VIRDELO_TEST_BUS") == "1")
+            QSKIP("the bus's daemon takes them first");
+        AlarmNotifier notifier;
+        QSignalSpy sent(&notifier, &AlarmNotifier::sent);
+        QSignalSpy untold(&notifier, &AlarmNotifier::unavailable);
+        QStringList shown;
+        bool area = true;
+        notifier.setDesktopShow([&](const AlarmChange &change, const QString &summary, const QString &body) {
+            if (area)
+                shown << QStringLiteral("%1|%2|%3").arg(change.channel).arg(summary, body);
+            return area;
+        });
+        ChannelSettings channels = withAlarm(85, {});
+        channels[0].name = QStringLiteral("horno");
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        notifier.notify(AlarmChange{t0, 1, AlarmState::High, AlarmState::Clear, 86, 85}, channels);
+        QTRY_COMPARE(sent.size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("1|Alarma alta: horno|Canal 1: 86")), qPrintable(shown.first()));
+        notifier.notify(AlarmChange{t0 + 1000, 1, AlarmState::Clear, AlarmState::High, 80, 85, 0.5}, channels);
+        notifier.notify(AlarmChange{t0 + 2000, 1, AlarmState::High, AlarmState::Clear, 87, 85}, channels);
+        QTRY_COMPARE(sent.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.size(), 2); // the end; the second alarm waits for its minute
+        QVERIFY(shown.last().startsWith(QStringLiteral("1|Fin de la alarma: horno|")));
+        area = false;
+        notifier.notify(AlarmChange{t0 + 3000, 2, AlarmState::High, AlarmState::Clear, 90, 85}, channels);
+        QTRY_COMPARE(untold.size(), 1);
+        QCOMPARE(untold.first().first().value<AlarmChange>().channel, 2);
+        QCOMPARE(shown.size(), 2);
+    }
+
     // On a bus of the test's own with a notification daemon (see the
     // CMake file): the alarm arrives, and its end; a channel that comes and
     // goes within the minute is told once more only when the minute is up.

@@ -24,6 +24,7 @@
 #include "windows/statisticswindow.h"
 #include "windows/testreportpdf.h"
 #include "windows/thermometerwindow.h"
+#include "windows/trayalarms.h"
 #include "windows/trendwindow.h"
 
 #include <QAction>
@@ -181,6 +182,14 @@ void WindowSet::wire()
         m_alarmsWindow->addChange(acknowledgement, m_session.channelSettings());
     });
     connect(m_alarmsWindow.get(), &AlarmsWindow::acknowledgeRequested, this, [this] { m_session.acknowledgeAlarms(); });
+#ifdef Q_OS_WIN
+    // Windows has no notification service on a bus: the notification area.
+    auto *tray = new TrayAlarms(this);
+    m_session.setDesktopShow([this, tray](const AlarmChange &change, const QString &summary, const QString &body) {
+        return tray->show(m_session.loggerName(), change, summary, body);
+    });
+    connect(tray, &TrayAlarms::acknowledgeRequested, &m_session, &LoggerSession::acknowledgeAlarms);
+#endif
     // Without a notification service: the alarms window in view, at most
     // once a minute, and without the keyboard, which stays with whatever
     // window the user is typing in. Asked for ("Alarmas"), it takes it.
