@@ -79,22 +79,32 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString commandLineHelp(const QString &program)
 {
+#ifdef Q_OS_WIN
+    const QString portExample = QStringLiteral("COM1");
+    const QString access = QStringLiteral(
+        "Los puertos serie se llaman COM1, COM2...; el Administrador de dispositivos dice cuál\n"
+        "es el del cable (Puertos COM y LPT).\n");
+#else
+    const QString portExample = QStringLiteral("/dev/ttyUSB0");
+    const QString access = QStringLiteral(
+        "En Linux su usuario necesita permiso sobre el puerto: agréguelo al grupo \"dialout\"\n"
+        "(sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.\n");
+#endif
     return QStringLiteral(
                "Uso: %1 [OPCIONES] [ARCHIVO]\n"
                "Programa de PC del registrador de temperatura QUIRANTE (16 canales de termocupla).\n"
                "\n"
                "  ARCHIVO            una descarga guardada o un archivo exportado, que se abre en la\n"
                "                     ventana de datos\n"
-               "  --port RUTA        puerto serie que se propone al configurar (p. ej. /dev/ttyUSB0)\n"
+               "  --port RUTA        puerto serie que se propone al configurar (p. ej. %2)\n"
                "  --connect          conecta con el logger en --port al arrancar, sin el diálogo de\n"
                "                     configuración del puerto\n"
                "  --download         tras conectar, descarga la memoria del logger (necesita --connect)\n"
                "  -h, --help         muestra esta ayuda y termina\n"
                "  -v, --version      muestra la versión y termina\n"
                "\n"
-               "En Linux su usuario necesita permiso sobre el puerto: agréguelo al grupo \"dialout\"\n"
-               "(sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.\n")
-        .arg(program);
+               "%3")
+        .arg(program, portExample, access);
 }
 
 QString versionText()

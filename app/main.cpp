@@ -30,17 +30,17 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = parseCommandLine(arguments);
+    platform::useParentConsole();
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("virdelo"))).fileName();
     switch (line.action) {
     case CommandLine::Action::Help:
-        std::fputs(qPrintable(commandLineHelp(program)), stdout);
+        std::fputs(commandLineHelp(program).toUtf8().constData(), stdout);
         return 0;
     case CommandLine::Action::Version:
-        std::fputs(qPrintable(versionText()), stdout);
+        std::fputs(versionText().toUtf8().constData(), stdout);
         return 0;
     case CommandLine::Action::Error:
-        std::fprintf(stderr, "%s: %s\nPruebe «%s --help».\n", qPrintable(program), qPrintable(line.error),
-                     qPrintable(program));
+        std::fputs(QStringLiteral("%1: %2\nPruebe «%1 --help».\n").arg(program, line.error).toUtf8().constData(), stderr);
         return kUsageExitCode;
     case CommandLine::Action::Run:
         break;

@@ -20,11 +20,12 @@ void traceToStandardError()
 #ifdef Q_OS_WIN
     // A windowed program has no console, and Qt then sends its messages to
     // the debugger, where no user sees them: the trace goes where it goes on
-    // Linux.
+    // Linux (the console it was started from, or where it is redirected), in
+    // UTF-8 as there.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
         const QString text = qFormatLogMessage(type, context, message);
         if (!text.isNull()) {
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
             std::fflush(stderr);
         }
     });

@@ -72,10 +72,15 @@ int deviceOpenError(const QString &path);
 // `handler` runs once, on the event loop of `context`'s thread.
 void onEndRequested(QObject *context, std::function<void()> handler);
 
+// A windowed Windows program starts without a console: this takes the one it
+// was started from, if any, for standard output and error that go nowhere
+// else, and makes it show UTF-8. Nothing elsewhere.
+void useParentConsole();
+
 // The folder of the user's settings: $XDG_CONFIG_HOME/VIRDELO, %APPDATA%\VIRDELO.
 QString settingsFolder();
 // The folder of the program's data (the kept downloads): ~/.local/share/VIRDELO,
-// %LOCALAPPDATA%\VIRDELO.
+// Documents\VIRDELO (where an earlier version's %LOCALAPPDATA%\VIRDELO is moved).
 QString dataFolder();
 
 } // namespace platform

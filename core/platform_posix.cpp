@@ -219,6 +219,11 @@ void onEndRequested(QObject *context, std::function<void()> handler)
     ::sigaction(SIGHUP, &action, nullptr);
 }
 
+void useParentConsole()
+{
+    // A Linux program always has the terminal it was started from.
+}
+
 QString settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/VIRDELO");

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -335,6 +336,22 @@ void onEndRequested(QObject *context, std::function<void()> handler)
     QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
 
+void useParentConsole()
+{
+    const auto taken = [](DWORD which) { return GetFileType(GetStdHandle(which)) != FILE_TYPE_UNKNOWN; };
+    const bool outTaken = taken(STD_OUTPUT_HANDLE);
+    const bool errorTaken = taken(STD_ERROR_HANDLE);
+    if (outTaken && errorTaken)
+        return; // a pipe or a file: they stay
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outTaken)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!errorTaken)
+        std::freopen("CONOUT$", "w", stderr);
+    SetConsoleOutputCP(CP_UTF8);
+}
+
 namespace {
 // From the environment, as Windows sets it for every process, so that a
 // test can point it elsewhere; the shell's own answer when it is not set.
@@ -355,8 +372,23 @@ QString settingsFolder()
 
 QString dataFolder()
 {
-    // Downloads stay on the machine that made them.
-    return folderFrom("LOCALAPPDATA", QStandardPaths::AppLocalDataLocation);
+    // Downloads, recordings and exports where users look for their files and
+    // their backups reach: Documents\VIRDELO (VIRDELO_DOCUMENTS stands for
+    // Documents in the tests).
+    QString documents = QDir::fromNativeSeparators(qEnvironmentVariable("VIRDELO_DOCUMENTS"));
+    if (documents.isEmpty())
+        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = documents + QStringLiteral("/VIRDELO");
+    // Earlier versions kept them, hidden, in %LOCALAPPDATA%\VIRDELO: moved
+    // here once; where they cannot move (Documents on another drive, a file
+    // in use), read where they are.
+    const QString earlier = folderFrom("LOCALAPPDATA", QStandardPaths::AppLocalDataLocation);
+    if (!QFileInfo::exists(folder) && QFileInfo(earlier).isDir()) {
+        QDir().mkpath(documents);
+        if (!MoveFileExW(Native(earlier), Native(folder), MOVEFILE_WRITE_THROUGH))
+            return earlier;
+    }
+    return folder;
 }
 
 } // namespace platform

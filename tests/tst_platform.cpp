@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,27 @@ private slots:
         QVERIFY2(QDir::fromNativeSeparators(platform::dataFolder()).startsWith(home), qPrintable(platform::dataFolder()));
         QVERIFY(platform::settingsFolder().endsWith(QLatin1String("VIRDELO")));
     }
+
+#ifdef Q_OS_WIN
+    // Downloads in Documents\VIRDELO; an earlier version's archive in
+    // %LOCALAPPDATA%\VIRDELO moves there whole, once.
+    void earlierDownloadsMoveToDocuments()
+    {
+        const QString documents = QDir::fromNativeSeparators(qEnvironmentVariable("VIRDELO_DOCUMENTS"));
+        const QString earlier = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + QStringLiteral("/VIRDELO");
+        QDir(documents + QStringLiteral("/VIRDELO")).removeRecursively();
+        QVERIFY(QDir().mkpath(earlier + QStringLiteral("/descargas")));
+        QFile kept(earlier + QStringLiteral("/descargas/descarga-1.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("datos") == 5);
+        kept.close();
+        QCOMPARE(QDir::fromNativeSeparators(platform::dataFolder()), documents + QStringLiteral("/VIRDELO"));
+        QVERIFY(!QFileInfo::exists(earlier));
+        QFile moved(documents + QStringLiteral("/VIRDELO/descargas/descarga-1.txt"));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("datos"));
+        QCOMPARE(QDir::fromNativeSeparators(platform::dataFolder()), documents + QStringLiteral("/VIRDELO"));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestPlatform)

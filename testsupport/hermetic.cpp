@@ -30,6 +30,9 @@ struct Isolation {
             QDir().mkpath(QFile::decodeName(folder));
             qputenv(name, folder);
         }
+        const QByteArray documents = path + "/documents"; // Windows' Documents
+        QDir().mkpath(QFile::decodeName(documents));
+        qputenv("VIRDELO_DOCUMENTS", documents);
         if (qgetenv("VIRDELO_TEST_BUS") != "1")
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path + "/no-bus");
     }

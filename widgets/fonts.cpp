@@ -17,6 +17,14 @@ QFont arialFont(int pixels, bool bold, bool italic)
     return f;
 }
 
+QFont arialPointFont(qreal points, bool bold)
+{
+    QFont f = arialFont(10, bold);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    return f;
+}
+
 QFont systemFont(int pixels, bool bold)
 {
     QFont f(QStringLiteral("Liberation Sans"));
@@ -53,6 +61,13 @@ QFont fittedFont(const QFont &font, const QString &text, int width)
 void addShippedFonts(const QString &folder)
 {
     const QDir dir(folder);
+    int added = 0;
     for (const QString &name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(dir.filePath(name));
+        added += QFontDatabase::addApplicationFont(dir.filePath(name)) >= 0 ? 1 : 0;
+    // Where the system has no Arial (wine, a bare Windows server), whatever
+    // asks for it by name gets its metric twin, which we ship, rather than
+    // the system's first guess (a serif, or a face without bold).
+    const QStringList families = QFontDatabase::families();
+    if (added > 0 && !families.contains(QStringLiteral("Arial")) && families.contains(QStringLiteral("Liberation Sans")))
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }

@@ -7,6 +7,8 @@
 
 // Arial (Liberation Sans where Arial is missing) at a pixel height.
 QFont arialFont(int pixels, bool bold = false, bool italic = false);
+// Arial (or its twin) in points, for printed pages.
+QFont arialPointFont(qreal points, bool bold = false);
 // The Windows "System" face: a bold sans serif of the same height.
 QFont systemFont(int pixels, bool bold = true);
 // MS Sans Serif: a plain sans serif of the same height.

@@ -3,11 +3,13 @@
 #include "windows/dialogs.h"
 
 #include "core/errors.h"
+#include "core/platform.h"
 #include "core/usersettings.h"
 #include "data/export.h"
 #include "data/csvexport.h"
 #include "data/xlsxexport.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,18 +18,30 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
+Q_LOGGING_CATEGORY(dialogTrace, "virdelo", QtWarningMsg)
+
 Dialogs::~Dialogs() = default;
+
+QString proposedFileName(const QString &suffix, const QDateTime &now)
+{
+    return QStringLiteral("VIRDELO %1.%2").arg(now.toString(QStringLiteral("yyyy-MM-dd HHmm")), suffix);
+}
 
 QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
 {
     QFileDialog dialog(parent, question.title);
     dialog.setObjectName(QLatin1String(question.name));
+#ifndef Q_OS_WIN
+    // Windows users expect the system's own dialog (Quick Access, OneDrive,
+    // network places); elsewhere Qt's, the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     if (question.kind == FileQuestion::Kind::Open) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
@@ -39,23 +53,30 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
     if (!question.filters.isEmpty())
         dialog.setNameFilters(question.filters);
     // Each dialog starts where it was last left, in any run; else where its
-    // question says, else in the user's home folder.
+    // question says, else in the user's home folder (Windows: the program's
+    // folder in Documents, where its downloads are).
     const QString folderKey = QStringLiteral("carpetas/") + QLatin1String(question.name);
     QString folder = rememberedValue(folderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = question.folder;
     if (folder.isEmpty()) {
 #ifdef Q_OS_WIN
-        // The text export starts at the root of drive C:, where its users
-        // look for it.
-        folder = question.kind == FileQuestion::Kind::TextExport ? QStringLiteral("C:\\") : QDir::homePath();
+        folder = platform::dataFolder();
+        QDir().mkpath(folder);
 #else
         folder = QDir::homePath();
 #endif
     }
     dialog.setDirectory(folder);
-    if (!question.suggestedName.isEmpty())
-        dialog.selectFile(question.suggestedName);
+    QString name = question.suggestedName;
+#ifdef Q_OS_WIN
+    if (name.isEmpty() && question.kind != FileQuestion::Kind::Open)
+        name = proposedFileName(question.suffix, QDateTime::currentDateTime());
+#endif
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+    qCInfo(dialogTrace, "diálogo de archivo %s: %s", question.name,
+           qPrintable(QDir::toNativeSeparators(QDir(folder).filePath(name))));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();

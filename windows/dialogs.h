@@ -10,6 +10,7 @@
 #include "data/recording.h"
 #include "data/testreport.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ struct FileQuestion {
     QString folder; // where the dialog starts; empty: the user's home folder
     QString suggestedName;
 };
+
+// The name a save dialog proposes on Windows when its caller has none.
+QString proposedFileName(const QString &suffix, const QDateTime &now);
 
 class Dialogs {
 public:

@@ -3,6 +3,7 @@
 #include "windows/testreportpdf.h"
 
 #include "core/errors.h"
+#include "widgets/fonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
@@ -39,9 +40,7 @@ std::unique_ptr<QTextDocument> pagedDocument(const QString &html, QPaintDevice *
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(device);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8);
-    doc->setDefaultFont(font);
+    doc->setDefaultFont(arialPointFont(8));
     doc->setDocumentMargin(0);
     doc->setPageSize(page);
     doc->setHtml(html);
@@ -82,25 +81,19 @@ bool writeTestReportPdf(QIODevice *device, const TestReportPages &pages, const R
     QCPPainter painter(&pdf);
     if (!painter.isActive())
         return false;
-    QFont small(QStringLiteral("Arial"));
-    small.setPointSizeF(8);
+    const QFont small = arialPointFont(8);
     for (int page = 0; page < total; ++page) {
         if (page > 0)
             pdf.newPage();
         if (page < frontPages) {
             drawDocumentPage(painter, *frontDoc, page, content);
         } else if (page == frontPages) {
-            QFont heading(QStringLiteral("Arial"));
-            heading.setPointSizeF(14);
-            heading.setBold(true);
-            painter.setFont(heading);
+            painter.setFont(arialPointFont(14, true));
             painter.setPen(Qt::black);
             const QRectF title(content.left(), content.top(), content.width(), 24);
             painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Gráfico"));
             // The chart shows the samples the statistics count.
-            QFont spanFont(QStringLiteral("Arial"));
-            spanFont.setPointSizeF(9);
-            painter.setFont(spanFont);
+            painter.setFont(arialPointFont(9));
             painter.drawText(title.translated(0, 22), Qt::AlignLeft | Qt::AlignVCenter, pages.statisticsSpan);
             chart(painter, content.adjusted(0, 50, 0, 0));
         } else {
