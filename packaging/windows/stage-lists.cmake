@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The VIRDELO authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Strips the staged program and DLLs, and writes what the installer puts in
+# Strips the staged program and DLLs, signs the program (sign.sh), and writes what the installer puts in
 # place (files.nsh) and what its uninstaller takes away (unfiles.nsh): only
 # those files and the folders they made, never the whole install folder.
 #   cmake -DSTAGE=... -DSTRIP=... -DOUT=... -P stage-lists.cmake
 file(GLOB_RECURSE binaries ${STAGE}/*.dll ${STAGE}/*.exe)
 execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+# The program signed like the installer, when a certificate is given.
+execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/sign.sh ${STAGE}/virdelo.exe COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")
