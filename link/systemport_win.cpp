@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port through the Win32 communications API. The port is opened
-// for overlapped I/O; a pending WaitCommEvent(EV_RXCHAR) signals an event that
-// the event loop watches, and each signal reads what the driver holds at
-// once. A driver that cannot wait for characters, or whose wait never ends
-// while characters wait (a watchdog looks four times a second), is read every
-// 10 ms instead.
+// for overlapped I/O and a read is always pending: it ends when the line has
+// been quiet for kChunkGapMs after a byte (or kChunkBytes have come), and
+// signals an event that the event loop watches. So the program wakes once
+// for a frame or a stretch of a download, not once per character (each wake
+// is a round trip to the system, and under wine a costly one). A driver that
+// cannot read that way, or whose read never ends while characters wait (a
+// watchdog looks four times a second), is read every 10 ms instead.
 
 #include "link/systemport.h"
 
@@ -23,6 +25,11 @@
 namespace {
 constexpr int kPollMs = 10;
 constexpr int kWatchdogMs = 250;
+// Well under the line's pauses between frames (200 ms), so that a read never
+// joins two frames across one; a byte at 19200 baud takes half a millisecond.
+constexpr DWORD kChunkGapMs = 20;
+// A read's most: about half a second of a download at 19200 baud.
+constexpr DWORD kChunkBytes = 1024;
 
 QString systemMessage(DWORD code)
 {
@@ -71,10 +78,10 @@ BYTE stopBitsCode(PortSettings::StopBits stop)
 
 struct SystemPort::Device {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    OVERLAPPED wait{};  // the pending WaitCommEvent
-    OVERLAPPED input{}; // a read, done at once (the timeouts say so)
+    OVERLAPPED wait{};  // the pending chunk read
+    OVERLAPPED input{}; // a read of what the driver holds, done at once (the poll)
     OVERLAPPED output{};
-    DWORD events = 0;
+    QByteArray chunk; // the pending read's buffer
     bool waitPending = false;
     bool polling = false;
     bool pollOnly = false;
@@ -120,15 +127,17 @@ struct SystemPort::Device {
         return true;
     }
 
-    // Waits for the next character. Done at once or later, the wait signals
-    // its event, so bytes are always read from the event loop, never inside
+    // Reads the next chunk. Done at once or later, the read signals its
+    // event, so bytes are always handed on from the event loop, never inside
     // open().
     void arm()
     {
-        events = 0;
         if (pollOnly) {
             startPolling();
-        } else if (WaitCommEvent(handle, &events, &wait) || GetLastError() == ERROR_IO_PENDING) {
+            return;
+        }
+        chunk.resize(qsizetype(kChunkBytes));
+        if (ReadFile(handle, chunk.data(), kChunkBytes, nullptr, &wait) || GetLastError() == ERROR_IO_PENDING) {
             waitPending = true;
             stuckLooks = 0;
             notifier->setEnabled(true);
@@ -155,32 +164,36 @@ struct SystemPort::Device {
         stuckLooks = waiting && !signalled ? stuckLooks + 1 : 0;
         if (stuckLooks < 2)
             return;
-        cancelWait();
-        startPolling();
+        cancelWait(true);
+        if (isOpen())
+            startPolling();
     }
 
     void onWaitDone()
     {
         notifier->setEnabled(false);
         watchdog.stop();
-        DWORD unused = 0;
-        const bool ok = GetOverlappedResult(handle, &wait, &unused, FALSE);
+        DWORD got = 0;
+        const bool ok = GetOverlappedResult(handle, &wait, &got, FALSE);
         if (!ok && GetLastError() == ERROR_IO_INCOMPLETE) {
             notifier->setEnabled(true);
             return;
         }
         waitPending = false;
-        if (!readAvailable()) {
-            lose();
+        if (got > 0) {
+            deliver(chunk.left(qsizetype(got))); // may close the port
+            if (!isOpen())
+                return;
+        }
+        if (ok) {
+            arm();
             return;
         }
-        if (!isOpen())
-            return; // closed by the receive handler
-        // A wait that ends in an error on a device that still reads is a
-        // driver that cannot wait: from now on it is read on a poll.
-        if (ok)
-            arm();
-        else
+        // A read that ends in an error on a device that still reads is a
+        // driver that cannot read this way: from now on it is read on a poll.
+        if (!readAvailable())
+            lose();
+        else if (isOpen())
             startPolling();
     }
 
@@ -191,21 +204,22 @@ struct SystemPort::Device {
         cancelWait();
     }
 
-    void cancelWait()
+    // Ends the pending read; what it had read is handed on when `keep`
+    // (a read given up for the poll), dropped otherwise (closing, discarding).
+    void cancelWait(bool keep = false)
     {
         notifier->setEnabled(false);
         watchdog.stop();
         if (waitPending) {
-            // A mask of nothing ends the pending wait; it must be over before
-            // its OVERLAPPED goes.
-            // A wait that does not end even so is left to the handle's close.
-            SetCommMask(handle, 0);
+            // The read must be over before its buffer and OVERLAPPED go. One
+            // that does not end even so is left to the handle's close.
             CancelIoEx(handle, &wait);
-            DWORD unused = 0;
+            DWORD got = 0;
             if (WaitForSingleObject(wait.hEvent, 1000) == WAIT_OBJECT_0)
-                GetOverlappedResult(handle, &wait, &unused, FALSE);
-            SetCommMask(handle, EV_RXCHAR);
+                GetOverlappedResult(handle, &wait, &got, FALSE);
             waitPending = false;
+            if (keep && got > 0)
+                deliver(chunk.left(qsizetype(got)));
         }
     }
 };
@@ -326,13 +340,15 @@ void SystemPort::openDevice()
         dcb.XoffChar = 0x13;
         ok = SetCommState(h, &dcb);
     }
-    // Reads return at once with what is there; a write that the line cannot
-    // take fails after about as long as the Linux port waits.
+    // A read waits for its first byte, then ends at the first quiet
+    // kChunkGapMs (a read of what the driver already holds ends at once); a
+    // write that the line cannot take fails after about as long as the Linux
+    // port waits.
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadIntervalTimeout = kChunkGapMs;
     timeouts.WriteTotalTimeoutMultiplier = 100;
     timeouts.WriteTotalTimeoutConstant = 1000;
-    ok = ok && SetCommTimeouts(h, &timeouts) && SetCommMask(h, EV_RXCHAR);
+    ok = ok && SetCommTimeouts(h, &timeouts);
     if (!ok) {
         const DWORD code = GetLastError();
         CloseHandle(h);
@@ -372,5 +388,10 @@ void SystemPort::writeDevice(const QByteArray &bytes)
 
 void SystemPort::discardDevice()
 {
+    // What the pending read holds goes too.
+    const bool reading = d->waitPending;
+    d->cancelWait();
     PurgeComm(d->handle, PURGE_RXCLEAR);
+    if (reading)
+        d->arm();
 }
