@@ -8,7 +8,9 @@
 #include "dumpbuilder.h"
 #include "testfiles.h"
 #include "testsupport/parts.h"
+#ifndef Q_OS_WIN
 #include "testsupport/processlimits.h"
+#endif
 #include "framebuilder.h"
 #include "core/files.h"
 #include "data/archive.h"
@@ -39,7 +41,9 @@
 
 #include <algorithm>
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 const QString kHeader = QStringLiteral(" 04/12/31 07:55:23  2"); // 31/12/2004 23:55:07, every 5 minutes
@@ -402,6 +406,7 @@ private slots:
         running.discard();
     }
 
+#ifndef Q_OS_WIN // a file size limit (setrlimit) and Linux's own reasons
     // The archive cannot be written: the data are not dropped; the user
     // saves them elsewhere or looks at them.
     void partialOnAFullDiskCanStillBeKept_data()
@@ -453,6 +458,7 @@ private slots:
         QCOMPARE(app.errors.size(), 1);
         QVERIFY2(app.errors.first().contains(QLatin1String("La descarga sigue")), qPrintable(app.errors.first()));
     }
+#endif
 
     // --- nothing lost, whatever is asked or happens meanwhile ---------------
 
@@ -609,6 +615,7 @@ private slots:
         QCOMPARE(decoded.size(), 0);
     }
 
+#ifndef Q_OS_WIN // a file size limit (setrlimit) and Linux's own reasons
     // A download that cannot be kept names the file and says why in plain words.
     void archiveFailuresNameTheFileAndTheReason_data()
     {
@@ -641,6 +648,7 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1\": ").arg(path)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
+#endif
 
     void nothingCameNothingIsArchived()
     {

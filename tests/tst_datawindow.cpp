@@ -8,7 +8,9 @@
 #include "dumpbuilder.h"
 #include "testfiles.h"
 #include "testsupport/parts.h"
+#ifndef Q_OS_WIN
 #include "testsupport/processlimits.h"
+#endif
 #include "data/downloadlines.h"
 #include "data/dump.h"
 #include "data/export.h"
@@ -600,6 +602,7 @@ private slots:
                                                         "la carpeta o el archivo no existen.")});
     }
 
+#ifndef Q_OS_WIN // a file size limit (setrlimit)
     void fullDiskLeavesOldFileIntact()
     {
         QStringList many{header()};
@@ -619,6 +622,7 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("datos.txt")});
     }
+#endif
 };
 
 QTEST_MAIN(TestDataWindow)
