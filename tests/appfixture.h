@@ -50,6 +50,7 @@ struct AppFixture {
         // Nothing a case remembers reaches the user's settings, or the next case.
         config = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
+        qputenv("APPDATA", config->path().toLocal8Bit()); // Windows' settings folder
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new FakeSerialPort;

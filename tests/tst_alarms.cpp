@@ -309,6 +309,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
         auto *alarms = app.windows->alarmsWindow();
+        // Without a notification area either (Windows has one).
+        app.windows->session().setDesktopShow({});
         auto *label = part<QLabel>(app.main, "alarmLabel");
         app.link->toggleConnection();
         QVERIFY(app.link->isConnected());

@@ -161,8 +161,8 @@ private slots:
         // The journal's failure when the first bytes came, then the archive's at the end.
         QCOMPARE(app.errors.size(), 2);
         for (const QString &error : std::as_const(app.errors))
-            QVERIFY2(error.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1/descargas/descarga-")
-                                          .arg(QDir::toNativeSeparators(blocked))),
+            QVERIFY2(error.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1")
+                                          .arg(QDir::toNativeSeparators(blocked + QStringLiteral("/descargas/descarga-")))),
                      qPrintable(error));
         QVERIFY2(app.errors.first().endsWith(QStringLiteral("La descarga sigue; se intentará guardarla entera al terminar.")),
                  qPrintable(app.errors.first()));
@@ -713,10 +713,12 @@ private slots:
         QTest::newRow("missing file") << QByteArray("<none>") << "el archivo no existe.";
         QTest::newRow("folder") << QByteArray("<folder>") << "es una carpeta.";
         // Hostile: nothing that blocks, streams for ever or fills the memory is read.
+#ifndef Q_OS_WIN // Linux's own file types and reasons
         QTest::newRow("FIFO") << QByteArray("<fifo>") << "es una tubería con nombre (FIFO), no un archivo de datos.";
         QTest::newRow("character device")
             << QByteArray("<device>") << "es un dispositivo de caracteres (como un puerto serie), no un archivo de datos.";
         QTest::newRow("symbolic link loop") << QByteArray("<loop>") << "los enlaces simbólicos forman un ciclo.";
+#endif
         const QString tooLarge = QStringLiteral("el archivo es demasiado grande (más de 2 MB; ninguna descarga ni su exportación ocupan tanto).");
         QTest::newRow("header and ten million empty lines")
             << kHeader.toLatin1() + QByteArray(10'000'000, '\n') + "A" << tooLarge;
@@ -738,8 +740,10 @@ private slots:
         QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         if (content == "<folder>")
             QVERIFY(QDir().mkpath(path));
+#ifndef Q_OS_WIN
         else if (content == "<fifo>")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
         else if (content == "<device>")
             path = QStringLiteral("/dev/zero"); // endless: a read of it never ends
         else if (content == "<loop>")
@@ -955,6 +959,9 @@ private slots:
     // last opened from: in this run and, through the user's settings, the next.
     void openDialogStartsWhereItWasLeft()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
+#endif
         QDir(dir.path()).mkdir(QStringLiteral("otra"));
         const QString path = dir.filePath(QStringLiteral("otra/descarga.txt"));
         QVERIFY(writeFile(path, dumpOf({5, 6, 7})));

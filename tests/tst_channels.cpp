@@ -55,6 +55,9 @@ private slots:
     // remembers goes to its own file.
     void userSettingsFileIsKeptAsWritten()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
+#endif
         app.setUp();
         const QByteArray written = "; ajustes del laboratorio, no tocar\n"
                                    "[zeta]\nclave_propia=1\n\n"
@@ -113,14 +116,20 @@ private slots:
         QVERIFY(writeFile(notAFolder, "x"));
         const QByteArray before = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(notAFolder));
+        qputenv("APPDATA", QFile::encodeName(notAFolder));
         remember(QStringLiteral("carpetas/openDialog"), QStringLiteral("/tmp"));
         remember(QStringLiteral("carpetas/saveDialog"), QStringLiteral("/tmp"));
         QCoreApplication::processEvents();
         qputenv("XDG_CONFIG_HOME", before);
+        qputenv("APPDATA", before);
         QCOMPARE(app.errors.size(), 1);
         QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo guardar lo que el programa recuerda"))
                      && app.errors.first().contains(QDir::toNativeSeparators(notAFolder + QStringLiteral("/VIRDELO/VIRDELO-estado.conf")))
+#ifdef Q_OS_WIN // the system says only that the path is not there
+                     && app.errors.first().endsWith(QStringLiteral("la carpeta o el archivo no existen.")),
+#else
                      && app.errors.first().endsWith(QStringLiteral("una parte de la ruta no es una carpeta.")),
+#endif
                  qPrintable(app.errors.first()));
     }
 
@@ -279,6 +288,10 @@ private slots:
     {
         QFETCH(QString, what);
         QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+        if (QTest::currentDataTag() == QByteArray("the folder read-only"))
+            QSKIP("Windows does not keep a folder's read-only mark from its files");
+#endif
         app.setUp();
         const QString path = userSettingsPath();
         const QString folder = QFileInfo(path).absolutePath();

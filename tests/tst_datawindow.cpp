@@ -553,6 +553,9 @@ private slots:
 
     void realDialogAddsTxtAndAsksBeforeOverwriting()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
+#endif
         QTemporaryDir home;
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", home.path().toLocal8Bit());
@@ -594,6 +597,9 @@ private slots:
 
     void targetInMissingFolderShowsError()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a root-relative path and its reason are Linux's");
+#endif
         open(dumpOfLines({header(), recordOf(1), recordOf(1)}));
         app.dialogs().answerFile(QStringLiteral("/nonexistent-folder/datos.txt"));
         runGuarded([this] { app.data->onSaveClicked(); });
