@@ -2,15 +2,23 @@
 # SPDX-FileCopyrightText: 2026 The VIRDELO authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Windows build (scripts/windows-build.sh) under wine, on a virtual
-# display, in a fresh wine prefix, against the Linux simulated logger:
-#   1. the widget-free tests as Windows programs, the serial port's against
-#      the simulator on a pseudo-terminal that wine calls COM2;
-#   2. the installer, silently (/S);
-#   3. the installed program with COM1 joined to the simulator: it connects,
-#      shows a live frame (a picture of its main window is taken), downloads
-#      200 records, keeps them in the prefix's %LOCALAPPDATA%, byte for byte
-#      as the simulator sent them, and opens the kept file again;
-#   4. the uninstaller: the program goes, the downloads stay.
+# display, in a fresh wine prefix and home, against the Linux simulated logger:
+#   1. the tests as Windows programs, on the virtual display, the serial port's against
+#      the simulator on a pseudo-terminal that wine calls COM2; those left
+#      out are listed with the reason;
+#   2. the installer and the program signed with a certificate made here,
+#      and the signatures verified;
+#   3. the installer, silently, for the current user only (/CurrentUser):
+#      nothing written for all users;
+#   4. the installed program: --help in a console; with COM1 joined to the
+#      simulator it connects, shows a live frame (a picture of its main
+#      window is taken), says how much processor time a frame costs it and
+#      wineserver, tells an alarm in the notification area, downloads 200
+#      records, keeps them in Documents\VIRDELO byte for byte as the
+#      simulator sent them, opens the kept file again, offers to save it
+#      there under a proposed name and writes an Excel workbook that
+#      openpyxl reads back;
+#   5. the uninstaller: the program goes, the downloads stay.
 # Pictures, logs and test results go to build-windows/check/.
 #   scripts/windows-check.sh
 set -euo pipefail
@@ -33,6 +41,9 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/virdelo-wine.XXXXXX")
 export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 export XDG_RUNTIME_DIR=$tmp/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Wine links Documents and the desktop to the home's: a home of its own.
+export HOME=$tmp/home
+mkdir -p "$HOME"
 sims=()
 cleanup() {
   for p in "${sims[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -93,42 +104,72 @@ start_sim COM2 --interval 250 --chunk 14
 for exe in "$build_dir"/tests/tst_*.exe; do
   name=$(basename "$exe" .exe)
   # QtTest writes through OutputDebugString under wine: to a file instead.
-  if VIRDELO_TEST_PORT=COM2 wine "$exe" -o "$(win_path "$out/$name.txt"),txt" >/dev/null 2>&1; then
+  if VIRDELO_TEST_PORT=COM2 wine "$exe" -o "$(win_path "$out/$name.txt"),txt" >"$out/$name.log" 2>&1; then
     echo "   $name: $(grep -E '^Totals' "$out/$name.txt")"
   else
     fail "$name"
-    cat "$out/$name.txt" 2>/dev/null || true
+    cat "$out/$name.txt" "$out/$name.log" 2>/dev/null | tail -60 || true
   fi
 done
+echo "   left out:"
+sed 's/^/     /' "$build_dir/tests/left-out.txt"
 grep -h "receive path\|whole frames" "$out/tst_serialport.txt" | sed 's/^/   /' || true
 kill "${sims[@]}" 2>/dev/null || true
 sims=()
 unset WINEPATH QT_PLUGIN_PATH
 done_step
 
-step "installer"
+step "signature"
 installer=$(echo "$build_dir"/virdelo-*-win64.exe)
-echo "   $installer: $(du -h "$installer" | cut -f1)"
-wine "$installer" /S
-wineserver -w
-program_dir="$WINEPREFIX/drive_c/Program Files/VIRDELO"
-[ -f "$program_dir/virdelo.exe" ] || fail "the installer put no virdelo.exe in $program_dir"
-[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/VIRDELO.lnk" ] \
-  || fail "no Start-menu entry"
-echo "   installed: $(find "$program_dir" -type f | wc -l) files, $(du -sh "$program_dir" | cut -f1)"
+openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/CN=VIRDELO (prueba)" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$tmp/sign.key" -out "$tmp/sign.pem" >/dev/null 2>&1
+VIRDELO_SIGN_CERT=$tmp/sign.pem VIRDELO_SIGN_KEY=$tmp/sign.key cmake --build "$build_dir" --target installer >/dev/null
+for signed in "$installer" "$build_dir/stage/virdelo.exe"; do
+  if osslsigncode verify -CAfile "$tmp/sign.pem" -in "$signed" >"$out/verify.txt" 2>&1 \
+     && grep -q "Signature verification: ok" "$out/verify.txt"; then
+    echo "   $(basename "$signed"): signed, $(grep -m1 "Subject:" "$out/verify.txt" | sed 's/^[[:space:]]*//'), verified"
+  else
+    fail "the signature of $signed"
+    cat "$out/verify.txt"
+  fi
+done
 done_step
 
-step "the installed program against the simulator"
-user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local | grep -v /Public/ | head -1)
-archive=$user_dir/VIRDELO/descargas
-start_sim COM1 --samples 200 --interval 1000 --dump-file "$out/sim-dump.txt"
+step "installer, for the current user only"
+echo "   $installer: $(du -h "$installer" | cut -f1)"
+wine "$installer" /S /CurrentUser
+wineserver -w
+profile=$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v /Public | head -1)
+program_dir=$profile/AppData/Local/Programs/VIRDELO
+start_menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/VIRDELO
+[ -f "$program_dir/virdelo.exe" ] || fail "the installer put no virdelo.exe in $program_dir"
+for link in VIRDELO.lnk "Desinstalar VIRDELO.lnk"; do
+  [ -f "$start_menu/$link" ] || fail "no $link in the user's Start menu"
+done
+[ ! -e "$WINEPREFIX/drive_c/Program Files/VIRDELO" ] || fail "a per-user install wrote to Program Files"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\VIRDELO'
+if wine reg query "HKLM\\$uninstall_key" >/dev/null 2>&1; then fail "a per-user install wrote to HKLM"; fi
+wine reg query "HKCU\\$uninstall_key" >"$out/uninstall-key.txt" 2>&1 || fail "no uninstall entry for the user"
+echo "   installed: $(find "$program_dir" -type f | wc -l) files, $(du -sh "$program_dir" | cut -f1);" \
+     "Apps & features:$(tr -d '\r' <"$out/uninstall-key.txt" | grep -E 'EstimatedSize|Publisher' | sed -E 's/^ +([A-Za-z]+) +REG_[A-Z]+ +/ \1=/' | tr -d '\n')"
+done_step
+
+step "the installed program"
+user_dir=$profile/AppData/Local
+documents=$(readlink -f "$profile/Documents")
+archive=$documents/VIRDELO/descargas
+program_exe="$(win_path "$program_dir/virdelo.exe")"
 # The program's trace, on standard error: asked for in Qt's own rules file,
 # since wine does not hand QT_LOGGING_RULES to Qt.
 mkdir -p "$user_dir/QtProject"
 printf '[Rules]\nvirdelo.info=true\n' >"$user_dir/QtProject/qtlogging.ini"
+# Channel 1 in alarm from its first reading.
+settings_dir=$profile/AppData/Roaming/VIRDELO
+mkdir -p "$settings_dir"
+printf '[canales]\n1\\alarma_alta=-100000\n' >"$settings_dir/VIRDELO.conf"
 run_program() {
   local log=$1; shift
-  wine "C:\\Program Files\\VIRDELO\\virdelo.exe" "$@" >"$log" 2>&1 &
+  wine "$program_exe" "$@" >"$log" 2>&1 &
 }
 main_window() { xdotool search --name "QUIRANTE  V 1.0" 2>/dev/null | head -1; }
 close_program() {
@@ -136,28 +177,55 @@ close_program() {
   wait_for 20 sh -c '! pgrep -f "virdelo.exe" >/dev/null' || { wine taskkill /f /im virdelo.exe >/dev/null 2>&1 || true; }
   wineserver -w
 }
+# Processor time (user and system, in clock ticks) of the processes named.
+cpu_ticks() { local t=0 p; for p in $(pgrep -f "$1"); do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0))); done; echo "$t"; }
+
+wine cmd /c "$program_exe" --help >"$out/help.txt" 2>&1 || true
+if grep -q "COM1" "$out/help.txt" && grep -q "configuración del puerto" "$out/help.txt"; then
+  echo "   --help in a console: $(grep -m1 -- "--port" "$out/help.txt" | tr -s ' ')"
+else
+  fail "--help in a console"
+  cat "$out/help.txt"
+fi
+
+start_sim COM1 --samples 200 --interval 1000 --dump-file "$out/sim-dump.txt"
 run_program "$out/live.log" --port COM1 --connect
 if wait_for 60 grep -a -q "trama en vivo: " "$out/live.log"; then
   echo "   $(grep -a -m1 "recepci" "$out/live.log")"
   echo "   $(grep -a -m1 "trama en vivo: " "$out/live.log")"
-  sleep 1
+  # A frame a second: processor time over 20 of them.
+  frames_before=$(grep -a -c "trama en vivo: " "$out/live.log")
+  program_before=$(cpu_ticks 'virdelo.exe'); server_before=$(cpu_ticks wineserver)
+  sleep 20
+  frames=$(( $(grep -a -c "trama en vivo: " "$out/live.log") - frames_before ))
+  program_ms=$(( ($(cpu_ticks 'virdelo.exe') - program_before) * 1000 / $(getconf CLK_TCK) ))
+  server_ms=$(( ($(cpu_ticks wineserver) - server_before) * 1000 / $(getconf CLK_TCK) ))
+  if [ "$frames" -gt 0 ]; then
+    echo "   processor time a frame over $frames frames: program $((program_ms / frames)) ms, wineserver $((server_ms / frames)) ms"
+  fi
   window=$(main_window)
   if [ -n "$window" ] && QT_QPA_PLATFORM=xcb "$grab" --grab "$window" "$out/main-window.png"; then
     echo "   main window: $out/main-window.png"
   else
     fail "no picture of the main window"
   fi
+  if grep -a -q "notificación en el área de notificación: VIRDELO (COM1): Alarma alta" "$out/live.log"; then
+    echo "   $(grep -a -m1 "notificación en el área" "$out/live.log")"
+  else
+    fail "no alarm in the notification area"
+  fi
 else
   fail "no live frame"
   cat "$out/live.log"
 fi
 close_program
+rm "$settings_dir/VIRDELO.conf"
 
 run_program "$out/download.log" --port COM1 --connect --download
 if wait_for 120 kept_downloads >/dev/null; then
   kept=$(kept_downloads | head -1)
   if cmp -s "$kept" "$out/sim-dump.txt"; then
-    echo "   kept: $(basename "$kept"), $(stat -c %s "$kept") bytes, the same as the simulator sent"
+    echo "   kept: $(win_path "$kept"), $(stat -c %s "$kept") bytes, the same as the simulator sent"
   else
     fail "the kept download differs from what the simulator sent ($(stat -c %s "$kept") against $(stat -c %s "$out/sim-dump.txt") bytes)"
   fi
@@ -168,12 +236,56 @@ fi
 close_program
 
 if [ -n "${kept:-}" ]; then
-  run_program "$out/reopen.log" "$(win_path "$kept")"
+  # Connected, so that no port dialog stands in front of the data window.
+  run_program "$out/reopen.log" --port COM1 --connect "$(win_path "$kept")"
   if wait_for 60 sh -c 'xdotool search --name "DATOS DESCARGADOS" >/dev/null 2>&1'; then
     window=$(xdotool search --name "DATOS DESCARGADOS" | head -1)
     sleep 1
     QT_QPA_PLATFORM=xcb "$grab" --grab "$window" "$out/data-window.png" || true
     echo "   reopened: the data window shows it ($out/data-window.png)"
+    # GUARDAR: the system's dialog, in Documents\VIRDELO, with a name.
+    xdotool windowactivate --sync "$window" key ctrl+g 2>/dev/null || true
+    if wait_for 20 grep -a -q "diálogo de archivo saveDialog: " "$out/reopen.log"; then
+      echo "   $(grep -a -m1 "diálogo de archivo saveDialog" "$out/reopen.log")"
+      grep -a -m1 "diálogo de archivo saveDialog" "$out/reopen.log" | grep -q 'Documents\\VIRDELO\\VIRDELO .*\.txt' \
+        || fail "GUARDAR's dialog is not in Documents\\VIRDELO with a name"
+      sleep 2
+      xdotool key Escape
+    else
+      fail "GUARDAR opened no dialog"
+    fi
+    # The workbook: its dialog's proposed name taken with Enter.
+    sleep 1
+    xdotool windowactivate --sync "$window" key ctrl+shift+e 2>/dev/null || true
+    if wait_for 20 grep -a -q "diálogo de archivo excelDialog: " "$out/reopen.log"; then
+      sleep 2
+      xdotool key Return
+      if wait_for 30 sh -c 'ls "$0"/*.xlsx >/dev/null 2>&1' "$documents/VIRDELO"; then
+        sleep 1
+        workbook=$(ls "$documents"/VIRDELO/*.xlsx | head -1)
+        if /usr/bin/python3 - "$workbook" "$kept" >"$out/workbook.txt" 2>&1 <<'PY'
+import sys, datetime, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = [r for r in sheet.iter_rows(values_only=True)]
+data = [r for r in rows if any(isinstance(v, datetime.datetime) for v in r)]
+assert len(data) == 200, f"{len(data)} dated rows"
+when = next(v for v in data[0] if isinstance(v, datetime.datetime))
+numbers = [v for v in data[0] if isinstance(v, (int, float)) and not isinstance(v, bool)]
+assert len(numbers) >= 16, data[0]
+print(f"{len(data)} dated rows, the first {when:%d/%m/%Y %H:%M:%S} with {len(numbers)} numbers")
+PY
+        then
+          echo "   workbook: $(basename "$workbook"): $(cat "$out/workbook.txt")"
+        else
+          fail "the workbook does not read back"
+          cat "$out/workbook.txt"
+        fi
+      else
+        fail "no workbook written in $documents/VIRDELO"
+      fi
+    else
+      fail "Ctrl+Shift+E opened no dialog"
+    fi
   else
     fail "the kept download did not open again"
     cat "$out/reopen.log"

@@ -658,6 +658,9 @@ for ws in book.worksheets:
                      "width": ws.column_dimensions["A"].width}
 print(json.dumps(out))
 )";
+#ifdef Q_OS_WIN
+        QSKIP("written; read back by scripts/windows-check.sh, from Linux (openpyxl)");
+#endif
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
         if (!python.waitForFinished(60000) || python.exitCode() != 0) {
