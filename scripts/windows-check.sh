@@ -244,7 +244,8 @@ if [ -n "${kept:-}" ]; then
     QT_QPA_PLATFORM=xcb "$grab" --grab "$window" "$out/data-window.png" || true
     echo "   reopened: the data window shows it ($out/data-window.png)"
     # GUARDAR: the system's dialog, in Documents\VIRDELO, with a name.
-    xdotool windowactivate --sync "$window" key ctrl+g 2>/dev/null || true
+    # No window manager here: the focus is given, not asked for.
+    xdotool windowfocus --sync "$window"; xdotool key --clearmodifiers ctrl+g
     if wait_for 20 grep -a -q "diálogo de archivo saveDialog: " "$out/reopen.log"; then
       echo "   $(grep -a -m1 "diálogo de archivo saveDialog" "$out/reopen.log")"
       grep -a -m1 "diálogo de archivo saveDialog" "$out/reopen.log" | grep -q 'Documents\\VIRDELO\\VIRDELO .*\.txt' \
@@ -256,7 +257,7 @@ if [ -n "${kept:-}" ]; then
     fi
     # The workbook: its dialog's proposed name taken with Enter.
     sleep 1
-    xdotool windowactivate --sync "$window" key ctrl+shift+e 2>/dev/null || true
+    xdotool windowfocus --sync "$window"; xdotool key --clearmodifiers ctrl+shift+e
     if wait_for 20 grep -a -q "diálogo de archivo excelDialog: " "$out/reopen.log"; then
       sleep 2
       xdotool key Return
