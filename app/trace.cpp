@@ -13,8 +13,6 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcVirdelo, "virdelo", QtWarningMsg)
-
 void traceToStandardError()
 {
 #ifdef Q_OS_WIN

@@ -1,16 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An optional trace of what the link does, on standard error. Silent unless
-// asked for (QT_LOGGING_RULES="virdelo.info=true"); the package's install
+// The trace of what the link does, on standard error; the package's install
 // check reads it to see a live frame arrive.
 
-#include <QLoggingCategory>
+#include "core/trace.h"
 
 class LoggerLink;
 class SystemPort;
-
-Q_DECLARE_LOGGING_CATEGORY(lcVirdelo)
 
 // Qt's messages, the trace among them, on standard error on every system.
 void traceToStandardError();

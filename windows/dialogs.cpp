@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/platform.h"
+#include "core/trace.h"
 #include "core/usersettings.h"
 #include "data/export.h"
 #include "data/csvexport.h"
@@ -18,13 +19,10 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-
-Q_LOGGING_CATEGORY(dialogTrace, "virdelo", QtWarningMsg)
 
 Dialogs::~Dialogs() = default;
 
@@ -75,7 +73,7 @@ QString Dialogs::askFile(QWidget *parent, const FileQuestion &question)
 #endif
     if (!name.isEmpty())
         dialog.selectFile(name);
-    qCInfo(dialogTrace, "diálogo de archivo %s: %s", question.name,
+    qCInfo(lcVirdelo, "diálogo de archivo %s: %s", question.name,
            qPrintable(QDir::toNativeSeparators(QDir(folder).filePath(name))));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/trayalarms.h"
 
-#include <QApplication>
-#include <QLoggingCategory>
-#include <QSystemTrayIcon>
+#include "core/trace.h"
 
-Q_LOGGING_CATEGORY(trayTrace, "virdelo")
+#include <QApplication>
+#include <QSystemTrayIcon>
 
 TrayAlarms::TrayAlarms(QObject *parent)
     : QObject(parent)
@@ -40,6 +39,6 @@ bool TrayAlarms::show(const QString &logger, const AlarmChange &change, const QS
     // after the usual ten seconds.
     m_icon->showMessage(title, body, alarm ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information,
                         alarm ? 24 * 3600 * 1000 : 10000);
-    qCInfo(trayTrace).noquote() << "notificación en el área de notificación:" << title << "-" << body;
+    qCInfo(lcVirdelo).noquote() << "notificación en el área de notificación:" << title << "-" << body;
     return true;
 }
