@@ -32,6 +32,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 
 namespace {
@@ -83,6 +86,26 @@ private slots:
         }
         for (int column = 3; column <= 18; ++column)
             QVERIFY(metrics.horizontalAdvance(QStringLiteral("4095")) + 4 <= grid->columnWidth(column - 1));
+    }
+
+    // Every heading is wholly shown in its column, in whatever style the
+    // system draws headings (Windows' own keeps wider margins than Fusion).
+    void headingsFitTheirColumns()
+    {
+        open(header() + QStringLiteral("\r\n") + record({}) + QStringLiteral("\r\n"));
+        auto *grid = part<StringGrid>(app.data, "grid");
+        QHeaderView *headings = grid->horizontalHeader();
+        const QFontMetrics metrics(headings->font());
+        for (int section = 0; section < headings->count(); ++section) {
+            QStyleOptionHeader option;
+            option.initFrom(headings);
+            option.rect = QRect(0, 0, headings->sectionSize(section), headings->height());
+            option.text = grid->model()->headerData(section, Qt::Horizontal).toString();
+            const QRect label = headings->style()->subElementRect(QStyle::SE_HeaderLabel, &option, headings);
+            QVERIFY2(metrics.horizontalAdvance(option.text) <= label.width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 px").arg(option.text).arg(metrics.horizontalAdvance(option.text)).arg(label.width())));
+        }
+        QCOMPARE(grid->model()->headerData(17, Qt::Horizontal).toString(), QStringLiteral("CH16"));
     }
 
     // --- line division -------------------------------------------------

@@ -5,7 +5,7 @@
 #include "core/channels.h"
 #include "core/palette.h"
 #include "widgets/channelplot.h"
-#include "widgets/compactcheckstyle.h"
+#include "widgets/compactstyle.h"
 #include "widgets/fonts.h"
 #include "widgets/placement.h"
 
@@ -52,7 +52,7 @@ QCheckBox *addChannelCheck(QWidget *window, int channel)
     const ChannelStyle &style = kChannels[channel - 1];
     auto *box = new QCheckBox(QStringLiteral("CANAL%1").arg(channel), window);
     place(box, QStringLiteral("channelCheck%1").arg(channel), style.left, style.top, style.width, 17);
-    box->setStyle(compactCheckStyle());
+    box->setStyle(compactStyle());
     box->setFont(arialFont(11, true));
     colourWidget(box, style.caption);
     box->setChecked(true);

@@ -11,6 +11,7 @@
 #include "data/xlsxexport.h"
 #include "windows/stringgrid.h"
 #include "widgets/bevel.h"
+#include "widgets/compactstyle.h"
 #include "widgets/fonts.h"
 #include "widgets/gradientbackground.h"
 #include "widgets/placement.h"
@@ -132,6 +133,8 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
     grid->setFont(arialFont(9, true));
     grid->horizontalHeader()->setFont(arialFont(9, true));
     grid->verticalHeader()->setFont(arialFont(9, true));
+    grid->horizontalHeader()->setStyle(compactStyle());
+    grid->verticalHeader()->setStyle(compactStyle());
     QPalette gp = grid->palette();
     gp.setColor(QPalette::Base, palette::moneyGreen());
     gp.setColor(QPalette::Text, QColor(255, 0, 0));

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widgets/compactcheckstyle.h"
+#include "widgets/compactstyle.h"
 #include "widgets/sharedstyle.h"
 
 
-int CompactCheckStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+int CompactStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
     case PM_IndicatorWidth:
@@ -12,12 +12,14 @@ int CompactCheckStyle::pixelMetric(PixelMetric metric, const QStyleOption *optio
         return 13;
     case PM_CheckBoxLabelSpacing:
         return 3;
+    case PM_HeaderMargin:
+        return 2;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 
-QStyle *compactCheckStyle()
+QStyle *compactStyle()
 {
-    return sharedProxyStyle<CompactCheckStyle>();
+    return sharedProxyStyle<CompactStyle>();
 }
