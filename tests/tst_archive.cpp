@@ -96,7 +96,13 @@ class TestArchive : public QObject {
     }
 
 private slots:
-    void init() { app.setUp(); }
+    void init()
+    {
+        app.setUp();
+        // What a case feeds comes without a pause on the line, however long a
+        // window takes to open on a loaded machine (wine takes hundreds of ms).
+        app.link->lineClock = [] { return qint64(0); };
+    }
     void cleanup() { app.tearDown(); }
 
     // --- the archive --------------------------------------------------------
