@@ -16,9 +16,12 @@
 #      wineserver, tells an alarm in the notification area, downloads 200
 #      records, keeps them in Documents\VIRDELO byte for byte as the
 #      simulator sent them, opens the kept file again, offers to save it
-#      there under a proposed name and writes an Excel workbook that
-#      openpyxl reads back;
-#   5. the uninstaller: the program goes, the downloads stay.
+#      there under a proposed name, writes an Excel workbook that openpyxl
+#      reads back and a test report whose first page is made a picture;
+#   5. the uninstaller: the program goes, the downloads stay;
+#   6. the first release's installer (tests/windows), then this one over it
+#      for all users: one install, updated, with the user's settings and the
+#      downloads moved to Documents\VIRDELO.
 # Pictures, logs and test results go to build-windows/check/.
 #   scripts/windows-check.sh
 set -euo pipefail
@@ -90,12 +93,21 @@ start_sim() {
 
 step "wine prefix"
 wineboot -i >/dev/null 2>&1
+# Text smoothed as a Windows desktop has it from the start (ClearType); a new
+# wine prefix draws text unsmoothed, where small bold type looks regular.
+for value in "FontSmoothing /d 2" "FontSmoothingType /t REG_DWORD /d 2" \
+             "FontSmoothingGamma /t REG_DWORD /d 1400" "FontSmoothingOrientation /t REG_DWORD /d 1"; do
+  # shellcheck disable=SC2086
+  wine reg add 'HKCU\Control Panel\Desktop' /v $value /f >/dev/null
+done
 wineserver -w
 done_step
 
 step "tests as Windows programs"
 # The tests find Qt's DLLs and plugins where windows-build.sh built them.
-win_path() { winepath -w "$1" 2>/dev/null; }
+# Wine's Z: is the root: the name is made here, not asked of winepath, which
+# now and then answers nothing while the server is busy.
+win_path() { local p; p=$(realpath -ms "$1"); printf 'Z:%s\n' "${p//\//\\}"; }
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$gcc_dir");$(win_path "$pthread_dir")"
@@ -287,6 +299,29 @@ PY
     else
       fail "Ctrl+Shift+E opened no dialog"
     fi
+    # The test report: its details taken as they are, its proposed name
+    # taken, its first page made a picture.
+    sleep 1
+    xdotool windowfocus --sync "$window"; xdotool key --clearmodifiers ctrl+i
+    if wait_for 20 sh -c 'xdotool search --name "^Informe de ensayo$" >/dev/null 2>&1'; then
+      sleep 1
+      xdotool windowfocus --sync "$(xdotool search --name "^Informe de ensayo$" | head -1)"
+      xdotool key Return
+    fi
+    if wait_for 20 grep -a -q "diálogo de archivo reportDialog: " "$out/reopen.log"; then
+      sleep 2
+      xdotool key Return
+      if wait_for 30 sh -c 'ls "$0"/*.pdf >/dev/null 2>&1' "$documents/VIRDELO"; then
+        sleep 1
+        report=$(ls "$documents"/VIRDELO/*.pdf | head -1)
+        pdftoppm -r 72 -f 1 -l 1 -png -singlefile "$report" "$out/report-page"
+        echo "   report: $(basename "$report"), $(pdfinfo "$report" 2>/dev/null | grep -E '^Pages' | tr -s ' ') ($out/report-page.png)"
+      else
+        fail "no report written in $documents/VIRDELO"
+      fi
+    else
+      fail "Ctrl+I made no report"
+    fi
   else
     fail "the kept download did not open again"
     cat "$out/reopen.log"
@@ -301,6 +336,59 @@ wine "$program_dir/Desinstalar.exe" /S
 wait_for 60 test ! -e "$program_dir" || fail "the program folder is still there: $(find "$program_dir" | head)"
 [ -n "$(ls "$archive" 2>/dev/null)" ] || fail "the uninstaller took the downloads"
 echo "   program removed; downloads kept: $(ls "$archive" | tr '\n' ' ')"
+done_step
+
+step "upgrade over the earlier installer, for all users"
+# The first release's layout: the program in Program Files for all users, a
+# lone Start-menu link, downloads in %LOCALAPPDATA%\VIRDELO, settings in %APPDATA%.
+build_abs=$root/$build_dir
+sed -e "s|@PROJECT_VERSION@|1.0.0|g" -e "s|@VIRDELO_INSTALLER@|$out/virdelo-earlier.exe|g" \
+    -e "s|@VIRDELO_ICO@|$build_abs/app/virdelo.ico|g" -e "s|@PROJECT_SOURCE_DIR@|$root|g" \
+    -e "s|@CMAKE_CURRENT_BINARY_DIR@|$build_abs/packaging/windows|g" \
+    tests/windows/earlier-installer.nsi.in >"$out/earlier.nsi"
+all_dir=$WINEPREFIX/drive_c/Program\ Files/VIRDELO
+all_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+if makensis -V2 "$out/earlier.nsi" >"$out/earlier-makensis.log" 2>&1; then
+  wine "$out/virdelo-earlier.exe" /S
+  wineserver -w
+  [ -f "$all_dir/virdelo.exe" ] && [ -f "$all_menu/VIRDELO.lnk" ] || fail "the earlier installer installed nothing"
+  old_archive=$user_dir/VIRDELO
+  rm -rf "$old_archive"
+  mv "$documents/VIRDELO" "$old_archive"
+  old_files=$(cd "$old_archive" && find . -type f | sort)
+  printf '[canales]\n1\\nombre=horno\n1\\alarma_alta=-100000\n' >"$settings_dir/VIRDELO.conf"
+  wine "$installer" /S /AllUsers
+  wineserver -w
+  entry=$(wine reg query "HKLM\\$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' | grep -c EstimatedSize || true)
+  [ "$entry" = 1 ] || fail "the upgrade did not update the entry in Apps & features"
+  [ ! -e "$all_menu/VIRDELO.lnk" ] || fail "the earlier lone Start-menu link is still there"
+  [ -f "$all_menu/VIRDELO/VIRDELO.lnk" ] || fail "no Start-menu folder after the upgrade"
+  [ ! -e "$program_dir" ] || fail "the upgrade went to the user's folder, not over the earlier install"
+  cmp -s "$all_dir/virdelo.exe" "$build_dir/stage/virdelo.exe" || fail "the upgrade left the earlier virdelo.exe"
+  for p in "${sims[@]}"; do kill "$p" 2>/dev/null || true; done
+  sims=()
+  start_sim COM1 --samples 20 --interval 1000
+  program_exe=$(win_path "$all_dir/virdelo.exe")
+  run_program "$out/upgraded.log" --port COM1 --connect
+  wait_for 60 grep -a -q "notificación en el área de notificación: " "$out/upgraded.log" || true
+  close_program
+  if grep -a -q "notificación en el área de notificación: .*horno" "$out/upgraded.log"; then
+    echo "   settings kept: $(grep -a -m1 -o "Alarma alta: [^:]*" "$out/upgraded.log")"
+  else
+    fail "the upgraded program lost the settings"
+    cat "$out/upgraded.log"
+  fi
+  new_files=$(cd "$documents/VIRDELO" 2>/dev/null && find . -type f | sort)
+  if [ ! -e "$old_archive" ] && [ -n "$old_files" ] && [ "$(comm -23 <(echo "$old_files") <(echo "$new_files"))" = "" ]; then
+    echo "   downloads kept: $(echo "$old_files" | wc -l) files moved from %LOCALAPPDATA%\\VIRDELO to Documents\\VIRDELO"
+  else
+    fail "the earlier downloads did not reach Documents\\VIRDELO"
+    echo "$old_files"; echo "--"; echo "$new_files"
+  fi
+else
+  fail "the earlier installer does not build"
+  cat "$out/earlier-makensis.log"
+fi
 done_step
 
 [ "$failures" -eq 0 ] || { echo "windows-check.sh: $failures failures"; exit 1; }
