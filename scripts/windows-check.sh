@@ -183,6 +183,24 @@ run_program() {
   local log=$1; shift
   wine "$program_exe" "$@" >"$log" 2>&1 &
 }
+# Takes the proposed name in the file dialog $1 (as the trace names it) with
+# Enter; the file it wrote in Documents\VIRDELO, ending .$2, in $saved.
+save_as_proposed() {
+  local dialog=$1 suffix=$2
+  saved=
+  if ! wait_for 20 grep -a -q "diálogo de archivo $dialog: " "$out/reopen.log"; then
+    fail "no $dialog opened"
+    return 1
+  fi
+  sleep 2
+  xdotool key Return
+  if ! wait_for 30 sh -c 'ls "$0"/*."$1" >/dev/null 2>&1' "$documents/VIRDELO" "$suffix"; then
+    fail "$dialog wrote no .$suffix file in $documents/VIRDELO"
+    return 1
+  fi
+  sleep 1
+  saved=$(ls "$documents"/VIRDELO/*."$suffix" | head -1)
+}
 main_window() { xdotool search --name "QUIRANTE  V 1.0" 2>/dev/null | head -1; }
 close_program() {
   wine taskkill /im virdelo.exe >/dev/null 2>&1 || true
@@ -270,13 +288,9 @@ if [ -n "${kept:-}" ]; then
     # The workbook: its dialog's proposed name taken with Enter.
     sleep 1
     xdotool windowfocus --sync "$window"; xdotool key --clearmodifiers ctrl+shift+e
-    if wait_for 20 grep -a -q "diálogo de archivo excelDialog: " "$out/reopen.log"; then
-      sleep 2
-      xdotool key Return
-      if wait_for 30 sh -c 'ls "$0"/*.xlsx >/dev/null 2>&1' "$documents/VIRDELO"; then
-        sleep 1
-        workbook=$(ls "$documents"/VIRDELO/*.xlsx | head -1)
-        if /usr/bin/python3 - "$workbook" "$kept" >"$out/workbook.txt" 2>&1 <<'PY'
+    if save_as_proposed excelDialog xlsx; then
+      workbook=$saved
+      if /usr/bin/python3 - "$workbook" "$kept" >"$out/workbook.txt" 2>&1 <<'PY'
 import sys, datetime, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 rows = [r for r in sheet.iter_rows(values_only=True)]
@@ -287,17 +301,12 @@ numbers = [v for v in data[0] if isinstance(v, (int, float)) and not isinstance(
 assert len(numbers) >= 16, data[0]
 print(f"{len(data)} dated rows, the first {when:%d/%m/%Y %H:%M:%S} with {len(numbers)} numbers")
 PY
-        then
-          echo "   workbook: $(basename "$workbook"): $(cat "$out/workbook.txt")"
-        else
-          fail "the workbook does not read back"
-          cat "$out/workbook.txt"
-        fi
+      then
+        echo "   workbook: $(basename "$workbook"): $(cat "$out/workbook.txt")"
       else
-        fail "no workbook written in $documents/VIRDELO"
+        fail "the workbook does not read back"
+        cat "$out/workbook.txt"
       fi
-    else
-      fail "Ctrl+Shift+E opened no dialog"
     fi
     # The test report: its details taken as they are, its proposed name
     # taken, its first page made a picture.
@@ -308,19 +317,10 @@ PY
       xdotool windowfocus --sync "$(xdotool search --name "^Informe de ensayo$" | head -1)"
       xdotool key Return
     fi
-    if wait_for 20 grep -a -q "diálogo de archivo reportDialog: " "$out/reopen.log"; then
-      sleep 2
-      xdotool key Return
-      if wait_for 30 sh -c 'ls "$0"/*.pdf >/dev/null 2>&1' "$documents/VIRDELO"; then
-        sleep 1
-        report=$(ls "$documents"/VIRDELO/*.pdf | head -1)
-        pdftoppm -r 72 -f 1 -l 1 -png -singlefile "$report" "$out/report-page"
-        echo "   report: $(basename "$report"), $(pdfinfo "$report" 2>/dev/null | grep -E '^Pages' | tr -s ' ') ($out/report-page.png)"
-      else
-        fail "no report written in $documents/VIRDELO"
-      fi
-    else
-      fail "Ctrl+I made no report"
+    if save_as_proposed reportDialog pdf; then
+      report=$saved
+      pdftoppm -r 72 -f 1 -l 1 -png -singlefile "$report" "$out/report-page"
+      echo "   report: $(basename "$report"), $(pdfinfo "$report" 2>/dev/null | grep -E '^Pages' | tr -s ' ') ($out/report-page.png)"
     fi
   else
     fail "the kept download did not open again"
