@@ -5,6 +5,7 @@
 
 #include "appfixture.h"
 #include "testsupport/parts.h"
+#include "core/usersettings.h"
 #include "windows/portsetupdialog.h"
 #include "widgets/colourbutton.h"
 #include "widgets/dialmeter.h"
@@ -14,6 +15,7 @@
 #include "widgets/rockerswitch.h"
 #include "widgets/valueindicator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -275,6 +277,45 @@ private slots:
         QCOMPARE(app.port->settings().portName, QStringLiteral("/dev/ttyUSB7"));
         QCOMPARE(app.port->settings().baudRate, 9600);
         QVERIFY(!app.port->isOpen());
+    }
+
+    // "Puerto..." (Ctrl+P) changes the port without a restart, only while
+    // disconnected; the next connection takes the choice and remembers it.
+    void portChangedWithoutARestart()
+    {
+        app.main->setPortConfigured(true);
+        auto *action = part<QAction>(app.main, "portAction");
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        answerNextModal([](QWidget *w) {
+            auto *d = qobject_cast<PortSetupDialog *>(w);
+            QVERIFY(d);
+            part<QComboBox>(d, "port")->setCurrentText(QStringLiteral("/dev/ttyUSB7"));
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        action->trigger();
+        QCOMPARE(app.port->settings().portName, QStringLiteral("/dev/ttyUSB7"));
+        QVERIFY(!app.port->isOpen());
+
+        app.toggleConnection();
+        QVERIFY(app.port->isOpen());
+        QCOMPARE(rememberedValue(QString::fromLatin1(kLastPortKey)).toString(), QStringLiteral("/dev/ttyUSB7"));
+        QVERIFY(!action->isEnabled());
+        bool opened = false;
+        answerNextModal([&opened](QWidget *w) {
+            opened = true;
+            w->close();
+        });
+        action->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+
+        // Cancel keeps the port.
+        app.toggleConnection();
+        QVERIFY(action->isEnabled());
+        answerNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        action->trigger();
+        QCOMPARE(app.port->settings().portName, QStringLiteral("/dev/ttyUSB7"));
     }
 
     void setupDialogOpensOnlyWhileNotConfigured()

@@ -232,6 +232,15 @@ void MainWindow::connectControls()
     connect(trendAction, &QAction::triggered, this, &MainWindow::trendRequested);
     QAction *alarmsAction = addWindowAction(this, QStringLiteral("Alarmas"), "alarmsAction", QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(alarmsAction, &QAction::triggered, this, &MainWindow::alarmsRequested);
+    // Another port, or the same at another speed, without a restart: the
+    // next connection takes it (and remembers it, as any connection does).
+    portAction = addWindowAction(this, QStringLiteral("Puerto..."), "portAction", QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(portAction, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            if (!m_link.isConnected() && editPortSettings())
+                m_portConfigured = true;
+        });
+    });
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
     connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
@@ -348,11 +357,17 @@ void MainWindow::onActivated()
     applyApplicationFormats();
     m_link.leaveDownloadMode();
     downloadProgress->hide();
-    if (!m_portConfigured) {
-        PortSettings settings = m_link.portSettings();
-        if (PortSetupDialog::edit(settings, this))
-            m_link.setPortSettings(settings);
-    }
+    if (!m_portConfigured)
+        editPortSettings();
+}
+
+bool MainWindow::editPortSettings()
+{
+    PortSettings settings = m_link.portSettings();
+    if (!PortSetupDialog::edit(settings, this))
+        return false;
+    m_link.setPortSettings(settings);
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)
@@ -484,6 +499,7 @@ void MainWindow::updateDownloadActions()
 {
     const bool downloading = m_link.mode() == LoggerLink::Mode::Download;
     newDownloadAction->setEnabled(m_link.isConnected() && !downloading);
+    portAction->setEnabled(!m_link.isConnected());
     abandonDownloadAction->setEnabled(downloading);
 }
 

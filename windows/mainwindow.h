@@ -131,10 +131,12 @@ private:
     ColourButton *helpButton;
     ColourButton *aboutButton;
     QAction *openAction;
+    // Beside the specified controls: a download whenever connected and none
     // runs (Ctrl+D), and Escape to abandon a running one.
     QAction *newDownloadAction;
-    // Beside the specified controls: a download whenever connected and none
     QAction *abandonDownloadAction;
+    // The port dialog while disconnected (Ctrl+P).
+    QAction *portAction;
     QAction *liveLogAction;
     // Shown while connected when nothing has come from the logger for a while.
     QLabel *silenceLabel;
@@ -146,6 +148,8 @@ private:
     void activated();
     void startDownload();
     void updateDownloadActions();
+    // The port dialog over the link's settings; true when they were changed.
+    bool editPortSettings();
     void countDownloadBytes(const QByteArray &bytes);
     void showSilence();
 
