@@ -12,4 +12,4 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export UBSAN_OPTIONS=print_stacktrace=1
 cd build-asan
-ctest --output-on-failure -j2 "$@"
+ctest --output-on-failure -j2 -C linea "$@" # the paced tests too

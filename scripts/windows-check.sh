@@ -112,7 +112,7 @@ gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.d
 pthread_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 export WINEPATH="$(win_path "$qt_prefix/bin");$(win_path "$gcc_dir");$(win_path "$pthread_dir")"
 export QT_PLUGIN_PATH=$(win_path "$qt_prefix/plugins")
-start_sim COM2 --interval 250 --chunk 14
+start_sim COM2 --interval 500 --chunk 14
 for exe in "$build_dir"/tests/tst_*.exe; do
   name=$(basename "$exe" .exe)
   # QtTest writes through OutputDebugString under wine: to a file instead.

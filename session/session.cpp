@@ -329,7 +329,7 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     if (!frame.complete())
         return;
     // In UTC; the local time, which costs a look at the time zone, only for the file.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock();
     m_liveHistory.add(now, frame.channels);
     if (m_alarms.watches()) {
         m_newChanges.clear();
@@ -413,7 +413,7 @@ QString LoggerSession::loggerName() const
 
 void LoggerSession::acknowledgeAlarms(int channel)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = clock();
     for (int k = 1; k <= kChannelCount; ++k) {
         const AlarmState state = m_alarms.states()[size_t(k - 1)];
         if ((channel != 0 && k != channel) || state == AlarmState::Clear || m_acknowledged[size_t(k - 1)])

@@ -19,10 +19,12 @@
 #include "session/alarmnotifier.h"
 #include "session/currentrecording.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +101,10 @@ public:
     void acknowledgeAlarms(int channel = 0);
     // How alarms are shown where there is no notification service (Windows).
     void setDesktopShow(AlarmNotifier::DesktopShow show) { m_notifier.setDesktopShow(std::move(show)); }
+
+    // The PC's time in ms since the epoch, stamped on each live frame and
+    // alarm change; tests replace it.
+    std::function<qint64()> clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 
     // What the data window shows: the last whole download, or what was
     // opened last.

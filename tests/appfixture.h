@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
+#include "testsupport/platformcases.h"
 #include "testsupport/quicktimings.h"
 #include "windows/aboutwindow.h"
 #include "windows/chartwindow.h"
@@ -49,8 +50,7 @@ struct AppFixture {
         applyApplicationFormats();
         // Nothing a case remembers reaches the user's settings, or the next case.
         config = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
-        qputenv("APPDATA", config->path().toLocal8Bit()); // Windows' settings folder
+        setSettingsFolder(config->path());
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new FakeSerialPort;

@@ -480,21 +480,27 @@ private slots:
                                      "1\\histeresis=1\n"));
         app.restartWindows();
         QCoreApplication::processEvents();
+        // The frames' times a second apart, however fast they are fed.
+        qint64 frameTime = QDateTime::currentMSecsSinceEpoch();
+        app.windows->session().clock = [&frameTime] { return frameTime; };
         app.link->toggleConnection();
         QVERIFY(app.link->isConnected());
         app.port->feed(FrameBuilder().channel(1, 800).build());
         const int before = daemonCount(); // other cases' notifications
         QElapsedTimer clock;
         clock.start();
+        frameTime += 1000;
         app.port->feed(FrameBuilder().channel(1, 860).build());
         QTRY_COMPARE_WITH_TIMEOUT(daemonCount(), before + 1, 2000);
         QVERIFY(clock.elapsed() < 2000);
         // A frame a second, above the limit or inside the hysteresis.
         for (int s = 1; s <= 61; ++s) {
-            QTest::qWait(int(qMax<qint64>(0, s * 1000 - clock.elapsed())));
+            frameTime += 1000;
             app.port->feed(FrameBuilder().channel(1, s % 3 ? 870 : 845).build());
         }
+        QTest::qWait(200); // what the daemon would show, had anything been sent
         QCOMPARE(daemonCount(), before + 1);
+        frameTime += 1000;
         app.port->feed(FrameBuilder().channel(1, 800).build());
         // The end takes the alarm's place (closed, its history shows it).
         QByteArray json;
@@ -505,7 +511,8 @@ private slots:
         QVERIFY(!app.windows->alarmsWindow()->isVisible()); // the desktop was told
         QVERIFY2(json.count("\"Alarma alta: mufla\"") <= 1 && json.count("\"Fin de la alarma: mufla\"") == 1,
                  json.constData());
-        const QList<QByteArray> log = readFile(app.windows->session().alarmLogPath(QDate::currentDate())).split('\n');
+        const QDate day = QDateTime::fromMSecsSinceEpoch(frameTime).date();
+        const QList<QByteArray> log = readFile(app.windows->session().alarmLogPath(day)).split('\n');
         QCOMPARE(log.size(), 4); // heading, two changes, the last line end
         QVERIFY2(log.at(1).contains(",1,mufla,alta,normal,86.0,85.0,1.0\r"), log.at(1).constData());
         QVERIFY2(log.at(2).contains(",1,mufla,normal,alta,80.0,85.0,1.0\r"), log.at(2).constData());

@@ -965,9 +965,7 @@ private slots:
     // last opened from: in this run and, through the user's settings, the next.
     void openDialogStartsWhereItWasLeft()
     {
-#ifdef Q_OS_WIN
-        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
-#endif
+        SKIP_WHERE_FILE_DIALOGS_ARE_NATIVE();
         QDir(dir.path()).mkdir(QStringLiteral("otra"));
         const QString path = dir.filePath(QStringLiteral("otra/descarga.txt"));
         QVERIFY(writeFile(path, dumpOf({5, 6, 7})));

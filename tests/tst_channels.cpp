@@ -55,9 +55,7 @@ private slots:
     // remembers goes to its own file.
     void userSettingsFileIsKeptAsWritten()
     {
-#ifdef Q_OS_WIN
-        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
-#endif
+        SKIP_WHERE_FILE_DIALOGS_ARE_NATIVE();
         app.setUp();
         const QByteArray written = "; ajustes del laboratorio, no tocar\n"
                                    "[zeta]\nclave_propia=1\n\n"
@@ -114,14 +112,11 @@ private slots:
         app.setUp();
         const QString notAFolder = app.config->filePath(QStringLiteral("archivo"));
         QVERIFY(writeFile(notAFolder, "x"));
-        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(notAFolder));
-        qputenv("APPDATA", QFile::encodeName(notAFolder));
+        setSettingsFolder(notAFolder);
         remember(QStringLiteral("carpetas/openDialog"), QStringLiteral("/tmp"));
         remember(QStringLiteral("carpetas/saveDialog"), QStringLiteral("/tmp"));
         QCoreApplication::processEvents();
-        qputenv("XDG_CONFIG_HOME", before);
-        qputenv("APPDATA", before);
+        setSettingsFolder(app.config->path());
         QCOMPARE(app.errors.size(), 1);
         QVERIFY2(app.errors.first().startsWith(QStringLiteral("No se pudo guardar lo que el programa recuerda"))
                      && app.errors.first().contains(QDir::toNativeSeparators(notAFolder + QStringLiteral("/VIRDELO/VIRDELO-estado.conf")))

@@ -576,9 +576,7 @@ private slots:
 
     void realDialogAddsTxtAndAsksBeforeOverwriting()
     {
-#ifdef Q_OS_WIN
-        QSKIP("Windows asks with its own dialog, which Qt Test cannot drive");
-#endif
+        SKIP_WHERE_FILE_DIALOGS_ARE_NATIVE();
         QTemporaryDir home;
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", home.path().toLocal8Bit());

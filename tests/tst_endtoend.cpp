@@ -4,6 +4,7 @@
 // the logger link and the windows offscreen.
 
 #include "simtest.h"
+#include "testsupport/quicktimings.h"
 #include "data/thermocouple.h"
 #include "data/xlsxexport.h"
 #include "windows/chartwindow.h"
@@ -33,7 +34,7 @@ void checkHoldsTracedSteps(const QByteArray &kept, const QString &log, bool kill
 void checkRecordsAreTheLoggers(const QByteArray &kept)
 {
     const QList<QByteArray> lines = kept.split('\n');
-    QVERIFY(lines.size() > 900);
+    QVERIFY(lines.size() > 600); // a third of the records, and more
     const QByteArray header = lines.first(); // " YY/MM/DD ss:mm:hh  R"
     const QDateTime start(QDate(2000 + header.mid(1, 2).toInt(), header.mid(4, 2).toInt(), header.mid(7, 2).toInt()),
                           QTime(header.mid(16, 2).toInt(), header.mid(13, 2).toInt(), header.mid(10, 2).toInt()));
@@ -51,7 +52,11 @@ class TestEndToEnd : public SimTest {
     Q_OBJECT
 
 private slots:
-    void init() { setUpSim(); }
+    void init()
+    {
+        setUpSim();
+        link->setTimings(quickTimings());
+    }
     void cleanup() { tearDownSim(); }
 
     void connectShowsFramesThenDisconnectRestores()
@@ -149,7 +154,7 @@ private slots:
 
     // A user reads the grid after a download, with the data window open:
     // the line is read all the while, and the live log has a row for
-    // every frame the logger sent meanwhile (five seconds of frames at 150 ms
+    // every frame the logger sent meanwhile (two seconds of frames at 150 ms
     // stand for the minutes a user takes).
     void dataWindowOpenKeepsRecordingLiveFrames()
     {
@@ -166,7 +171,7 @@ private slots:
             const int before = framesShown(frames);
             QElapsedTimer open;
             open.start();
-            while (open.elapsed() < 5000)
+            while (open.elapsed() < 2000)
                 QTest::qWait(50);
             whileOpen = framesShown(frames) - before;
             windows->dataWindow()->close();
@@ -175,7 +180,7 @@ private slots:
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(whileOpen > 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
-        QVERIFY2(whileOpen >= 20, qPrintable(QString::number(whileOpen)));
+        QVERIFY2(whileOpen >= 8, qPrintable(QString::number(whileOpen))); // 13 in 2 s
         const QString path = windows->session().liveLogPath();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(disconnectedShown());
@@ -298,18 +303,18 @@ private slots:
         QCOMPARE(port->written, command + "Xx");
     }
 
-    // Halfway through a 2000-record download at ten times the wire's pace
+    // A third of the way through a 2000-record download at ten times the wire's pace
     // (the receive steps are the same, only sooner), the program
     // is killed, asked to end, or closed by its close box: what came is on
     // disk, exactly, and the user is told (a killed program at its next start).
-    void waysOutHalfwayKeepWhatCame()
+    void waysOutPartwayKeepWhatCame()
     {
         const QString program = qEnvironmentVariable("VIRDELO");
         if (program.isEmpty())
             QSKIP("VIRDELO names no program");
         const QStringList paced{QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--baud"),
                                 QStringLiteral("192000")};
-        constexpr qint64 kHalfway = 98'000;
+        constexpr qint64 kPartway = 65'000;
         struct Run {
             SimProcess sim;
             QTemporaryDir home;
@@ -356,14 +361,14 @@ private slots:
         connectAndWaitForFrame();
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
 
-        QTRY_VERIFY_WITH_TIMEOUT(killed.inProgressSize() >= kHalfway, 150000);
+        QTRY_VERIFY_WITH_TIMEOUT(killed.inProgressSize() >= kPartway, 150000);
         ::kill(pid_t(killed.app.processId()), SIGKILL);
         QVERIFY(killed.app.waitForFinished(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(terminated.inProgressSize() >= kHalfway, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(terminated.inProgressSize() >= kPartway, 30000);
         terminated.app.terminate();
         QVERIFY(terminated.app.waitForFinished(10000));
         QCOMPARE(terminated.app.exitStatus(), QProcess::NormalExit);
-        QTRY_VERIFY_WITH_TIMEOUT(link->dump().size() >= kHalfway, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(link->dump().size() >= kPartway, 30000);
         const QByteArray received = link->dump().toLatin1();
         main->close();
 

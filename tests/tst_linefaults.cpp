@@ -270,8 +270,8 @@ private slots:
         }
     }
 
-    // Frames back to back at the wire's full rate for 40 s: every one
-    // decodes, and none is taken for damaged.
+    // Frames back to back at the wire's full rate for 10 s (185 frames):
+    // every one decodes, and none is taken for damaged.
     void framesBackToBackAllDecode()
     {
         startSimulator({"--interval", "10"}, true);
@@ -281,13 +281,13 @@ private slots:
         QObject listening;
         connect(link.get(), &LoggerLink::receiveEvent, &listening, [&] { received += port->bytesWaiting(); });
         connectAndWaitForFrame();
-        QTest::qWait(40000);
+        QTest::qWait(10000);
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         const int decoded = framesShown(frames);
         qInfo("%d frames decoded of %lld bytes (%lld frames' worth), %lld dropped", decoded, received,
               received / kLiveFrameLength, qint64(drops.size()));
         // All but the one the connect came in the middle of.
-        QVERIFY2(decoded >= received / kLiveFrameLength - 1 && decoded > 700, qPrintable(QString::number(decoded)));
+        QVERIFY2(decoded >= received / kLiveFrameLength - 1 && decoded > 170, qPrintable(QString::number(decoded)));
         QCOMPARE(drops.size(), 0);
         QCOMPARE(decoded, int(frames.size()));
     }

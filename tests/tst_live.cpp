@@ -379,7 +379,7 @@ private slots:
         QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveLogAction")->isChecked());
     }
 
-    // The program against the simulated logger (five frames a second) until
+    // The program against the simulated logger (ten frames a second) until
     // it has decoded twenty or more, then killed: every frame it decoded is
     // a row (the last one at most cut), in order, and the file opens in the
     // data window.
@@ -389,7 +389,7 @@ private slots:
         if (program.isEmpty())
             QSKIP("VIRDELO names no program");
         SimProcess sim;
-        const QString device = sim.start({QStringLiteral("--interval"), QStringLiteral("200")});
+        const QString device = sim.start({QStringLiteral("--interval"), QStringLiteral("100")});
         QVERIFY(!device.isEmpty());
         QTemporaryDir home;
         QProcess run;

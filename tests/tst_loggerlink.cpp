@@ -206,11 +206,14 @@ private slots:
         QFETCH(int, chunk);
         int complete = 0;
         connectWithShortPauses(complete);
+        // 100 ms of silence between frames, on the line's clock.
+        qint64 now = 0;
+        link->lineClock = [&now] { return now; };
         const QByteArray good = FrameBuilder().build();
         for (const QByteArray &frame : {good, bad, good, good, good}) {
             for (qsizetype at = 0; at < frame.size(); at += chunk)
                 port->feed(frame.mid(at, chunk));
-            QTest::qWait(100);
+            now += 100;
         }
         QCOMPARE(complete, 4 + (bad.size() > good.size()));
     }
@@ -581,7 +584,7 @@ private slots:
         QFETCH(QByteArray, rest);
         LoggerLink::Timings t = quickTimings();
         t.resumeQuietMs = 80;
-        t.resumeRetryMs = 400;
+        t.resumeRetryMs = 150;
         link->setTimings(t);
         connectLink();
         port->feed(FrameBuilder().build());
@@ -612,7 +615,7 @@ private slots:
         QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
         port->feed(FrameBuilder().build());
         QCOMPARE(frames.size(), 1);
-        QTest::qWait(t.resumeRetryMs + 100);
+        QTest::qWait(t.resumeRetryMs + 50);
         QCOMPARE(port->written, QByteArray("x"));
     }
 
@@ -629,13 +632,13 @@ private slots:
         QTimer frames;
         connect(&frames, &QTimer::timeout, this, [this] { port->feed(FrameBuilder().build()); });
         frames.start(20);
-        QTest::qWait(1000);
+        QTest::qWait(2 * t.resumeQuietMs);
         request();
         frames.stop();
         port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n");
         port->feed("A");
         frames.start(20);
-        QTest::qWait(1000);
+        QTest::qWait(2 * t.resumeQuietMs);
         QCOMPARE(port->written, QByteArray("8Xx"));
     }
 
@@ -790,7 +793,7 @@ private slots:
         QVERIFY(!timer("clockTransferTimer")->isActive());
         // Once only: later events send nothing more.
         port->feed(FrameBuilder().build());
-        QTest::qWait(250);
+        QTest::qWait(10 * link->timings().clockTransferMs);
         QCOMPARE(port->written, message);
         formatSettings().dateSeparator = QLatin1Char('/');
         formatSettings().timeSeparator = QLatin1Char(':');
@@ -803,7 +806,7 @@ private slots:
         link->toggleConnection(); // disconnect before any byte came
         QVERIFY(link->clockSettingPending());
         connectLink();
-        QTest::qWait(250);
+        QTest::qWait(10 * link->timings().clockTransferMs);
         QVERIFY(port->written.isEmpty());
         port->feed(FrameBuilder().build());
         QTRY_COMPARE(port->written.size(), 13);

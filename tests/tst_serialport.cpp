@@ -171,7 +171,7 @@ private slots:
         QString device = qEnvironmentVariable("VIRDELO_TEST_PORT");
         if (device.isEmpty()) {
 #ifdef Q_OS_UNIX
-            device = sim.start({QStringLiteral("--interval"), QStringLiteral("250"), QStringLiteral("--chunk"),
+            device = sim.start({QStringLiteral("--interval"), QStringLiteral("500"), QStringLiteral("--chunk"),
                                 QStringLiteral("14")});
             QVERIFY(!device.isEmpty());
 #else
@@ -186,7 +186,10 @@ private slots:
         QList<QByteArray> bursts{QByteArray()};
         QElapsedTimer sinceLast;
         port.setReceiveHandler([&](int count) {
-            if (sinceLast.isValid() && sinceLast.elapsed() > 100 && !bursts.last().isEmpty())
+            // A frame's writes come 7 ms apart, frames 440 ms apart: a
+            // burst ends at a silence either side of 200 ms, however late
+            // a loaded machine runs this handler.
+            if (sinceLast.isValid() && sinceLast.elapsed() > 200 && !bursts.last().isEmpty())
                 bursts << QByteArray();
             bursts.last() += port.read(count);
             sinceLast.start();

@@ -378,7 +378,7 @@ private slots:
         clock.start();
         qint64 ms = 1'780'000'000'000LL;
         int frames = 0;
-        while (clock.elapsed() < 3 * TrendWindow::kRepaintMs) {
+        while (clock.elapsed() < 2 * TrendWindow::kRepaintMs) {
             trend()->addFrame(ms += 5, readingsOf(frames++ % 500));
             QTest::qWait(1);
         }

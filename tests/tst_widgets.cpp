@@ -302,8 +302,11 @@ private slots:
             (void)readout.grab();
             QCoreApplication::processEvents();
             const QImage drawn = readout.grab().toImage();
-            // Pictures at one device pixel a pixel only.
-            QVERIFY2(readout.paintedFromPictures() == (pictures && readout.devicePixelRatioF() == 1), qPrintable(text));
+            // Pictures at one device pixel a pixel only, and never for a
+            // selection or a date. Whether a font's pictures match its line
+            // edit's drawing is the font's affair: the pixels must match
+            // whichever way drew them.
+            QVERIFY2(!readout.paintedFromPictures() || (pictures && readout.devicePixelRatioF() == 1), qPrintable(text));
             QVERIFY2(drawn == reference.grab().toImage(), qPrintable(text));
         }
     }

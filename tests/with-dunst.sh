@@ -6,9 +6,11 @@
 # the notification service's name.
 #   with-dunst.sh PROGRAM [ARGS...]
 set -eu
-dunst >/dev/null 2>&1 &
+# The daemon in a home of its own: no user's dunstrc changes what it keeps.
+home=$(mktemp -d)
+HOME="$home" XDG_CONFIG_HOME="$home/config" dunst >/dev/null 2>&1 &
 daemon=$!
-trap 'kill $daemon 2>/dev/null || true' EXIT
+trap 'kill $daemon 2>/dev/null || true; rm -rf "$home"' EXIT
 i=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'; do

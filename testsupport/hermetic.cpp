@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: before main() runs, the program's home,
-// settings, data, cache and state folders are a fresh temporary folder,
+// settings, data, cache, state and runtime folders are a fresh temporary folder,
 // removed at the end. Nothing of the user's (a settings file, recordings)
 // reaches a test, and nothing of a test the user's. Nor does a notification
 // reach the user's desktop: the session bus is one that does not exist,
@@ -30,6 +30,13 @@ struct Isolation {
             QDir().mkpath(QFile::decodeName(folder));
             qputenv(name, folder);
         }
+        // The per-user runtime folder (sockets, locks) that a desktop session
+        // gives, private as it must be; without it Qt warns on standard error,
+        // where the program's trace is read.
+        const QByteArray runtime = path + "/runtime";
+        QDir().mkpath(QFile::decodeName(runtime));
+        QFile::setPermissions(QFile::decodeName(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
         const QByteArray documents = path + "/documents"; // Windows' Documents
         QDir().mkpath(QFile::decodeName(documents));
         qputenv("VIRDELO_DOCUMENTS", documents);
