@@ -28,7 +28,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption connect(QStringLiteral("connect"));
     const QCommandLineOption download(QStringLiteral("download"));
-    parser.addOptions({help, version, port, connect, download});
+    const QCommandLineOption headless(QStringLiteral("headless"));
+    parser.addOptions({help, version, port, connect, download, headless});
     for (const char *name : kQtValueOptions) {
         QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
         parser.addOption(o);
@@ -63,13 +64,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.port = parser.value(port);
     if (parser.isSet(port) && line.port.isEmpty())
         return fail(QStringLiteral("falta el valor de --port"));
-    line.connect = parser.isSet(connect);
+    line.headless = parser.isSet(headless);
+    if (line.headless && line.port.isEmpty())
+        return fail(QStringLiteral("--headless necesita --port"));
+    // Without windows the program is there to record: it connects.
+    line.connect = parser.isSet(connect) || line.headless;
     if (line.connect && line.port.isEmpty())
         return fail(QStringLiteral("--connect necesita --port"));
     line.download = parser.isSet(download);
     if (line.download && !line.connect)
         return fail(QStringLiteral("--download necesita --connect"));
     const QStringList files = parser.positionalArguments();
+    if (line.headless && !files.isEmpty())
+        return fail(QStringLiteral("sobra el argumento %1: sin ventanas no se abre ningún archivo").arg(files.at(0)));
     if (files.size() > 1)
         return fail(QStringLiteral("sobra el argumento %1: se abre un solo archivo").arg(files.at(1)));
     if (!files.isEmpty())
@@ -100,6 +107,9 @@ QString commandLineHelp(const QString &program)
                "  --connect          conecta con el logger en --port al arrancar, sin el diálogo de\n"
                "                     configuración del puerto\n"
                "  --download         tras conectar, descarga la memoria del logger (necesita --connect)\n"
+               "  --headless         sin ventanas ni pantalla: registra el logger de --port (lecturas\n"
+               "                     en vivo, alarmas y, con --download, una descarga) hasta recibir\n"
+               "                     SIGTERM o Ctrl+C; lo que ocurre va a la salida de errores\n"
                "  -h, --help         muestra esta ayuda y termina\n"
                "  -v, --version      muestra la versión y termina\n"
                "\n"

@@ -13,6 +13,7 @@ struct CommandLine {
     QString port;     // --port PATH, empty when not given
     bool connect = false; // --connect: open the port at start
     bool download = false; // --download: then download the logger's memory
+    bool headless = false; // --headless: record on --port without any window
     QString file;     // a saved download or export to open
     QString error;    // what was wrong, with Action::Error
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 #include "errorbox.h"
+#include "recorder.h"
 #include "trace.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -9,6 +10,7 @@
 #include "core/usersettings.h"
 #include "link/loggerlink.h"
 #include "link/systemport.h"
+#include "session/session.h"
 #include "widgets/accessibility.h"
 #include "widgets/fonts.h"
 #include "widgets/placement.h"
@@ -16,11 +18,39 @@
 #include "windows/windowset.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
 
 #include <cstdio>
+
+namespace {
+// One logger recorded without any window, and without a display: as a
+// service runs it.
+int recordHeadless(int &argc, char **argv, const CommandLine &line)
+{
+    logForTheJournal();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VIRDELO"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));
+    loadRegionalSeparators();
+    installQtSpanish();
+    auto *systemPort = new SystemPort; // the link owns it
+    LoggerLink link(systemPort);
+    traceLink(link, *systemPort);
+    PortSettings port = link.portSettings();
+    port.portName = line.port;
+    link.setPortSettings(port);
+    LoggerSession session(link);
+    Recorder recorder(link, session);
+    platform::onEndRequested(&recorder, [&recorder] { recorder.stop(); });
+    if (!recorder.start(line.download))
+        return 1;
+    const int status = app.exec();
+    return status != 0 ? status : recorder.exitStatus();
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -45,6 +75,8 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
+    if (line.headless)
+        return recordHeadless(argc, argv, line);
 
     traceToStandardError();
     WindowSet::prepareDisplay();

@@ -19,6 +19,8 @@ packages=(
   dunst dbus-daemon dbus-bin xvfb xauth
   # The main window read as a screen reader reads it.
   at-spi2-core python3-pyatspi
+  # systemd-analyze, which verifies the recorder's unit.
+  systemd
   # The suite also runs under a Spanish desktop's language.
   locales
 )

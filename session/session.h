@@ -78,6 +78,9 @@ public:
     // The live readings on disk while connected, one file per connection.
     bool logsLive() const { return m_recordLive; }
     void setLogsLive(bool on);
+    // A recorder records the live readings whatever the windows last chose,
+    // and leaves that choice as it was.
+    void recordLiveRegardless() { m_recordLive = true; }
     QString liveLogPath() const;
     // Every whole live frame of this run, for the live trend: kept whole for
     // a day, summarised before, whether a trend window is open or not.

@@ -56,6 +56,13 @@ private slots:
                                                   << false << none << "--download necesita --connect";
         QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << A::Error << none << false << none
                                    << "sobra el argumento b.txt: se abre un solo archivo";
+        QTest::newRow("headless connects") << QStringList{"--headless", "--port", "/dev/ttyUSB0"} << A::Run
+                                           << "/dev/ttyUSB0" << true << none << none;
+        QTest::newRow("headless without port") << QStringList{"--headless"} << A::Error << none << false << none
+                                               << "--headless necesita --port";
+        QTest::newRow("headless with a file") << QStringList{"--headless", "--port", "/dev/ttyUSB0", "a.txt"} << A::Error
+                                              << none << false << none
+                                              << "sobra el argumento a.txt: sin ventanas no se abre ningún archivo";
     }
     void parse()
     {
@@ -88,6 +95,12 @@ private slots:
                                  << QStringLiteral("virdelo: opción desconocida: --bogus\nPruebe «virdelo --help».\n");
         QTest::newRow("--port alone") << QStringList{"--port"} << 2 << QString()
                                       << QStringLiteral("virdelo: falta el valor de --port\n");
+        QTest::newRow("--headless alone") << QStringList{"--headless"} << 2 << QString()
+                                          << QStringLiteral("virdelo: --headless necesita --port\n");
+        // Past the command line, with no display: the recorder needs none.
+        QTest::newRow("--headless on no port")
+            << QStringList{"--headless", "--port", "/dev/virdelo-no-existe"} << 1 << QString()
+            << QStringLiteral("virdelo: no se pudo conectar con el registrador en /dev/virdelo-no-existe\n");
     }
     void programAnswersWithoutWindows()
     {
@@ -111,7 +124,7 @@ private slots:
         const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
         const QString stdErr = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
-        QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
         if (args.constFirst() == QLatin1String("--help"))
             QVERIFY(stdOut.contains(QLatin1String("dialout")));
     }

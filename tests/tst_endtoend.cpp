@@ -3,6 +3,7 @@
 // The real serial path: the simulated logger on a pseudo-terminal, QSerialPort,
 // the logger link and the windows offscreen.
 
+#include "downloadtrace.h"
 #include "simtest.h"
 #include "testsupport/quicktimings.h"
 #include "data/thermocouple.h"
@@ -15,20 +16,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-
-// `kept` is the download up to a step boundary: every step the trace shows,
-// or (killed between the trace and the write) all but the last.
-void checkHoldsTracedSteps(const QByteArray &kept, const QString &log, bool killed)
-{
-    QList<qint64> totals{0};
-    static const QRegularExpression step(QStringLiteral("virdelo: descarga: (\\d+) bytes"));
-    for (auto it = step.globalMatch(log); it.hasNext();)
-        totals << totals.last() + it.next().captured(1).toLongLong();
-    QVERIFY(totals.size() > 2);
-    const bool atLast = kept.size() == totals.last();
-    const bool atOneBefore = killed && kept.size() == totals.at(totals.size() - 2);
-    QVERIFY2(atLast || atOneBefore, qPrintable(QStringLiteral("%1 bytes kept, %2 traced").arg(kept.size()).arg(totals.last())));
-}
 
 // Each whole record of a kept partial is the simulated logger's reading for its time.
 void checkRecordsAreTheLoggers(const QByteArray &kept)

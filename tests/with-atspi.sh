@@ -14,14 +14,8 @@ trap 'kill $app $logger 2>/dev/null || true; rm -rf "$home"' EXIT
 mkdir -m 700 "$home/run"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
        XDG_RUNTIME_DIR="$home/run"
-"$sim" >"$home/sim.out" &
-logger=$!
-i=0
-until [ -s "$home/sim.out" ]; do
-  i=$((i + 1)); [ $i -lt 100 ] || { echo "with-atspi.sh: the simulator gave no port" >&2; exit 1; }
-  sleep 0.1
-done
-port=$(head -n 1 "$home/sim.out")
+. "$here/simulator.sh"
+start_simulator "$home" "$sim"
 # The accessibility bus up before the program asks for it, as on a desktop.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$virdelo" --port "$port" --connect >"$home/app.out" 2>&1 &

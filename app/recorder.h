@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The program without windows: one logger's session recording on its port
+// (the live log, the alarms and their log, a download when asked), as a
+// service runs it. What happens goes to standard error, one line an event.
+
+#include <QObject>
+
+class LoggerLink;
+class LoggerSession;
+
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    Recorder(LoggerLink &link, LoggerSession &session, QObject *parent = nullptr);
+
+    // Keeps what a crash left, connects, and asks for a download when
+    // `download`; false, told, when the port would not open.
+    bool start(bool download);
+    // Asked to end: a running download is kept, the port closed, and the
+    // event loop left once all that is on disk.
+    void stop();
+    // 0, or 1 when the line was lost or data could not be kept.
+    int exitStatus() const;
+
+private:
+    LoggerLink &m_link;
+    LoggerSession &m_session;
+    bool m_stopping = false;
+    bool m_lineLost = false;
+};
+
+// Standard error in the form the system's journal reads: under systemd each
+// line carries its priority ("<4>"), elsewhere the program's name.
+void logForTheJournal();
