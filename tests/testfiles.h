@@ -3,9 +3,14 @@
 #pragma once
 // Whole files written and read back by tests.
 
+#include "core/usersettings.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTest>
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -18,4 +23,12 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The user's settings file, as the user would have written it.
+inline void writeSettings(const QString &lines)
+{
+    const QString path = openUserSettings()->fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(writeFile(path, lines.toUtf8()));
 }

@@ -54,12 +54,6 @@ ChannelSettings withAlarm(std::optional<double> high, std::optional<double> low,
     return channels;
 }
 
-void writeSettings(const QString &lines)
-{
-    const QString path = openUserSettings()->fileName();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(writeFile(path, lines.toUtf8()));
-}
 } // namespace
 
 class TestAlarms : public QObject {

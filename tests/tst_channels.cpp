@@ -31,17 +31,6 @@
 
 #include <cmath>
 
-namespace {
-void writeSettings(const QString &lines)
-{
-    const QString path = openUserSettings()->fileName();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(lines.toUtf8());
-}
-} // namespace
-
 class TestChannels : public QObject {
     Q_OBJECT
     AppFixture app;
