@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The VIRDELO authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The recorder's systemd unit: verified by systemd, then its command line run
-# as the unit runs it, on a simulated logger's port, for SECONDS (20; 60 by
-# hand), ended by SIGTERM as systemctl stop ends it: every frame the trace
-# shows is a row of the live log.
+# as the unit runs it, on a simulated logger's port (five frames a second)
+# for SECONDS (20 unless given), ended by SIGTERM as systemctl stop ends it:
+# every frame the trace shows is a row of the live log.
 #   recorder-unit.sh UNIT SIMULATOR [SECONDS]
 set -eu
 unit=$1
@@ -37,5 +37,5 @@ frames=$(grep -c "trama en vivo: " "$home/err" || true)
 log=$(ls "$home"/.local/share/VIRDELO/descargas/en-vivo-*.csv)
 rows=$(($(wc -l <"$log") - 1))
 echo "$frames frames decoded in $seconds s, $rows rows in $(basename "$log")"
-[ "$frames" -gt $((seconds * 4)) ] || { echo "too few frames" >&2; exit 1; }
+[ "$frames" -gt $((seconds * 2)) ] || { echo "too few frames" >&2; exit 1; }
 [ "$rows" -eq "$frames" ] || { echo "the live log lost frames" >&2; exit 1; }

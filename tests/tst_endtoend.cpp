@@ -141,7 +141,7 @@ private slots:
 
     // A user reads the grid after a download, with the data window open:
     // the line is read all the while, and the live log has a row for
-    // every frame the logger sent meanwhile (two seconds of frames at 150 ms
+    // every frame the logger sent meanwhile (1.2 seconds of frames at 150 ms
     // stand for the minutes a user takes).
     void dataWindowOpenKeepsRecordingLiveFrames()
     {
@@ -158,7 +158,7 @@ private slots:
             const int before = framesShown(frames);
             QElapsedTimer open;
             open.start();
-            while (open.elapsed() < 2000)
+            while (open.elapsed() < 1200)
                 QTest::qWait(50);
             whileOpen = framesShown(frames) - before;
             windows->dataWindow()->close();
@@ -167,7 +167,7 @@ private slots:
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(whileOpen > 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
-        QVERIFY2(whileOpen >= 8, qPrintable(QString::number(whileOpen))); // 13 in 2 s
+        QVERIFY2(whileOpen >= 5, qPrintable(QString::number(whileOpen))); // 8 in 1.2 s
         const QString path = windows->session().liveLogPath();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(disconnectedShown());

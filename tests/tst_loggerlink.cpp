@@ -281,26 +281,32 @@ private slots:
     {
         QTest::addColumn<bool>("wholeMemory");
         QTest::addColumn<QString>("command");
-        QTest::newRow("stored samples") << false << "8";
-        QTest::newRow("whole memory") << true << "E";
+        QTest::addColumn<bool>("own"); // the logger's own timings, else a 25th of them
+        QTest::newRow("stored samples") << false << "8" << true;
+        QTest::newRow("whole memory") << true << "E" << false;
     }
     void requestSendsCommandThenStartAfterTheGap()
     {
         QFETCH(bool, wholeMemory);
         QFETCH(QString, command);
-        link->setTimings({}); // the logger's own
+        QFETCH(bool, own);
+        link->setTimings(own ? LoggerLink::Timings{} : quickTimings());
+        const LoggerLink::Timings t = link->timings();
         connectLink();
         port->log.clear();
         link->requestDownload(wholeMemory);
         QCOMPARE(port->log, QStringList({"discard", "write " + command}));
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(link->inRequestGap());
-        QCOMPARE(timer("requestGapTimer")->interval(), 1000);
-        QCOMPARE(timer("restartTimer")->interval(), 450);
-        QCOMPARE(timer("clockTransferTimer")->interval(), 100);
-        // The restart falls due inside the gap and waits for "X".
-        QTest::qWait(600);
-        QCOMPARE(port->log, QStringList({"discard", "write " + command}));
+        QCOMPARE(timer("requestGapTimer")->interval(), own ? 1000 : t.requestGapMs);
+        QCOMPARE(timer("restartTimer")->interval(), own ? 450 : t.restartMs);
+        QCOMPARE(timer("clockTransferTimer")->interval(), own ? 100 : t.clockTransferMs);
+        // The restart falls due inside the gap and waits for "X" (looked at
+        // where the gap is long enough for a loaded machine to look in time).
+        if (own) {
+            QTest::qWait(600);
+            QCOMPARE(port->log, QStringList({"discard", "write " + command}));
+        }
         QTRY_COMPARE(port->log, QStringList({"discard", "write " + command, "write X", "discard", "discard"}));
         QVERIFY(!timer("restartTimer")->isActive());
         QCOMPARE(link->dump(), QString());

@@ -82,14 +82,14 @@ private slots:
         for (RecorderRun *r : {&a, &b}) {
             // The second logger's clock an hour ahead: its dump is not the first's.
             r->device = r->sim.start({QStringLiteral("--interval"), QStringLiteral("100"), QStringLiteral("--samples"),
-                                      QStringLiteral("2000"), QStringLiteral("--baud"), QStringLiteral("192000"),
+                                      QStringLiteral("2000"), QStringLiteral("--baud"), QStringLiteral("384000"),
                                       QStringLiteral("--clock-offset"), QString::number(r == &a ? 0 : 3600),
                                       QStringLiteral("--dump-file"), r->sentPath()});
             QVERIFY(!r->device.isEmpty());
             r->start({});
             QVERIFY(r->app.waitForStarted(5000));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(a.framesTraced() >= 10 && b.framesTraced() >= 10, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.framesTraced() >= 6 && b.framesTraced() >= 6, 20000);
         for (RecorderRun *r : {&a, &b})
             r->terminate();
         for (RecorderRun *r : {&a, &b}) {

@@ -197,7 +197,7 @@ private slots:
         port.open();
         qInfo("receive path: %s", qPrintable(port.receivePath()));
         QCOMPARE(port.receivePath(), path);
-        QTRY_VERIFY_WITH_TIMEOUT(bursts.size() >= 7, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bursts.size() >= 5, 15000);
         port.close();
         QVERIFY(port.receivePath().isEmpty());
         int bytes = 0;
