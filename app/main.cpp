@@ -44,8 +44,8 @@ int recordHeadless(int &argc, char **argv, const CommandLine &line)
     link.setPortSettings(port);
     LoggerSession session(link);
     Recorder recorder(link, session);
-    platform::onEndRequested(&recorder, [&recorder] { recorder.stop(); });
-    if (!recorder.start(line.download))
+    platform::onEndRequested(&recorder, [&recorder] { recorder.finish(); });
+    if (!recorder.record(line.download))
         return 1;
     const int status = app.exec();
     return status != 0 ? status : recorder.exitStatus();

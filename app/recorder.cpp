@@ -58,7 +58,7 @@ Recorder::Recorder(LoggerLink &link, LoggerSession &session, QObject *parent)
     });
 }
 
-bool Recorder::start(bool download)
+bool Recorder::record(bool download)
 {
     m_session.recoverDownloads();
     m_link.toggleConnection();
@@ -73,7 +73,7 @@ bool Recorder::start(bool download)
     return true;
 }
 
-void Recorder::stop()
+void Recorder::finish()
 {
     if (std::exchange(m_stopping, true))
         return;

@@ -17,10 +17,10 @@ public:
 
     // Keeps what a crash left, connects, and asks for a download when
     // `download`; false, told, when the port would not open.
-    bool start(bool download);
+    bool record(bool download);
     // Asked to end: a running download is kept, the port closed, and the
     // event loop left once all that is on disk.
-    void stop();
+    void finish();
     // 0, or 1 when the line was lost or data could not be kept.
     int exitStatus() const;
 
