@@ -48,7 +48,7 @@ Recorder::Recorder(LoggerLink &link, LoggerSession &session, QObject *parent)
     });
     connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
         qCInfo(lcRecorder, "%s %s", connected ? "conectado a" : "desconectado de",
-                  qPrintable(m_link.portSettings().portName));
+                  qPrintable(m_session.loggerName()));
         if (connected || m_stopping)
             return;
         // The device went (a cable, an adapter): what came is kept; the
@@ -64,7 +64,7 @@ bool Recorder::record(bool download)
     m_link.toggleConnection();
     if (!m_link.isConnected()) {
         qCCritical(lcRecorder, "no se pudo conectar con el registrador en %s",
-                   qPrintable(QDir::toNativeSeparators(m_link.portSettings().portName)));
+                   qPrintable(QDir::toNativeSeparators(m_session.loggerName())));
         return false;
     }
     qCInfo(lcRecorder, "registrando en \"%s\"", qPrintable(QDir::toNativeSeparators(m_session.archiveFolder())));

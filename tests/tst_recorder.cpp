@@ -6,6 +6,7 @@
 #include "data/savedfile.h"
 #include "downloadtrace.h"
 #include "simprocess.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@
 #include <csignal>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // One logger and its recorder, each in a home of its own.
 struct RecorderRun {
     SimProcess sim;
@@ -32,7 +27,7 @@ struct RecorderRun {
     QString sentPath() const { return home.filePath(QStringLiteral("enviado.txt")); }
     QString errPath() const { return home.filePath(QStringLiteral("stderr.txt")); }
     QString folder() const { return home.filePath(QStringLiteral("VIRDELO/descargas")); }
-    QString log() const { return QString::fromUtf8(readAll(errPath())); }
+    QString log() const { return QString::fromUtf8(readFile(errPath())); }
     QStringList files(const QString &pattern) const { return QDir(folder()).entryList({pattern}, QDir::Files); }
 
     void start(const QStringList &extra)
@@ -118,10 +113,10 @@ private slots:
             const QStringList partials = r->files(QStringLiteral("descarga-parcial-*"));
             QCOMPARE(partials.size(), 1);
             const QString path = QDir(r->folder()).filePath(partials.first());
-            const QByteArray kept = readAll(path);
+            const QByteArray kept = readFile(path);
             QVERIFY(kept.size() >= kPartway);
-            QVERIFY(readAll(r->sentPath()).startsWith(kept));
-            QVERIFY(!readAll((r == &a ? b : a).sentPath()).startsWith(kept.left(30)));
+            QVERIFY(readFile(r->sentPath()).startsWith(kept));
+            QVERIFY(!readFile((r == &a ? b : a).sentPath()).startsWith(kept.left(30)));
             checkHoldsTracedSteps(kept, r->log(), false);
             QVERIFY2(r->log().contains(QStringLiteral("se guardaron en \"%1\"").arg(path)), qPrintable(r->log()));
         }
