@@ -8,7 +8,6 @@
 #include "core/formats.h"
 #include "core/platform.h"
 #include "core/usersettings.h"
-#include "link/loggerlink.h"
 #include "link/systemport.h"
 #include "session/session.h"
 #include "widgets/accessibility.h"
@@ -36,14 +35,13 @@ int recordHeadless(int &argc, char **argv, const CommandLine &line)
     QCoreApplication::setApplicationVersion(QStringLiteral(VIRDELO_VERSION));
     loadRegionalSeparators();
     installQtSpanish();
-    auto *systemPort = new SystemPort; // the link owns it
-    LoggerLink link(systemPort);
-    traceLink(link, *systemPort);
-    PortSettings port = link.portSettings();
+    auto *systemPort = new SystemPort; // the session's line owns it
+    LoggerSession session(systemPort);
+    traceLink(session.link(), *systemPort);
+    PortSettings port = session.portSettings();
     port.portName = line.port;
-    link.setPortSettings(port);
-    LoggerSession session(link);
-    Recorder recorder(link, session);
+    session.setPortSettings(port);
+    Recorder recorder(session);
     platform::onEndRequested(&recorder, [&recorder] { recorder.finish(); });
     if (!recorder.record(line.download))
         return 1;
@@ -90,16 +88,16 @@ int main(int argc, char *argv[])
     installErrorBox();
     installQtSpanish();
     installInstrumentAccessibility();
-    auto *systemPort = new SystemPort; // the link owns it
-    LoggerLink link(systemPort);
-    traceLink(link, *systemPort);
+    auto *systemPort = new SystemPort; // the session's line owns it
+    LoggerSession session(systemPort);
+    traceLink(session.link(), *systemPort);
     traceDialogs();
     // --port, else the port last connected to, else the platform's first.
-    PortSettings port = link.portSettings();
+    PortSettings port = session.portSettings();
     port.portName = line.port.isEmpty() ? rememberedValue(kLastPortKey, port.portName).toString() : line.port;
-    link.setPortSettings(port);
+    session.setPortSettings(port);
     qCInfo(lcVirdelo, "puerto: %s", qPrintable(port.portName));
-    WindowSet windows(link);
+    WindowSet windows(session);
     // As by the close box: a running download is kept.
     platform::onEndRequested(&windows, [&windows] { windows.closeOnSignal(); });
     MainWindow *main = windows.mainWindow();
@@ -121,5 +119,5 @@ int main(int argc, char *argv[])
     }
     const int status = app.exec();
     // A download that no folder could take, left when the program ended.
-    return windows.session().lostData() ? 1 : status;
+    return session.lostData() ? 1 : status;
 }

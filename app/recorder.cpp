@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recorder.h"
 
-#include "link/loggerlink.h"
 #include "session/alarmnotifier.h"
 #include "session/session.h"
 
@@ -20,18 +19,13 @@ namespace {
 Q_LOGGING_CATEGORY(lcRecorder, "virdelo.registrador", QtInfoMsg)
 } // namespace
 
-Recorder::Recorder(LoggerLink &link, LoggerSession &session, QObject *parent)
+Recorder::Recorder(LoggerSession &session, QObject *parent)
     : QObject(parent)
-    , m_link(link)
     , m_session(session)
 {
     m_session.recordLiveRegardless();
     connect(&m_session, &LoggerSession::problem, this,
             [](const QString &message) { qCCritical(lcRecorder, "%s", qPrintable(message)); });
-    connect(&m_link, &LoggerLink::failed, this, [this](const QString &message) {
-        if (!m_stopping)
-            qCCritical(lcRecorder, "%s", qPrintable(message));
-    });
     connect(&m_session, &LoggerSession::downloadEnded, this, [this](DownloadOutcome outcome) {
         const QString message = outcome.message();
         if (message.isEmpty())
@@ -46,7 +40,7 @@ Recorder::Recorder(LoggerLink &link, LoggerSession &session, QObject *parent)
         qCWarning(lcRecorder, "%s. %s", qPrintable(AlarmNotifier::summaryOf(change, m_session.channelSettings())),
                   qPrintable(AlarmNotifier::bodyOf(change, m_session.channelSettings())));
     });
-    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+    connect(&m_session, &LoggerSession::connectionChanged, this, [this](bool connected) {
         qCInfo(lcRecorder, "%s %s", connected ? "conectado a" : "desconectado de",
                   qPrintable(m_session.loggerName()));
         if (connected || m_stopping)
@@ -61,15 +55,15 @@ Recorder::Recorder(LoggerLink &link, LoggerSession &session, QObject *parent)
 bool Recorder::record(bool download)
 {
     m_session.recoverDownloads();
-    m_link.toggleConnection();
-    if (!m_link.isConnected()) {
+    m_session.toggleConnection();
+    if (!m_session.isConnected()) {
         qCCritical(lcRecorder, "no se pudo conectar con el registrador en %s",
                    qPrintable(QDir::toNativeSeparators(m_session.loggerName())));
         return false;
     }
     qCInfo(lcRecorder, "registrando en \"%s\"", qPrintable(QDir::toNativeSeparators(m_session.archiveFolder())));
     if (download)
-        m_link.requestDownload(false);
+        m_session.requestDownload(false);
     return true;
 }
 
@@ -78,7 +72,7 @@ void Recorder::finish()
     if (std::exchange(m_stopping, true))
         return;
     qCInfo(lcRecorder, "terminando");
-    m_link.closePort();
+    m_session.close();
     // After what closing the port told and kept (queued before this).
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -7,13 +7,12 @@
 
 #include <QObject>
 
-class LoggerLink;
 class LoggerSession;
 
 class Recorder : public QObject {
     Q_OBJECT
 public:
-    Recorder(LoggerLink &link, LoggerSession &session, QObject *parent = nullptr);
+    explicit Recorder(LoggerSession &session, QObject *parent = nullptr);
 
     // Keeps what a crash left, connects, and asks for a download when
     // `download`; false, told, when the port would not open.
@@ -25,7 +24,6 @@ public:
     int exitStatus() const;
 
 private:
-    LoggerLink &m_link;
     LoggerSession &m_session;
     bool m_stopping = false;
     bool m_lineLost = false;

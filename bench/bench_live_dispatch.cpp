@@ -73,8 +73,9 @@ void BM_LiveFrameDispatch(benchmark::State &state)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     auto *port = new FakeSerialPort;
-    LoggerLink link(port);
-    WindowSet windows(link);
+    LoggerSession session(port);
+    LoggerLink &link = session.link();
+    WindowSet windows(session);
     windows.setArchiveFolder(home.filePath(QStringLiteral("descargas")));
     windows.mainWindow()->setPortConfigured(true); // no port setup dialog when the window shows
     link.toggleConnection();

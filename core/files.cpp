@@ -143,6 +143,18 @@ int AppendFile::create(const QString &path)
     return 0;
 }
 
+int AppendFile::openAppending(const QString &path, bool create, bool *created)
+{
+    release();
+    bool made = false;
+    if (const int error = platform::openForAppend(path, create, &m_file, &made))
+        return error;
+    if (created)
+        *created = made;
+    m_lastSyncMs = monotonicMs();
+    return 0;
+}
+
 int AppendFile::appendBytes(const char *data, qint64 size)
 {
     if (const int error = platform::appendAll(m_file, data, size))

@@ -70,6 +70,9 @@ public:
     // Makes the first of `fileName`'s numbered names in `folder` that is
     // free, atomically as moveToFreeName; 0 or the errno, `*path` the name.
     int createFree(const QString &folder, const QString &fileName, QString *path);
+    // Opens `path` to add to it, made when `create` and missing (`*created`
+    // says so); 0 or the errno (ENOENT for a missing file not to be made).
+    int openAppending(const QString &path, bool create, bool *created = nullptr);
     // 0 or the errno of the write that failed.
     int appendBytes(const char *data, qint64 size);
     // To the disk now; 0 or the errno.

@@ -24,6 +24,10 @@ constexpr FileHandle kNoFile = -1;
 // Makes `path`, which must not exist, opens it for appending and locks it,
 // so that another process can tell it is in use.
 int createLocked(const QString &path, FileHandle *file);
+// Opens `path` for appending, unlocked: others may append whole writes too.
+// Makes it when `create` and it is missing (`*created` then true); else
+// ENOENT for a missing file.
+int openForAppend(const QString &path, bool create, FileHandle *file, bool *created);
 // All of `size` bytes, through interruptions and short writes.
 int appendAll(FileHandle file, const char *data, qint64 size);
 // The file's data to the disk.

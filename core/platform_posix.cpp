@@ -52,6 +52,20 @@ int createLocked(const QString &path, FileHandle *file)
     return 0;
 }
 
+int openForAppend(const QString &path, bool create, FileHandle *file, bool *created)
+{
+    *created = false;
+    int fd = -1;
+    if (create) {
+        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        *created = fd >= 0;
+    }
+    if (fd < 0 && (!create || errno == EEXIST))
+        fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    *file = fd < 0 ? kNoFile : fd;
+    return fd < 0 ? errno : 0;
+}
+
 int appendAll(FileHandle file, const char *data, qint64 size)
 {
     if (file < 0)

@@ -149,6 +149,21 @@ int createLocked(const QString &path, FileHandle *file)
     return 0;
 }
 
+int openForAppend(const QString &path, bool create, FileHandle *file, bool *created)
+{
+    *created = false;
+    // Appending only: each write goes to the end, whoever else appends.
+    HANDLE h = CreateFileW(Native(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *file = kNoFile;
+        return lastError();
+    }
+    *created = create && GetLastError() != ERROR_ALREADY_EXISTS;
+    *file = static_cast<FileHandle>(reinterpret_cast<intptr_t>(h));
+    return 0;
+}
+
 int appendAll(FileHandle file, const char *data, qint64 size)
 {
     if (file == kNoFile)

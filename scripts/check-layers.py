@@ -22,7 +22,7 @@ LAYERS = {
     "data": {"core"},
     "widgets": {"core"},
     "session": {"core", "link", "data"},
-    "windows": {"core", "link", "data", "session", "widgets"},
+    "windows": {"core", "data", "session", "widgets"},
     "app": {"core", "link", "data", "session", "widgets", "windows"},
     "testsupport": {"core", "link"},
     "sim": set(),

@@ -11,6 +11,7 @@
 #include "data/livelog.h"
 #include "data/recording.h"
 #include "data/savedfile.h"
+#include "link/systemport.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,9 +89,10 @@ QString DownloadOutcome::keptFileName() const
     return archiveFileName(download.finishedAt, !whole());
 }
 
-LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
+LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     : QObject(parent)
-    , m_link(link)
+    , m_link(port)
+    , m_silence(new QTimer(this))
     , m_fallbackFolders(defaultFallbackFolders())
     , m_journal(std::make_unique<DownloadJournal>())
     , m_live(std::make_unique<LiveLog>())
@@ -115,21 +117,106 @@ LoggerSession::LoggerSession(LoggerLink &link, QObject *parent)
     setArchiveFolder(defaultArchiveFolder());
 
     // On disk as it arrives: each step reaches the file before the next is handled.
-    connect(&link, &LoggerLink::downloadStarted, this, [this] {
+    connect(&m_link, &LoggerLink::downloadStarted, this, [this] {
         m_journal->begin(QDateTime::currentDateTime());
         m_journalFailureTold = false;
         m_tailPath.clear();
         m_endedWhole.reset();
+        m_downloadLines = 0;
     });
-    connect(&link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
-    connect(&link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
-    connect(&link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
-    connect(&link, &LoggerLink::downloadTail, this, &LoggerSession::keepTail);
-    connect(&link, &LoggerLink::connectionChanged, this, &LoggerSession::followConnection);
-    connect(&link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
+    connect(&m_link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
+    connect(&m_link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
+    connect(&m_link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
+    connect(&m_link, &LoggerLink::downloadTail, this, &LoggerSession::keepTail);
+    connect(&m_link, &LoggerLink::connectionChanged, this, &LoggerSession::followConnection);
+    connect(&m_link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
+    followLine();
 }
 
-LoggerSession::~LoggerSession() = default;
+LoggerSession::~LoggerSession()
+{
+    disconnect(&m_link, nullptr, this, nullptr);
+}
+
+// What the session's own handlers made of each event is done before its
+// followers hear of it.
+void LoggerSession::followLine()
+{
+    connect(&m_link, &LoggerLink::connectionChanged, this, &LoggerSession::connectionChanged);
+    connect(&m_link, &LoggerLink::modeChanged, this,
+            [this](LoggerLink::Mode mode) { emit downloadingChanged(mode == LoggerLink::Mode::Download); });
+    connect(&m_link, &LoggerLink::receiveEvent, this,
+            [this](LoggerLink::Mode mode) { emit receiveEvent(mode == LoggerLink::Mode::Download); });
+    connect(&m_link, &LoggerLink::receiveEventEnded, this, &LoggerSession::receiveEventEnded);
+    connect(&m_link, &LoggerLink::frameDecoded, this, &LoggerSession::liveFrame);
+    connect(&m_link, &LoggerLink::downloadStarted, this, &LoggerSession::downloadStarted);
+    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) {
+        const qint64 received = m_link.dump().size();
+        m_downloadLines += bytes.count('\n');
+        emit downloadCounted(received,
+                             estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed));
+    });
+    connect(&m_link, &LoggerLink::downloadProgress, this, &LoggerSession::downloadStep);
+    connect(&m_link, &LoggerLink::downloadFinished, this, &LoggerSession::downloadCompleted);
+    // A line failure comes from a call or a timer, never from inside a
+    // receive event: told at once.
+    connect(&m_link, &LoggerLink::failed, this, &LoggerSession::problem);
+
+    // The silence watch. Data, not bytes: a frame that decodes whole, or a
+    // download's bytes; a line that brings only frames that do not decode
+    // says nothing.
+    m_silence->setObjectName(QStringLiteral("silenceTimer"));
+    m_silence->setSingleShot(true);
+    m_silence->setInterval(kSilenceMs);
+    connect(m_silence, &QTimer::timeout, this, [this] {
+        if (m_link.isConnected())
+            emit lineSilent(m_lastHeardMs);
+    });
+    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+        m_lastHeardMs = clock();
+        emit lineHeard();
+        if (connected)
+            m_silence->start();
+        else
+            m_silence->stop();
+    });
+    connect(&m_link, &LoggerLink::receiveEvent, this, [this](LoggerLink::Mode mode) {
+        if (mode == LoggerLink::Mode::Download)
+            heard();
+    });
+    connect(&m_link, &LoggerLink::frameDecoded, this, [this](const LiveFrame &frame) {
+        if (!frame.complete())
+            return;
+        m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000);
+        heard();
+    });
+    connect(&m_link, &LoggerLink::downloadTail, this, &LoggerSession::heard);
+}
+
+void LoggerSession::heard()
+{
+    m_lastHeardMs = clock();
+    emit lineHeard();
+    if (m_link.isConnected())
+        m_silence->start();
+}
+
+QStringList LoggerSession::systemPorts()
+{
+    return systemPortNames();
+}
+
+void LoggerSession::requestDownload(bool wholeMemory)
+{
+    m_wholeMemoryAsked = wholeMemory;
+    m_link.requestDownload(wholeMemory);
+}
+
+void LoggerSession::abandonDownload()
+{
+    if (isDownloading())
+        m_link.leaveDownloadMode(Download::End::Abandoned);
+}
 
 QString LoggerSession::liveLogPath() const
 {
@@ -229,13 +316,16 @@ void LoggerSession::keepTail(const QByteArray &bytes)
         endedEarlyAfterAll();
     if (m_tailPath.isEmpty())
         return; // nowhere took the download: its end is told lost with it
-    QFile file(m_tailPath);
-    // Only onto the kept file: one moved meanwhile is not made again.
-    const bool written = file.open(QIODevice::Append | QIODevice::ExistingOnly) && file.write(bytes) == bytes.size()
-                         && file.flush();
-    if (written || std::exchange(m_tailFailureTold, true))
+    // Only onto the kept file: one moved meanwhile is not made again. On
+    // the disk before the next step, as the download itself was.
+    AppendFile file;
+    int error = file.openAppending(m_tailPath, false);
+    if (!error)
+        error = file.appendBytes(bytes.constData(), bytes.size());
+    if (!error)
+        error = file.sync();
+    if (!error || std::exchange(m_tailFailureTold, true))
         return;
-    const int error = file.error() == QFileDevice::ResourceError ? ENOSPC : !file.exists() ? ENOENT : EIO;
     tell(fileFailure(QStringLiteral("No se pudo añadir lo que siguió a la marca de fin a"), m_tailPath,
                      systemReason(error)));
 }
@@ -435,14 +525,18 @@ void LoggerSession::logAlarm(const AlarmChange &change)
     // A change is rare: the file is opened for each, so that a new day gets
     // its own, and another instance's rows interleave whole.
     const QString path = alarmLogPath(QDateTime::fromMSecsSinceEpoch(change.ms).date());
-    QFile file(path);
-    const bool fresh = !file.exists();
+    AppendFile file;
+    bool fresh = false;
+    int error = makeFolder(m_archiveFolder);
+    if (!error)
+        error = file.openAppending(path, true, &fresh);
     QByteArray bytes = alarmLogRow(change, m_channelSettings);
     if (fresh)
         bytes.prepend(alarmLogHeading() + "\r\n");
-    int error = makeFolder(m_archiveFolder);
-    if (!error && (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()))
-        error = -1;
+    if (!error)
+        error = file.appendBytes(bytes.constData(), bytes.size());
+    if (!error)
+        error = file.sync();
     if (!error) {
         m_alarmLogFailureTold = false;
         return;
@@ -450,7 +544,7 @@ void LoggerSession::logAlarm(const AlarmChange &change)
     // Told once until a row goes through again.
     if (!m_alarmLogFailureTold)
         tell(QStringLiteral("No se pudo anotar la alarma en \"%1\": %2").arg(QDir::toNativeSeparators(path),
-                                                                               error > 0 ? systemReason(error) : file.errorString()));
+                                                                               systemReason(error)));
     m_alarmLogFailureTold = true;
 }
 

@@ -9,9 +9,13 @@
 // outcomes; windows render them and ask the user only once the data are on
 // disk. Messages are told after the handler that raised them has returned,
 // so no box stops the line.
+//
+// It owns the line to its logger: windows and the recorder ask the session
+// (connect, download, clock, rate) and follow its events, never the link.
 
 #include "core/localclock.h"
 #include "data/alarms.h"
+#include "data/downloadlines.h"
 #include "data/channelsettings.h"
 #include "data/savedfiledata.h"
 #include "data/trendhistory.h"
@@ -23,6 +27,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -56,10 +61,43 @@ struct DownloadOutcome {
 class LoggerSession : public QObject {
     Q_OBJECT
 public:
-    explicit LoggerSession(LoggerLink &link, QObject *parent = nullptr);
+    // Over `port`, which becomes its line's.
+    explicit LoggerSession(SerialPort *port, QObject *parent = nullptr);
     ~LoggerSession() override;
 
-    LoggerLink &link() const { return m_link; }
+    // The line itself: for its trace and for tests. Everyone else asks the
+    // session.
+    LoggerLink &link() { return m_link; }
+    const LoggerLink &link() const { return m_link; }
+
+    // The line, as the connect switch shows it.
+    bool isConnected() const { return m_link.isConnected(); }
+    bool isDownloading() const { return m_link.mode() == LoggerLink::Mode::Download; }
+    const PortSettings &portSettings() const { return m_link.portSettings(); }
+    // Taken by the next connection.
+    void setPortSettings(const PortSettings &settings) { m_link.setPortSettings(settings); }
+    // The serial ports this system has.
+    static QStringList systemPorts();
+    // The connect switch: connects, or disconnects; a port that does not
+    // open is told as a problem.
+    void toggleConnection() { m_link.toggleConnection(); }
+    // As the program ends: a running download is cut short and kept.
+    void close() { m_link.closePort(); }
+    // A download of what the logger holds (its whole memory when asked).
+    void requestDownload(bool wholeMemory);
+    // "Abandonar la descarga": a running download is left, and kept.
+    void abandonDownload();
+    // The main window was activated: as the logger's own program does, that
+    // leaves a running download (or a request not yet sent).
+    void mainWindowActivated() { m_link.leaveDownloadMode(Download::End::Abandoned); }
+    // The logger's sampling rate (codes 4, 5, 6), when connected.
+    void sendRate(int rateCode) { m_link.sendRate(rateCode); }
+    // The logger's clock set to the PC's, when connected.
+    void requestClockSetting() { m_link.requestClockSetting(); }
+
+    // Connected, and nothing heard from the logger (no whole frame, no
+    // download byte) for this long: `lineSilent`.
+    static constexpr int kSilenceMs = 5000;
     // The logger as users tell it from another: the port it is on.
     QString loggerName() const;
 
@@ -135,6 +173,28 @@ public:
     bool lostData() const { return m_lostData; }
 
 signals:
+    // The line as the connect switch shows it.
+    void connectionChanged(bool connected);
+    // A download started, or ended any way.
+    void downloadingChanged(bool downloading);
+    // Bytes came; handled as a download's when `downloading`.
+    void receiveEvent(bool downloading);
+    void receiveEventEnded();
+    // Every frame the line brought whole, decoded as far as it goes;
+    // `liveReadings` follows for one that decoded whole.
+    void liveFrame(const LiveFrame &frame);
+    // The throw-away after the request is over: what comes is the dump.
+    void downloadStarted();
+    // One step of the dump that was not its end; `received` bytes so far,
+    // and how many records that is of how many are expected.
+    void downloadStep();
+    void downloadCounted(qint64 received, const DownloadEstimate &estimate);
+    // The end marker came: the logger sent all it meant to.
+    void downloadCompleted();
+    // Connected and nothing heard since `sinceMs` (see kSilenceMs); then
+    // heard again.
+    void lineSilent(qint64 sinceMs);
+    void lineHeard();
     // A download ended, whole or cut short; its bytes are on disk by now
     // wherever a folder could take them.
     void downloadEnded(const DownloadOutcome &outcome);
@@ -142,8 +202,9 @@ signals:
     // and added to the live history.
     void liveReadings(qint64 ms, const ChannelReadings &readings);
     // Something to tell the user, raised by a data step (a full disk, a
-    // journal that cannot keep up, a download recovered, a lost line).
-    // Always emitted from the event loop, never inside a receive event.
+    // journal that cannot keep up, a download recovered, a lost line), or
+    // by the line (a port that does not open, a command not written).
+    // Never emitted inside a receive event.
     void problem(const QString &message);
     void channelSettingsChanged();
     // A channel entered or left an alarm; on its log by now, and told on
@@ -169,8 +230,19 @@ private:
     void takeFrame(const LiveFrame &frame);
     void followConnection(bool connected);
     QString keepInFallback(const QByteArray &dump, const Download &download);
+    void followLine();
+    void heard();
 
-    LoggerLink &m_link;
+    // Declared first, so gone last: nothing it tells reaches a half-gone
+    // session (the destructor disconnects it first).
+    LoggerLink m_link;
+    QTimer *m_silence;
+    qint64 m_lastHeardMs = 0;
+    // For the download estimate: line ends so far, the memory positions the
+    // last whole frame said were used, and whether all the memory was asked.
+    qint64 m_downloadLines = 0;
+    int m_positionsUsed = -1;
+    bool m_wholeMemoryAsked = false;
     QString m_archiveFolder;
     QStringList m_fallbackFolders;
     std::unique_ptr<DownloadJournal> m_journal;

@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The link on a fake port and the eight windows around it for one test case,
+// A session on a fake port and the eight windows around it for one test case,
 // with the errors that would have gone to the error box recorded.
 
 #include "core/errors.h"
 #include "core/formats.h"
 #include "link/loggerlink.h"
+#include "session/session.h"
 #include "testsupport/fakeserialport.h"
 #include "testsupport/platformcases.h"
 #include "testsupport/quicktimings.h"
@@ -29,7 +30,8 @@
 
 struct AppFixture {
     FakeSerialPort *port = nullptr;
-    std::unique_ptr<LoggerLink> link;
+    std::unique_ptr<LoggerSession> session;
+    LoggerLink *link = nullptr; // the session's
     std::unique_ptr<WindowSet> windows;
     MainWindow *main = nullptr;
     ThermometerWindow *thermometers = nullptr;
@@ -53,25 +55,28 @@ struct AppFixture {
         setSettingsFolder(config->path());
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
-        port = new FakeSerialPort;
-        link = std::make_unique<LoggerLink>(port);
-        link->setTimings(quickTimings());
         archive = std::make_unique<QTemporaryDir>();
         startWindows();
         main->setPortConfigured(portConfigured);
     }
 
-    // A fresh start of the windows over the same link: the settings are read anew.
+    // The program started again (a new session on a new port, the same
+    // archive): the settings are read anew.
     void restartWindows()
     {
         scripted.reset();
         windows.reset();
+        session.reset();
         startWindows();
     }
 
     void startWindows()
     {
-        windows = std::make_unique<WindowSet>(*link);
+        port = new FakeSerialPort;
+        session = std::make_unique<LoggerSession>(port);
+        link = &session->link();
+        link->setTimings(quickTimings());
+        windows = std::make_unique<WindowSet>(*session);
         windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
         // Where a download goes when the archive cannot take it: never the user's home.
         windows->session().setFallbackFolders({archive->filePath(QStringLiteral("rescate"))});
@@ -100,7 +105,8 @@ struct AppFixture {
     {
         scripted.reset();
         windows.reset();
-        link.reset();
+        session.reset();
+        link = nullptr;
         archive.reset();
         setErrorSink(nullptr);
         port = nullptr;

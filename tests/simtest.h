@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real serial path for a test: the simulated logger on a
-// pseudo-terminal, QSerialPort, the logger link and the windows offscreen.
+// pseudo-terminal, QSerialPort, the logger session and the windows offscreen.
 
 #include "scripteddialogs.h"
 #include "testsupport/parts.h"
@@ -13,6 +13,7 @@
 #include "data/savedfile.h"
 #include "link/loggerlink.h"
 #include "link/systemport.h"
+#include "session/session.h"
 #include "sim/loggermodel.h"
 #include "simprocess.h"
 #include "testsupport/processlimits.h"
@@ -79,7 +80,8 @@ protected:
     QString device;
     QStringList errors;
     RecordingPort *port = nullptr;
-    std::unique_ptr<LoggerLink> link;
+    std::unique_ptr<LoggerSession> session;
+    LoggerLink *link = nullptr; // the session's
     std::unique_ptr<WindowSet> windows;
     MainWindow *main = nullptr;
     std::unique_ptr<QTemporaryDir> archive; // downloads kept during this case
@@ -146,8 +148,9 @@ protected:
         errors.clear();
         setErrorSink([this](const QString &m) { errors << m; });
         port = new RecordingPort;
-        link = std::make_unique<LoggerLink>(port);
-        windows = std::make_unique<WindowSet>(*link);
+        session = std::make_unique<LoggerSession>(port);
+        link = &session->link();
+        windows = std::make_unique<WindowSet>(*session);
         archive = std::make_unique<QTemporaryDir>();
         windows->setArchiveFolder(archive->filePath(QStringLiteral("descargas")));
         main = windows->mainWindow();
@@ -156,7 +159,8 @@ protected:
     void tearDownSim()
     {
         windows.reset();
-        link.reset();
+        session.reset();
+        link = nullptr;
         sim.stop();
         setErrorSink(nullptr);
     }

@@ -284,7 +284,7 @@ private slots:
         const QByteArray received = dumpOf({5, 1000, 7}).left(150);
         app.port->feed(received.left(100));
         app.port->feed(received.mid(100));
-        QSignalSpy interrupted(app.link.get(), &LoggerLink::downloadInterrupted);
+        QSignalSpy interrupted(app.link, &LoggerLink::downloadInterrupted);
         if (how == QLatin1String("line"))
             app.port->loseDevice();
         else if (how == QLatin1String("switch"))
@@ -585,7 +585,7 @@ private slots:
         const QString blocked = dir.filePath(QStringLiteral("ocupado"));
         QVERIFY(writeFile(blocked, "x"));
         app.windows->setArchiveFolder(blocked + QStringLiteral("/descargas"));
-        QSignalSpy decoded(app.link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy decoded(app.link, &LoggerLink::frameDecoded);
         int decodedWhileOpen = -1;
         setErrorSink([&](const QString &message) {
             app.errors << message;
@@ -611,9 +611,9 @@ private slots:
         request();
         app.port->feed(dumpOf({5, 1000, 7}).left(150));
         bool closedWhenTold = false;
-        connect(app.link.get(), &LoggerLink::downloadInterrupted, this,
+        connect(app.link, &LoggerLink::downloadInterrupted, this,
                 [&] { closedWhenTold = !app.port->isOpen() && !app.port->rts(); });
-        QSignalSpy decoded(app.link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy decoded(app.link, &LoggerLink::frameDecoded);
         app.main->close();
         QVERIFY(closedWhenTold);
         app.port->feed(FrameBuilder().build()); // the rest of the dump, still on the line
@@ -986,7 +986,8 @@ private slots:
         poll.start();
         app.windows->askAndOpenFile();
         app.windows->askAndOpenFile();
-        WindowSet nextRun(*app.link);
+        LoggerSession nextSession(new FakeSerialPort);
+        WindowSet nextRun(nextSession);
         nextRun.askAndOpenFile();
         poll.stop();
         QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));

@@ -66,7 +66,7 @@ private slots:
         main->show();
         QTRY_COMPARE(link->portSettings().portName, device);
 
-        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy timeShown(link, &LoggerLink::frameDecoded);
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QVERIFY(connectedShown());
@@ -146,7 +146,7 @@ private slots:
     void dataWindowOpenKeepsRecordingLiveFrames()
     {
         startSimulator({});
-        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy frames(link, &LoggerLink::frameDecoded);
         connectAndWaitForFrame();
         int whileOpen = -1;
         QTimer poll;
@@ -261,8 +261,8 @@ private slots:
         QVERIFY(archivedFile.open(QIODevice::ReadOnly));
         QCOMPARE(archivedFile.readAll(), link->dump().toLatin1());
         {
-            LoggerLink freshLink(new SystemPort);
-            WindowSet fresh(freshLink);
+            LoggerSession freshSession(new SystemPort);
+            WindowSet fresh(freshSession);
             const QString reexportPath = dir.filePath(QStringLiteral("de-nuevo.txt"));
             auto freshDialogs = std::make_shared<ScriptedDialogs>();
             freshDialogs->answerFile(reexportPath);

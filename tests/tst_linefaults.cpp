@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(QStringList, faults);
         startSimulator(faults);
-        QSignalSpy timeShown(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy timeShown(link, &LoggerLink::frameDecoded);
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(framesShown(timeShown) >= 3, 15000);
         QCOMPARE(part<QLineEdit>(main, "memoryUsedBox")->text(), QStringLiteral("120"));
@@ -59,14 +59,14 @@ private slots:
         QFETCH(QStringList, fault);
         const int period = 500;
         startSimulator(fault + QStringList{"--chunk", "14", "--interval", QString::number(period)}, true);
-        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
+        QSignalSpy frames(link, &LoggerLink::frameDecoded);
         // When each frame decoded whole, to the millisecond (the live log
         // keeps whole seconds only).
         QElapsedTimer clock;
         clock.start();
         QList<qint64> decodedAt;
         QObject listening;
-        connect(link.get(), &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &frame) {
+        connect(link, &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &frame) {
             if (frame.complete())
                 decodedAt << clock.elapsed();
         });
@@ -179,13 +179,13 @@ private slots:
         clock.start();
         qint64 lineBack = -1, firstFrame = -1;
         QObject listening;
-        connect(link.get(), &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &f) {
+        connect(link, &LoggerLink::frameDecoded, &listening, [&](const LiveFrame &f) {
             if (f.complete() && lineBack >= 0 && firstFrame < 0)
                 firstFrame = clock.elapsed();
         });
         // The logger's own end marker came after the dump it went on with:
         // "x" goes out at once.
-        connect(link.get(), &LoggerLink::resumeSent, &listening, [&] {
+        connect(link, &LoggerLink::resumeSent, &listening, [&] {
             if (lineBack < 0 && way != QLatin1String("switch") && way != QLatin1String("replug"))
                 lineBack = clock.elapsed();
         });
@@ -275,11 +275,11 @@ private slots:
     void framesBackToBackAllDecode()
     {
         startSimulator({"--interval", "10"}, true);
-        QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
-        QSignalSpy drops(link.get(), &LoggerLink::frameDropped);
+        QSignalSpy frames(link, &LoggerLink::frameDecoded);
+        QSignalSpy drops(link, &LoggerLink::frameDropped);
         qint64 received = 0;
         QObject listening;
-        connect(link.get(), &LoggerLink::receiveEvent, &listening, [&] { received += port->bytesWaiting(); });
+        connect(link, &LoggerLink::receiveEvent, &listening, [&] { received += port->bytesWaiting(); });
         connectAndWaitForFrame();
         QTest::qWait(10000);
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
@@ -308,7 +308,7 @@ private slots:
                         QStringLiteral("60000")});
         connectAndWaitForFrame();
         QString received;
-        connect(link.get(), &LoggerLink::downloadInterrupted, this,
+        connect(link, &LoggerLink::downloadInterrupted, this,
                 [&](const Download &partial) { received = partial.dump; });
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);

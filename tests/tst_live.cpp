@@ -347,7 +347,7 @@ private slots:
         app.setUp();
         app.toggleConnection();
         int whole = 0, broken = 0;
-        connect(app.link.get(), &LoggerLink::frameDecoded, this,
+        connect(app.link, &LoggerLink::frameDecoded, this,
                 [&](const LiveFrame &f) { ++(f.complete() ? whole : broken); });
         QByteArray partial = FrameBuilder().channel(1, 999).build();
         partial[20] = 'Z'; // stops the decoding before the channels
@@ -375,7 +375,8 @@ private slots:
         QTRY_VERIFY(whole > recorded);
         QCOMPARE(lines(path).size(), 1 + recorded + 1); // nothing more once off
         QCOMPARE(openUserSettings()->value(QStringLiteral("en_vivo/grabar")).toBool(), false);
-        WindowSet nextRun(*app.link);
+        LoggerSession nextSession(new FakeSerialPort);
+        WindowSet nextRun(nextSession);
         QVERIFY(!part<QAction>(nextRun.mainWindow(), "liveLogAction")->isChecked());
     }
 

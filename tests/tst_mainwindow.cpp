@@ -82,7 +82,7 @@ private slots:
     // the text away.
     void silenceFromTheLoggerIsShown()
     {
-        auto *silence = app.main->findChild<QTimer *>(QStringLiteral("silenceTimer"));
+        auto *silence = app.session->findChild<QTimer *>(QStringLiteral("silenceTimer"));
         QVERIFY(silence);
         QCOMPARE(silence->interval(), 5000);
         QVERIFY(!silence->isActive()); // not connected: nothing to wait for

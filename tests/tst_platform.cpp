@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The VIRDELO authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the operating system, on each system the same:
-// a file in use is told from an abandoned one, a rename never replaces, and
+// a file in use is told from an abandoned one, an appended file grows only
+// at its end, a rename never replaces, and
 // nothing but a regular file is opened to be read.
 
 #include "core/platform.h"
@@ -61,6 +62,33 @@ private slots:
         QCOMPARE(size, qint64(12));
         QCOMPARE(platform::claimAbandoned(dir.filePath(QStringLiteral("ninguno")), &size), platform::Claim::Gone);
         QCOMPARE(platform::claimAbandoned(dir.path(), &size), platform::Claim::NotRegular);
+    }
+
+    // A log two programs add to (the alarm log), and a kept file that must
+    // not come back once moved (an early download's tail): each write lands
+    // whole at the end, and a missing file is made only when asked.
+    void appendingAddsAtTheEndAndMakesOnlyWhenAsked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alarmas.csv"));
+        bool created = true;
+        platform::FileHandle one = platform::kNoFile;
+        QCOMPARE(platform::openForAppend(path, false, &one, &created), ENOENT);
+        QCOMPARE(one, platform::kNoFile);
+        QVERIFY(!created);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(platform::openForAppend(path, true, &one, &created), 0);
+        QVERIFY(created);
+        platform::FileHandle two = platform::kNoFile;
+        QCOMPARE(platform::openForAppend(path, true, &two, &created), 0);
+        QVERIFY(!created);
+        QCOMPARE(platform::appendAll(one, "uno\r\n", 5), 0);
+        QCOMPARE(platform::appendAll(two, "dos\r\n", 5), 0);
+        QCOMPARE(platform::appendAll(one, "tres\r\n", 6), 0);
+        QCOMPARE(platform::syncData(one), 0);
+        platform::closeFile(one);
+        platform::closeFile(two);
+        QCOMPARE(contentsOf(path), QByteArray("uno\r\ndos\r\ntres\r\n"));
     }
 
     void renameNeverReplaces()

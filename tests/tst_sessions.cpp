@@ -18,11 +18,11 @@
 #include <QtTest>
 
 namespace {
-// One logger: its port, its link and its session, recording into `folder`.
+// One logger: its port and its session, recording into `folder`.
 struct Logger {
-    FakeSerialPort *port = new FakeSerialPort; // the link's
-    LoggerLink link{port};
-    LoggerSession session{link};
+    FakeSerialPort *port = new FakeSerialPort; // the session's
+    LoggerSession session{port};
+    LoggerLink &link = session.link();
     QList<AlarmChange> alarms;
     QList<DownloadOutcome> downloads;
 
@@ -55,8 +55,8 @@ private slots:
         Logger hot(QStringLiteral("/dev/ttyUSB0"), dir.filePath(QStringLiteral("uno")));
         Logger cool(QStringLiteral("/dev/ttyUSB1"), dir.filePath(QStringLiteral("dos")));
         for (Logger *l : {&hot, &cool}) {
-            l->link.toggleConnection();
-            QVERIFY(l->link.isConnected());
+            l->session.toggleConnection();
+            QVERIFY(l->session.isConnected());
         }
         // Frames to each in turn: the first past its alarm limit, the other not.
         for (int i = 0; i < 3; ++i) {
@@ -66,7 +66,7 @@ private slots:
         const QByteArray hotDump = dumpOf({11, 12, 13});
         const QByteArray coolDump = dumpOf({21, 22, 23, 24, 25});
         for (Logger *l : {&hot, &cool})
-            l->link.requestDownload(false);
+            l->session.requestDownload(false);
         QTRY_VERIFY(!hot.link.inRequestGap() && !cool.link.inRequestGap());
         // Interleaved, byte runs of each.
         for (qsizetype at = 0; at < qMax(hotDump.size(), coolDump.size()); at += 50) {
@@ -93,6 +93,39 @@ private slots:
         QVERIFY(cool.alarms.isEmpty());
         QCOMPARE(hot.files(QStringLiteral("alarmas-*")).size(), 1);
         QVERIFY(cool.files(QStringLiteral("alarmas-*")).isEmpty());
+    }
+
+    // Without any window: the session tells since when its logger has been
+    // silent (on its own clock), and an activation of the main window, when
+    // told of one, leaves a running download, which is kept.
+    void sessionWatchesTheLineAndDecidesActivation()
+    {
+        QTemporaryDir dir;
+        Logger one(QStringLiteral("/dev/ttyUSB0"), dir.path());
+        qint64 now = 1'765'000'000'000;
+        one.session.clock = [&now] { return now; };
+        QSignalSpy silent(&one.session, &LoggerSession::lineSilent);
+        one.session.toggleConnection();
+        one.port->feed(FrameBuilder().records(3).build());
+        const qint64 heardAt = now;
+        now += 7000;
+        one.port->feed(FrameBuilder().build().left(20)); // bytes, no whole frame
+        auto *watch = one.session.findChild<QTimer *>(QStringLiteral("silenceTimer"));
+        QVERIFY(watch && watch->isActive());
+        watch->start(0);
+        QTRY_COMPARE(silent.size(), 1);
+        QCOMPARE(silent.first().first().toLongLong(), heardAt);
+
+        const QByteArray dump = dumpOf({31, 32, 33});
+        one.session.requestDownload(false);
+        QTRY_VERIFY(!one.link.inRequestGap());
+        one.port->feed(dump.left(60));
+        QVERIFY(one.session.isDownloading());
+        one.session.mainWindowActivated();
+        QVERIFY(!one.session.isDownloading());
+        QTRY_COMPARE(one.downloads.size(), 1);
+        QCOMPARE(one.downloads.first().download.end, Download::End::Abandoned);
+        QCOMPARE(readFile(one.downloads.first().keptAt), dump.left(60));
     }
 };
 

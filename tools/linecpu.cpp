@@ -177,11 +177,12 @@ int main(int argc, char *argv[])
         return status;
     }
 
-    LoggerLink link(new SystemPort);
+    LoggerSession session(new SystemPort);
+    LoggerLink &link = session.link();
     PortSettings settings = link.portSettings();
     settings.portName = device;
     link.setPortSettings(settings);
-    WindowSet windows(link);
+    WindowSet windows(session);
     windows.setArchiveFolder(home.filePath(QStringLiteral("descargas")));
     MainWindow *main = windows.mainWindow();
     main->setPortConfigured(true);

@@ -95,8 +95,9 @@ int main(int argc, char *argv[])
 
     applyApplicationFormats();
     auto *port = new FakeSerialPort;
-    LoggerLink link(port);
-    WindowSet windows(link);
+    LoggerSession session(port);
+    LoggerLink &link = session.link();
+    WindowSet windows(session);
     // The live log it makes goes nowhere the user keeps files.
     QTemporaryDir archive;
     windows.setArchiveFolder(archive.path());
@@ -121,7 +122,7 @@ int main(int argc, char *argv[])
     save(windows.mainWindow(), dir, QStringLiteral("main-keyboard-focus-button"));
     windows.mainWindow()->hide();
     // The logger goes quiet: the main window says since when.
-    if (auto *silence = windows.mainWindow()->findChild<QTimer *>(QStringLiteral("silenceTimer"))) {
+    if (auto *silence = session.findChild<QTimer *>(QStringLiteral("silenceTimer"))) {
         silence->start(0);
         QEventLoop quiet;
         QTimer::singleShot(50, &quiet, &QEventLoop::quit);

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/palette.h"
 #include "data/downloadlines.h"
+#include "session/session.h"
 #include "widgets/changed.h"
 #include "widgets/clockdisplay.h"
 #include "widgets/colourbutton.h"
@@ -75,10 +76,10 @@ constexpr bool boldReading(int channel)
 
 } // namespace
 
-MainWindow::MainWindow(LoggerLink &link, QWidget *parent)
+MainWindow::MainWindow(LoggerSession &session, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
-    , m_link(link)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("QUIRANTE  V 1.0 -- 16 CH  DE TEMPERATURA PARA TERMOCUPLAS"));
@@ -237,19 +238,16 @@ void MainWindow::connectControls()
     portAction = addWindowAction(this, QStringLiteral("Puerto..."), "portAction", QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(portAction, &QAction::triggered, this, [this] {
         runGuarded([this] {
-            if (!m_link.isConnected() && editPortSettings())
+            if (!m_session.isConnected() && editPortSettings())
                 m_portConfigured = true;
         });
     });
     connect(newDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onNewDownload(); }); });
     connect(abandonDownloadAction, &QAction::triggered, this, [this] { runGuarded([this] { onAbandonDownload(); }); });
-    connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::updateDownloadActions);
-    connect(&m_link, &LoggerLink::modeChanged, this, &MainWindow::updateDownloadActions);
-    connect(&m_link, &LoggerLink::downloadStarted, this, [this] {
-        m_downloadLines = 0;
-        downloadProgress->setToolTip(QString());
-    });
-    connect(&m_link, &LoggerLink::downloadReceived, this, &MainWindow::countDownloadBytes);
+    connect(&m_session, &LoggerSession::connectionChanged, this, &MainWindow::updateDownloadActions);
+    connect(&m_session, &LoggerSession::downloadingChanged, this, &MainWindow::updateDownloadActions);
+    connect(&m_session, &LoggerSession::downloadStarted, this, [this] { downloadProgress->setToolTip(QString()); });
+    connect(&m_session, &LoggerSession::downloadCounted, this, &MainWindow::showDownloadCount);
     updateDownloadActions();
 
     // Beside the specified controls, in the one free place of the left half:
@@ -268,42 +266,15 @@ void MainWindow::connectControls()
     alarmLabel->setAlignment(Qt::AlignCenter);
     alarmLabel->setToolTip(QStringLiteral("Alarmas (Ctrl+L)"));
     alarmLabel->hide();
-    m_silence = new QTimer(this);
-    m_silence->setObjectName(QStringLiteral("silenceTimer"));
-    m_silence->setSingleShot(true);
-    m_silence->setInterval(kSilenceMs);
-    connect(m_silence, &QTimer::timeout, this, &MainWindow::showSilence);
-    connect(&m_link, &LoggerLink::connectionChanged, this, [this](bool connected) {
+    connect(&m_session, &LoggerSession::connectionChanged, this, [this](bool connected) {
         if (!connected) {
             // The logger's clock is no longer known.
             loggerDateBox->clear();
             loggerTimeBox->clear();
         }
-        silenceLabel->hide();
-        m_lastByteMs = QDateTime::currentMSecsSinceEpoch();
-        if (connected)
-            m_silence->start();
-        else
-            m_silence->stop();
     });
-    // Data, not bytes: a frame that decodes whole, or a download's bytes. A
-    // line that brings only frames that do not decode says nothing.
-    auto heard = [this] {
-        // In UTC: the local time costs a look at the time zone.
-        m_lastByteMs = QDateTime::currentMSecsSinceEpoch();
-        silenceLabel->hide();
-        if (m_link.isConnected())
-            m_silence->start();
-    };
-    connect(&m_link, &LoggerLink::receiveEvent, this, [heard](LoggerLink::Mode mode) {
-        if (mode == LoggerLink::Mode::Download)
-            heard();
-    });
-    connect(&m_link, &LoggerLink::frameDecoded, this, [heard](const LiveFrame &frame) {
-        if (frame.complete())
-            heard();
-    });
-    connect(&m_link, &LoggerLink::downloadTail, this, heard);
+    connect(&m_session, &LoggerSession::lineSilent, this, &MainWindow::showSilence);
+    connect(&m_session, &LoggerSession::lineHeard, silenceLabel, &QWidget::hide);
 
     auto guarded = [](auto handler) { return [handler] { runGuarded(handler); }; };
     connect(connectSwitch, &RockerSwitch::clicked, this, guarded([this] { onConnectSwitchClicked(); }));
@@ -316,12 +287,12 @@ void MainWindow::connectControls()
     connect(helpButton, &ColourButton::clicked, this, &MainWindow::helpRequested);
     connect(aboutButton, &ColourButton::clicked, this, &MainWindow::aboutRequested);
 
-    connect(&m_link, &LoggerLink::connectionChanged, this, &MainWindow::showConnection);
-    connect(&m_link, &LoggerLink::receiveEvent, this, &MainWindow::onReceiveEvent);
-    connect(&m_link, &LoggerLink::receiveEventEnded, receiveLamp, &Lamp::paintIfChanged);
-    connect(&m_link, &LoggerLink::frameDecoded, this, &MainWindow::showFrame);
-    connect(&m_link, &LoggerLink::downloadProgress, downloadProgress, &PieGauge::step);
-    connect(&m_link, &LoggerLink::downloadFinished, this, &MainWindow::onDownloadFinished);
+    connect(&m_session, &LoggerSession::connectionChanged, this, &MainWindow::showConnection);
+    connect(&m_session, &LoggerSession::receiveEvent, this, &MainWindow::onReceiveEvent);
+    connect(&m_session, &LoggerSession::receiveEventEnded, receiveLamp, &Lamp::paintIfChanged);
+    connect(&m_session, &LoggerSession::liveFrame, this, &MainWindow::showFrame);
+    connect(&m_session, &LoggerSession::downloadStep, downloadProgress, &PieGauge::step);
+    connect(&m_session, &LoggerSession::downloadCompleted, this, &MainWindow::onDownloadFinished);
     // The first Tab reaches what a session starts with; the focus the window
     // opens with stays where it was.
     setTabOrder(loggerDateBox, connectSwitch);
@@ -355,7 +326,7 @@ void MainWindow::activated()
 void MainWindow::onActivated()
 {
     applyApplicationFormats();
-    m_link.leaveDownloadMode();
+    m_session.mainWindowActivated();
     downloadProgress->hide();
     if (!m_portConfigured)
         editPortSettings();
@@ -363,10 +334,10 @@ void MainWindow::onActivated()
 
 bool MainWindow::editPortSettings()
 {
-    PortSettings settings = m_link.portSettings();
-    if (!PortSetupDialog::edit(settings, this))
+    PortSettings settings = m_session.portSettings();
+    if (!PortSetupDialog::edit(settings, LoggerSession::systemPorts(), this))
         return false;
-    m_link.setPortSettings(settings);
+    m_session.setPortSettings(settings);
     return true;
 }
 
@@ -414,7 +385,7 @@ bool MainWindow::onDropped(const QMimeData *data)
 
 void MainWindow::onClosing()
 {
-    m_link.closePort();
+    m_session.close();
     showConnection(false);
 }
 
@@ -425,9 +396,9 @@ void MainWindow::onConnectSwitchClicked()
     // The press flipped the switch; it shows the link's state whatever happens.
     struct Resync {
         MainWindow *w;
-        ~Resync() { w->showConnection(w->m_link.isConnected()); }
+        ~Resync() { w->showConnection(w->m_session.isConnected()); }
     } resync{this};
-    m_link.toggleConnection();
+    m_session.toggleConnection();
 }
 
 void MainWindow::onConnectSwitchReleased()
@@ -455,15 +426,14 @@ void MainWindow::onDownloadClicked()
 
 void MainWindow::startDownload()
 {
-    if (m_link.isConnected())
+    if (m_session.isConnected())
         setCursor(Qt::WaitCursor);
-    m_wholeMemoryAsked = wholeMemoryCheck->isChecked();
-    m_link.requestDownload(m_wholeMemoryAsked);
+    m_session.requestDownload(wholeMemoryCheck->isChecked());
 }
 
 void MainWindow::onNewDownload()
 {
-    if (!m_link.isConnected() || m_link.mode() == LoggerLink::Mode::Download)
+    if (!m_session.isConnected() || m_session.isDownloading())
         return;
     downloadProgress->show();
     startDownload();
@@ -471,9 +441,9 @@ void MainWindow::onNewDownload()
 
 void MainWindow::onAbandonDownload()
 {
-    if (m_link.mode() != LoggerLink::Mode::Download)
+    if (!m_session.isDownloading())
         return;
-    m_link.leaveDownloadMode(Download::End::Abandoned);
+    m_session.abandonDownload();
     downloadProgress->hide();
     setCursor(Qt::ArrowCursor);
 }
@@ -484,11 +454,9 @@ void MainWindow::showAlarmStates(const QByteArray &states)
     alarmLabel->setText(QStringLiteral("ALARMA: ") + QString::fromLatin1(states).replace(QLatin1Char(';'), QLatin1Char(' ')));
 }
 
-void MainWindow::showSilence()
+void MainWindow::showSilence(qint64 sinceMs)
 {
-    if (!m_link.isConnected())
-        return;
-    const QTime t = QDateTime::fromMSecsSinceEpoch(m_lastByteMs).time();
+    const QTime t = QDateTime::fromMSecsSinceEpoch(sinceMs).time();
     silenceLabel->setText(QStringLiteral("Sin datos del registrador desde %1")
                               .arg(joinTimeText(twoDigitText(t.hour()), twoDigitText(t.minute()), twoDigitText(t.second()))));
     silenceLabel->show();
@@ -497,17 +465,14 @@ void MainWindow::showSilence()
 
 void MainWindow::updateDownloadActions()
 {
-    const bool downloading = m_link.mode() == LoggerLink::Mode::Download;
-    newDownloadAction->setEnabled(m_link.isConnected() && !downloading);
-    portAction->setEnabled(!m_link.isConnected());
+    const bool downloading = m_session.isDownloading();
+    newDownloadAction->setEnabled(m_session.isConnected() && !downloading);
+    portAction->setEnabled(!m_session.isConnected());
     abandonDownloadAction->setEnabled(downloading);
 }
 
-void MainWindow::countDownloadBytes(const QByteArray &bytes)
+void MainWindow::showDownloadCount(qint64 received, const DownloadEstimate &e)
 {
-    const qint64 received = m_link.dump().size();
-    m_downloadLines += bytes.count('\n');
-    const DownloadEstimate e = estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed);
     QString tip = QStringLiteral("Descarga en curso: %1 bytes, %2 registros").arg(received).arg(e.records);
     if (e.expectedRecords >= 0)
         tip += QStringLiteral(" de unos %1; faltan unos %2 s").arg(e.expectedRecords).arg(e.secondsLeft);
@@ -522,10 +487,10 @@ void MainWindow::onDownloadFinished()
     m_dataDownloaded = true;
 }
 
-void MainWindow::onReceiveEvent(LoggerLink::Mode mode)
+void MainWindow::onReceiveEvent(bool downloading)
 {
     receiveLamp->setLitHeld(true);
-    downloadProgress->setVisible(mode == LoggerLink::Mode::Download);
+    downloadProgress->setVisible(downloading);
 }
 
 void MainWindow::showFrame(const LiveFrame &frame)
@@ -542,7 +507,6 @@ void MainWindow::showFrame(const LiveFrame &frame)
         return;
 
     setTextIfChanged(memoryUsedBox, formatGeneral(frame.memoryPositionsUsed()));
-    m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000);
     batteryMeter->setValue(qMin(frame.batteryLevel(), 100.0));
     batteryMeter->setCaption(batteryCaption(batteryMeter->value(), batteryMeter->caption()));
     const int item = rateItemOfCode(frame.rateCode);

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the logger's live readings on the left, commands on the
-// right. It renders what the link reports and forwards clicks to it; the
+// right. It renders what the session reports and forwards clicks to it; the
 // other windows are opened by whoever listens to its requests.
 
-#include "link/loggerlink.h"
+#include "core/channels.h"
 
 #include <QTime>
 #include <QWidget>
@@ -13,6 +13,8 @@
 #include <array>
 
 class ClockDisplay;
+class LoggerSession;
+struct LiveFrame;
 class QAction;
 class QMimeData;
 class ColourButton;
@@ -23,7 +25,7 @@ class PieGauge;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
+struct DownloadEstimate;
 class RadioGroup;
 class RockerSwitch;
 class ValueIndicator;
@@ -31,7 +33,7 @@ class ValueIndicator;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(LoggerLink &link, QWidget *parent = nullptr);
+    explicit MainWindow(LoggerSession &session, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The port counts as configured: activation opens no setup dialog.
@@ -49,8 +51,6 @@ public:
 
     // Readout captioned "CANAL k", k from 1.
     ValueIndicator *channelReadout(int channel) const { return channelReadouts[size_t(channel - 1)]; }
-
-    static constexpr int kSilenceMs = 5000;
 
 signals:
     void thermometersRequested();
@@ -89,9 +89,9 @@ public slots:
     void onAbandonDownload();
     // Something was dropped on the window: a local file opens. True when taken.
     bool onDropped(const QMimeData *data);
-    // What the link reports.
+    // What the session reports.
     void showConnection(bool connected);
-    void onReceiveEvent(LoggerLink::Mode mode);
+    void onReceiveEvent(bool downloading);
     void showFrame(const LiveFrame &frame);
     void onDownloadFinished();
 
@@ -148,21 +148,14 @@ private:
     void activated();
     void startDownload();
     void updateDownloadActions();
-    // The port dialog over the link's settings; true when they were changed.
+    // The port dialog over the session's settings; true when they were changed.
     bool editPortSettings();
-    void countDownloadBytes(const QByteArray &bytes);
-    void showSilence();
+    void showDownloadCount(qint64 received, const DownloadEstimate &estimate);
+    void showSilence(qint64 sinceMs);
 
-    LoggerLink &m_link;
+    LoggerSession &m_session;
     bool m_portConfigured = false;
     bool m_dataDownloaded = false;
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
-    // For the pie's tooltip: lines of the running download so far, and what
-    // the last whole frame said the memory holds.
-    qint64 m_downloadLines = 0;
-    int m_positionsUsed = -1;
-    QTimer *m_silence = nullptr;
-    qint64 m_lastByteMs = 0; // when the logger was last heard, or the port opened
-    bool m_wholeMemoryAsked = false;
 };

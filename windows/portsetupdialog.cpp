@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/portsetupdialog.h"
 
-#include "link/systemport.h"
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@ QComboBox *choices(QWidget *parent, const char *name, const QList<QPair<QString,
 }
 } // namespace
 
-PortSetupDialog::PortSetupDialog(const PortSettings &s, QWidget *parent)
+PortSetupDialog::PortSetupDialog(const PortSettings &s, const QStringList &systemPorts, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ComSetupDialog"));
@@ -31,7 +31,7 @@ PortSetupDialog::PortSetupDialog(const PortSettings &s, QWidget *parent)
     port = new QComboBox(this);
     port->setObjectName(QStringLiteral("port"));
     port->setEditable(true); // any device path: a USB adapter, a pseudo-terminal
-    QStringList names = systemPortNames();
+    QStringList names = systemPorts;
     if (!names.contains(s.portName))
         names.prepend(s.portName);
     port->addItems(names);
@@ -91,9 +91,9 @@ PortSettings PortSetupDialog::settings() const
     return s;
 }
 
-bool PortSetupDialog::edit(PortSettings &settings, QWidget *parent)
+bool PortSetupDialog::edit(PortSettings &settings, const QStringList &systemPorts, QWidget *parent)
 {
-    PortSetupDialog dialog(settings, parent);
+    PortSetupDialog dialog(settings, systemPorts, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     settings = dialog.settings();

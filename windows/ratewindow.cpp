@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/palette.h"
-#include "link/loggerlink.h"
+#include "session/session.h"
 #include "widgets/fonts.h"
 #include "widgets/placement.h"
 #include "widgets/radiogroup.h"
@@ -16,9 +16,9 @@
 #include <QRadioButton>
 #include <QStyle>
 
-RateWindow::RateWindow(LoggerLink &link, QWidget *parent)
+RateWindow::RateWindow(LoggerSession &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_link(link)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("rateWindow"));
     setWindowTitle(QStringLiteral("Cambio de tasa de muestreo"));
@@ -60,5 +60,5 @@ void RateWindow::onRateChosen()
 {
     const int code = rateCodeOfItem(rateGroup->itemIndex());
     if (code >= 0)
-        m_link.sendRate(code);
+        m_session.sendRate(code);
 }

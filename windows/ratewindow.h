@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class LoggerLink;
+class LoggerSession;
 class QLabel;
 class QPushButton;
 class RadioGroup;
@@ -13,7 +13,7 @@ class RadioGroup;
 class RateWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RateWindow(LoggerLink &link, QWidget *parent = nullptr);
+    explicit RateWindow(LoggerSession &session, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -25,5 +25,5 @@ private:
 
     void onRateChosen();
 
-    LoggerLink &m_link;
+    LoggerSession &m_session;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/thermometerwindow.h"
 
+#include "session/session.h"
 #include "core/palette.h"
 #include "widgets/barthermometer.h"
 #include "widgets/fonts.h"

@@ -5,7 +5,6 @@
 // thermometers. Where it stands is decided by whoever shows it.
 
 #include "data/channelsettings.h"
-#include "link/liveframe.h"
 
 #include <QWidget>
 
@@ -14,6 +13,7 @@
 class BarThermometer;
 class GradientBackground;
 class QLabel;
+struct LiveFrame;
 
 class ThermometerWindow : public QWidget {
     Q_OBJECT

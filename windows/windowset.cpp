@@ -8,7 +8,6 @@
 #include "data/export.h"
 #include "data/statistics.h"
 #include "data/testreport.h"
-#include "link/loggerlink.h"
 #include "windows/aboutwindow.h"
 #include "widgets/placement.h"
 #include "windows/alarmswindow.h"
@@ -51,17 +50,16 @@ void WindowSet::prepareDisplay()
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
-WindowSet::WindowSet(LoggerLink &link, QObject *parent)
+WindowSet::WindowSet(LoggerSession &session, QObject *parent)
     : QObject(parent)
-    , m_link(link)
-    , m_session(link)
+    , m_session(session)
 {
-    m_main = std::make_unique<MainWindow>(link);
+    m_main = std::make_unique<MainWindow>(m_session);
     m_about = std::make_unique<AboutWindow>();
     m_help = std::make_unique<HelpWindow>();
     m_data = std::make_unique<DataWindow>(m_session.current());
     m_chart = std::make_unique<ChartWindow>();
-    m_rate = std::make_unique<RateWindow>(link);
+    m_rate = std::make_unique<RateWindow>(m_session);
     m_clock = std::make_unique<ClockWindow>();
     m_thermometers = std::make_unique<ThermometerWindow>();
     m_channelsWindow = std::make_unique<ChannelsWindow>(m_main.get());
@@ -127,14 +125,13 @@ void WindowSet::wire()
     connect(thermometers, &ThermometerWindow::closed, main, &MainWindow::onThermometersClosed);
     connect(m_clock.get(), &ClockWindow::activated, main, &MainWindow::otherWindowActivated);
     connect(m_clock.get(), &ClockWindow::clockSettingRequested, main, [this, main] {
-        m_link.requestClockSetting();
+        m_session.requestClockSetting();
         main->setPortConfigured(true);
     });
 
-    connect(&m_link, &LoggerLink::frameDecoded, thermometers, &ThermometerWindow::showFrame);
-    connect(&m_link, &LoggerLink::failed, this, [](const QString &message) { reportError(message); });
-    // Told once the handler that raised it has returned: the line goes on
-    // being read while the box is open.
+    connect(&m_session, &LoggerSession::liveFrame, thermometers, &ThermometerWindow::showFrame);
+    // Never told inside a receive event: the line goes on being read while
+    // the box is open.
     connect(&m_session, &LoggerSession::problem, this, [](const QString &message) { reportError(message); });
     connect(&m_session, &LoggerSession::downloadEnded, this, &WindowSet::showDownload);
     m_trend->showHistory(&m_session.liveHistory());

@@ -28,7 +28,6 @@ class ClockWindow;
 class DataWindow;
 struct Download;
 class HelpWindow;
-class LoggerLink;
 struct LiveFrame;
 class MainWindow;
 class RateWindow;
@@ -38,7 +37,8 @@ class TrendWindow;
 class WindowSet : public QObject {
     Q_OBJECT
 public:
-    explicit WindowSet(LoggerLink &link, QObject *parent = nullptr);
+    // Over a session built before them, which outlives them.
+    explicit WindowSet(LoggerSession &session, QObject *parent = nullptr);
     ~WindowSet() override;
 
     // Called before the application object exists. The windows repaint small
@@ -114,8 +114,7 @@ private:
     // or seen it in the data window. It is on disk already where it could be.
     void askWhatToKeep(DownloadOutcome outcome);
 
-    LoggerLink &m_link;
-    LoggerSession m_session;
+    LoggerSession &m_session;
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     bool m_unattended = false; // ending on a signal: nobody to answer a box
     qint64 m_alarmsForwardMs = std::numeric_limits<qint64>::min() / 2; // when the alarms window last came forward
