@@ -27,12 +27,14 @@ void CurrentRecording::setSavedFile(const SavedFile &file)
     }
 }
 
-Recording CurrentRecording::open()
+const Recording &CurrentRecording::open()
 {
     if (m_saved) {
         // Nothing of the rate is in a saved form: the next dump starts without one.
         m_memory.rateText.clear();
-        return *m_saved;
+        m_shown = *m_saved;
+    } else {
+        m_shown = decodeDump(m_dump, m_form, m_memory);
     }
-    return decodeDump(m_dump, m_form, m_memory);
+    return m_shown;
 }

@@ -22,12 +22,17 @@ public:
     // The dump shown; empty for a saved form.
     const QString &dump() const { return m_dump; }
 
-    // The recording for one opening of the data window.
-    Recording open();
+    // The recording for one opening of the data window, from now on the
+    // one shown.
+    const Recording &open();
+    // What the data window shows since it last opened: what its statistics,
+    // report, chart and exports take.
+    const Recording &shown() const { return m_shown; }
 
 private:
     QString m_dump;
     Recording::Form m_form = Recording::Form::Whole;
     std::optional<Recording> m_saved; // an opened export or CSV file
     DumpMemory m_memory;
+    Recording m_shown;
 };

@@ -154,11 +154,11 @@ DataWindow::DataWindow(CurrentRecording &current, QWidget *parent)
         excelAction = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
         connect(excelAction, &QAction::triggered, this,
-                [this] { runGuarded([this] { exportExcel(this, *m_dialogs, m_recording, m_channels); }); });
+                [this] { runGuarded([this] { exportExcel(this, *m_dialogs, recording(), m_channels); }); });
     }
     QAction *spanishCsvAction = addWindowAction(this, spanishCsvActionText(), "spanishCsvAction");
     connect(spanishCsvAction, &QAction::triggered, this,
-            [this] { runGuarded([this] { exportSpanishCsv(this, *m_dialogs, m_recording, m_channels); }); });
+            [this] { runGuarded([this] { exportSpanishCsv(this, *m_dialogs, recording(), m_channels); }); });
     QAction *statisticsAction = addWindowAction(this, QStringLiteral("Estadísticas..."), "statisticsAction");
     connect(statisticsAction, &QAction::triggered, this, &DataWindow::statisticsRequested);
     QAction *reportAction = addWindowAction(this, QStringLiteral("Informe de ensayo..."), "reportAction",
@@ -208,15 +208,15 @@ void DataWindow::showEvent(QShowEvent *e)
 
 void DataWindow::rebuild()
 {
-    m_recording = m_current.open();
+    const Recording &r = m_current.open();
     showRecording();
-    if (!m_recording.damage.isEmpty())
-        throw AppError(m_recording.damage);
+    if (!r.damage.isEmpty())
+        throw AppError(r.damage);
 }
 
 void DataWindow::showRecording()
 {
-    const Recording &r = m_recording;
+    const Recording &r = recording();
     const bool saved = r.form == Recording::Form::Saved;
     // A dump empties columns 0 to 11; the channels after them are rewritten
     // row by row, as far as the records decode.
@@ -258,7 +258,7 @@ void DataWindow::onSaveClicked()
     m_lastSaveName = path;
     if (QFileInfo::exists(path) && !m_dialogs->confirmOverwrite(this, path))
         return;
-    writeFileReplacing(path, exportText(cells(), m_recording.rowCount));
+    writeFileReplacing(path, exportText(cells(), recording().rowCount));
 }
 
 void DataWindow::onCsvClicked()
@@ -268,6 +268,6 @@ void DataWindow::onCsvClicked()
                QStringLiteral("csv"), {}, {}});
     if (path.isEmpty())
         return;
-    writeAdditionFile(path, csvText(m_recording, &m_channels));
+    writeAdditionFile(path, csvText(recording(), &m_channels));
 }
 

@@ -32,7 +32,7 @@ public:
     // The grid's text by current column and row, for the chart and the export.
     CellReader cells() const;
     // What the grid shows, as values: the recording at the last opening.
-    const Recording &recording() const { return m_recording; }
+    const Recording &recording() const { return m_current.shown(); }
     // An entry for the grid's context menu too (the window's has it already).
     void addToGridMenu(QAction *action);
 
@@ -82,7 +82,6 @@ private:
     void showRecording();
 
     CurrentRecording &m_current;
-    Recording m_recording;
     ChannelSettings m_channels = defaultChannelSettings();
     std::shared_ptr<Dialogs> m_dialogs = std::make_shared<Dialogs>();
     QString m_lastSaveName; // the dialog starts from the name chosen last time

@@ -154,10 +154,10 @@ void WindowSet::wire()
     connect(m_trend.get(), &TrendWindow::openRecordingRequested, this, [this] { askAndOpenTrendFile(m_trend.get()); });
     connect(m_chart.get(), &ChartWindow::channelsRequested, this, &WindowSet::editChannels);
     connect(m_data.get(), &DataWindow::statisticsRequested, this,
-            [this] { showStatistics(1, m_data->recording().sampleCount()); });
+            [this] { showStatistics(1, m_session.current().shown().sampleCount()); });
     connect(m_chart.get(), &ChartWindow::statisticsRequested, this, &WindowSet::showStatistics);
     connect(m_data.get(), &DataWindow::reportRequested, this, [this] {
-        runGuarded([this] { writeReport(m_data.get(), 1, m_data->recording().sampleCount(), false); });
+        runGuarded([this] { writeReport(m_data.get(), 1, m_session.current().shown().sampleCount(), false); });
     });
     connect(m_chart.get(), &ChartWindow::reportRequested, this, [this](int first, int last) {
         runGuarded([this, first, last] { writeReport(m_chart.get(), first, last, true); });
@@ -333,7 +333,7 @@ void WindowSet::openFile(const QString &path)
 
 void WindowSet::openChart()
 {
-    m_chart->setSource(m_data->cells(), m_data->recording());
+    m_chart->setSource(m_data->cells(), m_session.current().shown());
     m_chart->exec();
 }
 
@@ -378,7 +378,7 @@ QString statisticsSpanText(const Recording &recording, int first, int last)
 
 void WindowSet::showStatistics(int first, int last)
 {
-    const Recording &recording = m_data->recording();
+    const Recording &recording = m_session.current().shown();
     const ChannelSettings &channels = m_session.channelSettings();
     const RecordingStatistics statistics = statisticsOf(recording, first, last, &channels);
     m_statistics->showTable(statisticsTable(statistics, recording, channels), statisticsSpanText(recording, first, last));
@@ -396,7 +396,7 @@ void WindowSet::writeReport(QWidget *over, int first, int last, bool chartAsShow
                                                            {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"), {}, {}});
     if (path.isEmpty())
         return;
-    const Recording &recording = m_data->recording();
+    const Recording &recording = m_session.current().shown();
     const ChannelSettings &channels = m_session.channelSettings();
     const QDateTime made = QDateTime::currentDateTime();
     TestReportPages pages;
