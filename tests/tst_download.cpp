@@ -69,10 +69,13 @@ private slots:
         QCOMPARE(app.port->written, command);
         QCOMPARE(app.main->cursor().shape(), Qt::WaitCursor);
         QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
-        // The windows keep painting during the gap.
+        // The windows keep painting during the gap (the logger's own, a second).
         app.link->setTimings({});
         QTest::qWait(100);
         QVERIFY(app.link->inRequestGap());
+        QCOMPARE(app.port->written, command);
+        // The rest of it shortened: "X" follows once it is over.
+        app.link->setTimings(quickTimings());
         QTRY_COMPARE(app.port->written, command + "X");
     }
 

@@ -300,7 +300,7 @@ private slots:
         if (program.isEmpty())
             QSKIP("VIRDELO names no program");
         const QStringList paced{QStringLiteral("--samples"), QStringLiteral("2000"), QStringLiteral("--baud"),
-                                QStringLiteral("192000")};
+                                QStringLiteral("384000")};
         constexpr qint64 kPartway = 65'000;
         struct Run {
             SimProcess sim;

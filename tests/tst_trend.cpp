@@ -366,27 +366,32 @@ private slots:
     // However fast frames come, the trend draws at most once in its repaint time.
     void drawingIsPacedHoweverFastFramesCome()
     {
-#ifdef Q_OS_WIN
-        QSKIP("paced by the wall clock, which wine on a loaded machine does not keep");
-#endif
         app.setUp();
         trend()->show();
         QVERIFY(QTest::qWaitForWindowExposed(trend()));
         int replots = 0;
         connect(plot(), &QCustomPlot::afterReplot, this, [&replots] { ++replots; });
-        QElapsedTimer clock;
-        clock.start();
+        auto *pace = trend()->findChild<QTimer *>(QStringLiteral("repaintTimer"));
+        QVERIFY(pace);
         qint64 ms = 1'780'000'000'000LL;
-        int frames = 0;
-        while (clock.elapsed() < 2 * TrendWindow::kRepaintMs) {
-            trend()->addFrame(ms += 5, readingsOf(frames++ % 500));
-            QTest::qWait(1);
+        // Frames as fast as they come, the event loop turning between them:
+        // none is drawn on its own, one drawing waits a second for them all.
+        for (int frame = 0; frame < 200; ++frame) {
+            trend()->addFrame(ms += 5, readingsOf(frame % 500));
+            QCoreApplication::processEvents();
         }
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY(frames > 50);
-        QVERIFY2(replots <= elapsed / TrendWindow::kRepaintMs + 2,
-                 qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(replots).arg(elapsed)));
-        QVERIFY(replots >= 1);
+        QCOMPARE(replots, 0);
+        QVERIFY(pace->isActive());
+        QCOMPARE(pace->interval(), TrendWindow::kRepaintMs);
+        pace->start(0); // the second is over
+        QTRY_COMPARE(replots, 1);
+        QVERIFY(!pace->isActive());
+        // The next frame waits for the next second.
+        trend()->addFrame(ms += 5, readingsOf(7));
+        QCoreApplication::processEvents();
+        QCOMPARE(replots, 1);
+        QCOMPARE(pace->interval(), TrendWindow::kRepaintMs);
+        QVERIFY(pace->isActive());
     }
 
     // The readout: the channel's name, the frame's time, the reading and its value.

@@ -51,6 +51,11 @@ TrendWindow::TrendWindow(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
 {
+    m_repaint = new QTimer(this);
+    m_repaint->setObjectName(QStringLiteral("repaintTimer"));
+    m_repaint->setSingleShot(true);
+    // The timer gathers the frames of a second: their drawing is done at once.
+    connect(m_repaint, &QTimer::timeout, this, [this] { refresh(true); });
     setObjectName(QStringLiteral("trendWindow"));
     setWindowTitle(QStringLiteral("Tendencia en vivo"));
     resize(722, 522);
@@ -119,9 +124,6 @@ TrendWindow::TrendWindow(QWidget *parent)
             QToolTip::showText(at, readoutText(line + 1, qint64(std::clamp(key * 1000, -4e18, 4e18))), m_chart);
     });
 
-    m_repaint.setSingleShot(true);
-    // The timer gathers the frames of 100 ms: their drawing is done at once.
-    connect(&m_repaint, &QTimer::timeout, this, [this] { refresh(true); });
     m_followButton->setEnabled(false);
     rememberPlace(this);
     showStatus();
@@ -135,8 +137,8 @@ void TrendWindow::showHistory(TrendHistory *history)
 
 void TrendWindow::historyGrew()
 {
-    if (!m_fromFile && !m_paused && isVisible() && !m_repaint.isActive())
-        m_repaint.start(kRepaintMs);
+    if (!m_fromFile && !m_paused && isVisible() && !m_repaint->isActive())
+        m_repaint->start(kRepaintMs);
 }
 
 void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
@@ -291,7 +293,7 @@ ChannelValues valuesOf(const ChannelSettings &channels, const TrendReadings &rea
 void TrendWindow::refresh(bool drawNow)
 {
     const auto when = drawNow ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedReplot;
-    m_repaint.stop();
+    m_repaint->stop();
     showStatus();
     if (m_paused && !m_fromFile)
         return;

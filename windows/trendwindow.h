@@ -110,7 +110,7 @@ private:
     TrendHistory *m_history = &m_own;
     std::vector<TrendColumn> m_columns;
     ChannelSettings m_channels = defaultChannelSettings();
-    QTimer m_repaint;
+    QTimer *m_repaint = nullptr;
     bool m_paused = false;
     bool m_fromFile = false;
     // The channels' alarm limits as dashed lines in their colours, and the
