@@ -7,6 +7,7 @@
 // pixel column at a cost that follows the columns, not the frames.
 
 #include "core/channels.h"
+#include "core/columnlink.h"
 
 #include <QtGlobal>
 
@@ -21,7 +22,7 @@ using TrendReadings = std::array<quint16, kChannelCount>;
 // What one column of time holds: each channel's lowest, highest, first and
 // last reading, and how it continues the column with data before it.
 struct TrendColumn {
-    enum class Link : quint8 { Empty, Joined, AfterGap };
+    using Link = ColumnLink;
     Link link = Link::Empty;
     qint64 firstMs = 0;
     qint64 lastMs = 0;

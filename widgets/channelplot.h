@@ -6,6 +6,8 @@
 // and a rendering onto any painter (a printer page). Or the same lines drawn
 // from a summary per pixel column, against any key (a live trend's times).
 
+#include "core/columnlink.h"
+
 #include <qcustomplot.h>
 
 #include <QDateTime>
@@ -34,7 +36,7 @@ QCPRange valueAxisRange(const QCPRange &shown);
 // of any length: for each column, how it continues the column with data
 // before it, and each line's lowest, highest, first and last value there.
 struct PlotColumns {
-    enum class Link : quint8 { Empty, Joined, AfterGap };
+    using Link = ColumnLink;
     int count = 0;
     std::vector<Link> link;               // per column
     std::vector<float> low, high, first, last; // line * count + column

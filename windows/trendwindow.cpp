@@ -345,7 +345,7 @@ void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &
     m_history->columns(from * 1000, step * 1000, count, m_columns);
     for (int i = 0; i < count; ++i) {
         const TrendColumn &c = m_columns[size_t(i)];
-        out.link[size_t(i)] = PlotColumns::Link(int(c.link));
+        out.link[size_t(i)] = c.link;
         if (c.link == TrendColumn::Link::Empty)
             continue;
         // The first and the last come each from one frame. The lowest and
