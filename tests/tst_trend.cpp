@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -369,8 +370,8 @@ private slots:
         app.setUp();
         trend()->show();
         QVERIFY(QTest::qWaitForWindowExposed(trend()));
-        int replots = 0;
-        connect(plot(), &QCustomPlot::afterReplot, this, [&replots] { ++replots; });
+        // By name: the chart library's signal, as a Windows build links it too.
+        QSignalSpy drawn(plot(), SIGNAL(afterReplot()));
         auto *pace = trend()->findChild<QTimer *>(QStringLiteral("repaintTimer"));
         QVERIFY(pace);
         qint64 ms = 1'780'000'000'000LL;
@@ -380,16 +381,16 @@ private slots:
             trend()->addFrame(ms += 5, readingsOf(frame % 500));
             QCoreApplication::processEvents();
         }
-        QCOMPARE(replots, 0);
+        QCOMPARE(drawn.size(), 0);
         QVERIFY(pace->isActive());
         QCOMPARE(pace->interval(), TrendWindow::kRepaintMs);
         pace->start(0); // the second is over
-        QTRY_COMPARE(replots, 1);
+        QTRY_COMPARE(drawn.size(), 1);
         QVERIFY(!pace->isActive());
         // The next frame waits for the next second.
         trend()->addFrame(ms += 5, readingsOf(7));
         QCoreApplication::processEvents();
-        QCOMPARE(replots, 1);
+        QCOMPARE(drawn.size(), 1);
         QCOMPARE(pace->interval(), TrendWindow::kRepaintMs);
         QVERIFY(pace->isActive());
     }
