@@ -156,10 +156,11 @@ private slots:
                 return;
             whileOpen = 0;
             const int before = framesShown(frames);
+            // Five frames while it stays open (0.75 s at the simulator's pace).
             QElapsedTimer open;
             open.start();
-            while (open.elapsed() < 1200)
-                QTest::qWait(50);
+            while (framesShown(frames) - before < 5 && open.elapsed() < 10000)
+                QTest::qWait(20);
             whileOpen = framesShown(frames) - before;
             windows->dataWindow()->close();
         });
@@ -167,7 +168,7 @@ private slots:
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(whileOpen > 0 && !windows->dataWindow()->isVisible(), 30000);
         poll.stop();
-        QVERIFY2(whileOpen >= 5, qPrintable(QString::number(whileOpen))); // 8 in 1.2 s
+        QVERIFY2(whileOpen >= 5, qPrintable(QString::number(whileOpen)));
         const QString path = windows->session().liveLogPath();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QVERIFY(disconnectedShown());

@@ -291,6 +291,9 @@ private slots:
         LiveRow row = rowAt(0, 1000);
         int rows = 0;
         const QDateTime start(QDate(2026, 12, 12), QTime(0, 0));
+        // Refused by its size alone: past the limit, what it holds is not read.
+        if (!opens)
+            QVERIFY(f.resize(bytes));
         while (f.size() < bytes) {
             row.pcTime = start.addSecs(rows);
             row.loggerTime.second = rows % 60;

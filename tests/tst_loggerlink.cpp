@@ -306,6 +306,8 @@ private slots:
         if (own) {
             QTest::qWait(600);
             QCOMPARE(port->log, QStringList({"discard", "write " + command}));
+            // The rest of the gap shortened: what follows it is the same.
+            link->setTimings(quickTimings());
         }
         QTRY_COMPARE(port->log, QStringList({"discard", "write " + command, "write X", "discard", "discard"}));
         QVERIFY(!timer("restartTimer")->isActive());
