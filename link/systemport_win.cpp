@@ -7,7 +7,8 @@
 // for a frame or a stretch of a download, not once per character (each wake
 // is a round trip to the system, and under wine a costly one). A driver that
 // cannot read that way, or whose read never ends while characters wait (a
-// watchdog looks four times a second), is read every 10 ms instead.
+// watchdog looks four times a second until a read has ended on a quiet line,
+// which shows that the driver can), is read every 10 ms instead.
 
 #include "link/systemport.h"
 
@@ -86,6 +87,7 @@ struct SystemPort::Device {
     bool polling = false;
     bool pollOnly = false;
     bool lost = false;
+    bool endsOnQuiet = false; // a read has ended at a pause: no watchdog needed
     int stuckLooks = 0; // watchdog ticks that found bytes and no signal
     QWinEventNotifier *notifier = nullptr;
     QTimer poll;
@@ -141,7 +143,8 @@ struct SystemPort::Device {
             waitPending = true;
             stuckLooks = 0;
             notifier->setEnabled(true);
-            watchdog.start(kWatchdogMs);
+            if (!endsOnQuiet)
+                watchdog.start(kWatchdogMs);
         } else {
             startPolling(); // the poll tells a device that is gone
         }
@@ -180,6 +183,8 @@ struct SystemPort::Device {
             return;
         }
         waitPending = false;
+        if (ok && got > 0 && got < kChunkBytes)
+            endsOnQuiet = true;
         if (got > 0) {
             deliver(chunk.left(qsizetype(got))); // may close the port
             if (!isOpen())
@@ -358,6 +363,7 @@ void SystemPort::openDevice()
     d->handle = h;
     d->lost = false;
     d->polling = false;
+    d->endsOnQuiet = false;
     d->arm();
 }
 

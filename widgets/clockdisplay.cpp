@@ -17,8 +17,8 @@ ClockDisplay::ClockDisplay(Mode mode, QWidget *parent)
     , m_mode(mode)
 {
     setFont(systemFont(16, true));
-    // Just after each second of the PC clock; painted only when the text
-    // changed (the date once a day).
+    // Just after each second (the date: each minute) of the PC clock;
+    // painted only when the text changed.
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ClockDisplay::tick);
     tick();
@@ -28,7 +28,10 @@ void ClockDisplay::tick()
 {
     if (text() != m_shown)
         update();
-    m_timer.start(1000 - int(QDateTime::currentMSecsSinceEpoch() % 1000) + 5);
+    // The date changes at midnight, a minute's start in every zone in use:
+    // looked at once a minute, it does not wake the program every second.
+    const int period = m_mode == Date ? 60 * 1000 : 1000;
+    m_timer.start(period - int(QDateTime::currentMSecsSinceEpoch() % period) + 5);
 }
 
 QString ClockDisplay::text() const
