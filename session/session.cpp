@@ -150,12 +150,6 @@ void LoggerSession::followLine()
     connect(&m_link, &LoggerLink::receiveEventEnded, this, &LoggerSession::receiveEventEnded);
     connect(&m_link, &LoggerLink::frameDecoded, this, &LoggerSession::liveFrame);
     connect(&m_link, &LoggerLink::downloadStarted, this, &LoggerSession::downloadStarted);
-    connect(&m_link, &LoggerLink::downloadReceived, this, [this](const QByteArray &bytes) {
-        const qint64 received = m_link.dump().size();
-        m_downloadLines += bytes.count('\n');
-        emit downloadCounted(received,
-                             estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed));
-    });
     connect(&m_link, &LoggerLink::downloadProgress, this, &LoggerSession::downloadStep);
     connect(&m_link, &LoggerLink::downloadFinished, this, &LoggerSession::downloadCompleted);
     // A line failure comes from a call or a timer, never from inside a
@@ -164,7 +158,7 @@ void LoggerSession::followLine()
 
     // The silence watch. Data, not bytes: a frame that decodes whole, or a
     // download's bytes; a line that brings only frames that do not decode
-    // says nothing.
+    // says nothing. Frames are heard in takeFrame.
     m_silence->setObjectName(QStringLiteral("silenceTimer"));
     m_silence->setSingleShot(true);
     m_silence->setInterval(kSilenceMs);
@@ -182,20 +176,14 @@ void LoggerSession::followLine()
     });
     connect(&m_link, &LoggerLink::receiveEvent, this, [this](LoggerLink::Mode mode) {
         if (mode == LoggerLink::Mode::Download)
-            heard();
+            heard(clock());
     });
-    connect(&m_link, &LoggerLink::frameDecoded, this, [this](const LiveFrame &frame) {
-        if (!frame.complete())
-            return;
-        m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000);
-        heard();
-    });
-    connect(&m_link, &LoggerLink::downloadTail, this, &LoggerSession::heard);
+    connect(&m_link, &LoggerLink::downloadTail, this, [this] { heard(clock()); });
 }
 
-void LoggerSession::heard()
+void LoggerSession::heard(qint64 now)
 {
-    m_lastHeardMs = clock();
+    m_lastHeardMs = now;
     emit lineHeard();
     if (m_link.isConnected())
         m_silence->start();
@@ -253,6 +241,9 @@ void LoggerSession::takeStep(const QByteArray &bytes)
     // The download goes on: what the link gathers is written whole at its end.
     if (!m_journal->failure().isEmpty() && !std::exchange(m_journalFailureTold, true))
         tell(m_journal->failure() + QStringLiteral("\nLa descarga sigue; se intentará guardarla entera al terminar."));
+    const qint64 received = m_link.dump().size();
+    m_downloadLines += bytes.count('\n');
+    emit downloadCounted(received, estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed));
 }
 
 QString LoggerSession::keepInFallback(const QByteArray &dump, const Download &download)
@@ -420,6 +411,8 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
         return;
     // In UTC; the local time, which costs a look at the time zone, only for the file.
     const qint64 now = clock();
+    m_positionsUsed = qBound(0, int(frame.memoryPositionsUsed() + 0.5), 2000); // for a download's estimate
+    heard(now);
     m_liveHistory.add(now, frame.channels);
     if (m_alarms.watches()) {
         m_newChanges.clear();

@@ -68,7 +68,6 @@ public:
     // The line itself: for its trace and for tests. Everyone else asks the
     // session.
     LoggerLink &link() { return m_link; }
-    const LoggerLink &link() const { return m_link; }
 
     // The line, as the connect switch shows it.
     bool isConnected() const { return m_link.isConnected(); }
@@ -231,7 +230,7 @@ private:
     void followConnection(bool connected);
     QString keepInFallback(const QByteArray &dump, const Download &download);
     void followLine();
-    void heard();
+    void heard(qint64 now);
 
     // Declared first, so gone last: nothing it tells reaches a half-gone
     // session (the destructor disconnects it first).
