@@ -12,9 +12,12 @@
 #      versions, so that a second run reuses it;
 #   3. the program and the tests, with the project's own CMake files;
 #   4. the installer (NSIS).
-# Each step says how long it took. The Linux build is not touched.
-#   scripts/windows-build.sh
+# Each step says how long it took. The Linux build is not touched. With
+# --libraries, only steps 1 and 2.
+#   scripts/windows-build.sh [--libraries]
 set -euo pipefail
+libraries_only=false
+[ "${1:-}" = "--libraries" ] && libraries_only=true
 cd "$(dirname "$0")/.."
 root=$PWD
 cache_root=${VIRDELO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/virdelo-windows}
@@ -60,12 +63,19 @@ sources=("qt6-base=$qt_version" "qcustomplot=$qcp_version")
 for package in zlib sqlite3 libxlsxwriter openssl mosquitto; do
   sources+=("$package=$(source_version "$package")")
 done
+# Only what the program uses, since Qt is most of a cold CI run: no
+# HarfBuzz (Latin text shapes through the font engine alone), no JPEG or GIF
+# (the program reads and writes PNG and PDF), none of the widgets and text
+# formats it never shows.
 qt_configure=(-xplatform win32-g++ -qt-host-path /usr -release -shared
   -nomake examples -nomake tests -no-opengl -no-dbus -no-feature-vulkan
   -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql -no-sql-ibase -no-sql-oci -no-sql-db2
   -no-feature-network -no-feature-concurrent -no-feature-xml
-  -no-feature-tabletevent -no-feature-direct2d1_1 -no-freetype -qt-harfbuzz
-  -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -no-zstd -no-icu)
+  -no-feature-tabletevent -no-feature-direct2d1_1 -no-freetype -qt-zlib -qt-libpng -qt-pcre -no-zstd -no-icu
+  -no-feature-harfbuzz -no-feature-jpeg -no-feature-gif -no-feature-textmarkdownreader
+  -no-feature-textmarkdownwriter -no-feature-textodfwriter -no-feature-mdiarea -no-feature-wizard
+  -no-feature-fontcombobox -no-feature-dial -no-feature-keysequenceedit -no-feature-undocommand
+  -no-feature-columnview -no-feature-jalalicalendar -no-feature-islamiccivilcalendar)
 key=$( { echo "${qt_configure[*]}"; cat "$toolchain" packaging/windows/qcustomplot.cmake packaging/windows/libraries.sh;
          x86_64-w64-mingw32-g++-posix --version | head -1; echo "${sources[*]}"; } \
        | sha256sum | cut -c1-16)
@@ -97,6 +107,7 @@ else
 fi
 echo "   cache: $(du -sh "$prefix" | cut -f1)"
 done_step
+$libraries_only && exit 0
 
 step "program and tests"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

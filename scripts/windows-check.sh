@@ -223,16 +223,25 @@ run_program "$out/live.log" --port COM1 --connect
 if wait_for 60 grep -a -q "trama en vivo: " "$out/live.log"; then
   echo "   $(grep -a -m1 "recepci" "$out/live.log")"
   echo "   $(grep -a -m1 "trama en vivo: " "$out/live.log")"
-  # A frame a second: processor time over 20 of them.
-  frames_before=$(grep -a -c "trama en vivo: " "$out/live.log")
-  program_before=$(cpu_ticks 'virdelo.exe'); server_before=$(cpu_ticks wineserver)
-  sleep 20
-  frames=$(( $(grep -a -c "trama en vivo: " "$out/live.log") - frames_before ))
-  program_ms=$(( ($(cpu_ticks 'virdelo.exe') - program_before) * 1000 / $(getconf CLK_TCK) ))
-  server_ms=$(( ($(cpu_ticks wineserver) - server_before) * 1000 / $(getconf CLK_TCK) ))
-  if [ "$frames" -gt 0 ]; then
-    echo "   processor time a frame over $frames frames: program $((program_ms / frames)) ms, wineserver $((server_ms / frames)) ms"
-  fi
+  # A frame a second: processor time over 20 of them, with the pointer
+  # resting on the main window (where Xvfb starts it) and then elsewhere:
+  # wine follows a pointer over a window by looking at it 2.5 times a
+  # second, which Windows does not.
+  frame_cost() {
+    local frames_before program_before server_before frames program_ms server_ms
+    frames_before=$(grep -a -c "trama en vivo: " "$out/live.log")
+    program_before=$(cpu_ticks 'virdelo.exe'); server_before=$(cpu_ticks wineserver)
+    sleep 20
+    frames=$(( $(grep -a -c "trama en vivo: " "$out/live.log") - frames_before ))
+    program_ms=$(( ($(cpu_ticks 'virdelo.exe') - program_before) * 1000 / $(getconf CLK_TCK) ))
+    server_ms=$(( ($(cpu_ticks wineserver) - server_before) * 1000 / $(getconf CLK_TCK) ))
+    [ "$frames" -gt 0 ] \
+      && echo "   processor time a frame over $frames frames, $1: program $((program_ms / frames)) ms, wineserver $((server_ms / frames)) ms"
+  }
+  sleep 5 # past the first frame's drawing and its alarm's notification
+  frame_cost "the pointer on the window" || true
+  xdotool mousemove 0 0
+  frame_cost "the pointer elsewhere" || true
   window=$(main_window)
   if [ -n "$window" ] && QT_QPA_PLATFORM=xcb "$grab" --grab "$window" "$out/main-window.png"; then
     echo "   main window: $out/main-window.png"

@@ -56,6 +56,7 @@ build_openssl() {
   (cd "$src/ssl-build" && "$(echo "$src"/openssl-*/)Configure" mingw64 --cross-compile-prefix=x86_64-w64-mingw32- \
      --prefix="$p" --libdir=lib no-tests no-shared no-legacy no-comp no-ssl3 no-idea no-seed no-camellia no-aria \
      no-sm2 no-sm3 no-sm4 no-whirlpool no-mdc2 no-rc2 no-rc4 no-rc5 no-md4 no-bf no-cast no-srp no-dso \
+     no-cms no-ts no-ct no-srtp no-dtls no-gost no-siphash no-scrypt no-ocb \
      && make -j"$jobs" build_libs && make install_dev) >>"$log" 2>&1 || failed OpenSSL
 }
 # libmosquitto, the client library alone, a DLL with OpenSSL inside (static
