@@ -37,8 +37,10 @@ done_step
 if [ -z "$(apt-cache showsrc zlib 2>/dev/null)" ]; then
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates %s-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$suite" "$suite" "$suite" | $sudo tee /etc/apt/sources.list.d/virdelo-src.sources >/dev/null
+  # The release and its updates, as the cached builds were made from (the
+  # security archive's sources are not on every mirror).
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$suite" "$suite" | $sudo tee /etc/apt/sources.list.d/virdelo-src.sources >/dev/null
   $sudo apt-get update -qq
 fi
 # The newest version of a source package that apt knows (apt-get source's
