@@ -14,9 +14,9 @@
 
 void installErrorBox()
 {
-    setErrorSink([](const QString &message) {
-        qCInfo(lcVirdelo, "error: %s", qPrintable(message));
-        QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok,
+    setErrorSink([](const Problem &problem) {
+        qCInfo(lcVirdelo, "error: %s", qPrintable(problem.message));
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(problem.message), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setObjectName(QStringLiteral("errorBox"));
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // as quoted, whatever Qt's language

@@ -25,7 +25,7 @@ Recorder::Recorder(LoggerSession &session, QObject *parent)
 {
     m_session.recordLiveRegardless();
     connect(&m_session, &LoggerSession::problem, this,
-            [](const QString &message) { qCCritical(lcRecorder, "%s", qPrintable(message)); });
+            [](const Problem &problem) { qCCritical(lcRecorder, "%s", qPrintable(problem.message)); });
     connect(&m_session, &LoggerSession::downloadEnded, this, [this](DownloadOutcome outcome) {
         const QString message = outcome.message();
         if (message.isEmpty())

@@ -54,7 +54,7 @@ void traceLink(const LoggerLink &link, const SystemPort &port)
         qCInfo(lcVirdelo, "descarga: %lld bytes", qint64(bytes.size()));
     });
     QObject::connect(&link, &LoggerLink::failed, &link,
-                     [](const QString &message) { qCInfo(lcVirdelo, "%s", qPrintable(message)); });
+                     [](const Problem &problem) { qCInfo(lcVirdelo, "%s", qPrintable(problem.message)); });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // hostile files, with the peak memory it takes.
 
 #include "core/errors.h"
+#include "testsupport/outcomes.h"
 #include "testsupport/parts.h"
 #include "core/files.h"
 #include "data/archive.h"
@@ -61,12 +62,12 @@ BENCHMARK(BM_EndMarkerToGridFilled)->Unit(benchmark::kMillisecond);
 void BM_OpenArchiveToGridFilled(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = archiveDownload(dir.path(), dumpOf2000Samples().toLatin1(),
-                                         QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), false);
+    const QString path = mustHave(archiveDownload(dir.path(), dumpOf2000Samples().toLatin1(),
+                                         QDateTime(QDate(2026, 12, 11), QTime(12, 0, 0)), false));
     CurrentRecording current;
     DataWindow window(current);
     for (auto _ : state) {
-        current.setSavedFile(readSavedFile(path));
+        current.setSavedFile(mustHave(readSavedFile(path)));
         window.rebuild();
         benchmark::DoNotOptimize(part<StringGrid>(&window, "grid")->rowCountShown());
     }
@@ -107,8 +108,8 @@ void BM_DownloadStepToDisk(benchmark::State &state)
             state.ResumeTiming();
         }
     }
-    if (!journal.failure().isEmpty())
-        state.SkipWithError(qPrintable(journal.failure()));
+    if (journal.failure())
+        state.SkipWithError(qPrintable(journal.failure().message));
     journal.discard();
     addWireRatio(state, step.size());
 }
@@ -173,7 +174,7 @@ void BM_OpenHostileFile(benchmark::State &state)
     for (auto _ : state) {
         resetPeakMemory();
         try {
-            const SavedFile file = readSavedFile(path);
+            const SavedFile file = mustHave(readSavedFile(path));
             if (decodePeak < 0)
                 decodePeak = statusKb("VmHWM") - resting;
             current.setSavedFile(file);

@@ -9,6 +9,7 @@
 // scrolled through it.
 
 #include "core/files.h"
+#include "testsupport/outcomes.h"
 #include "data/csvexport.h"
 #include "data/export.h"
 #include "data/livelog.h"
@@ -83,7 +84,7 @@ void BM_LiveRowToRecording(benchmark::State &state)
     qint64 i = 0;
     for (auto _ : state) {
         row.readings = readingsAt(i++);
-        if (!recorder.add(row).isEmpty())
+        if (recorder.add(row))
             state.SkipWithError("the recording failed");
     }
 }
@@ -151,7 +152,7 @@ void BM_TrendResidentMemory(benchmark::State &state)
 }
 // A live log as large as the program opens (a day and more at a
 // frame a second), read into the data window's grid and into a trend.
-QString largestLiveRecordingIn(const QString &folder)
+QString largestLiveLogIn(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/en-vivo-2026-12-12-000000.csv");
     QFile f(path);
@@ -174,10 +175,10 @@ QString largestLiveRecordingIn(const QString &folder)
 }
 
 // Made once for every benchmark that opens it.
-const QString &largestLiveRecording()
+const QString &largestLiveLog()
 {
     static QTemporaryDir dir;
-    static const QString path = largestLiveRecordingIn(dir.path());
+    static const QString path = largestLiveLogIn(dir.path());
     return path;
 }
 
@@ -189,11 +190,11 @@ const QString &largestLiveRecording()
 // peak memory above the rest before the phase (the windows exist at start-up).
 enum class Into { Reading, DataWindow, Chart, Statistics, Trend, Csv, TextExport, Excel };
 
-void BM_OpenLargestLiveRecording(benchmark::State &state)
+void BM_OpenLargestLiveLog(benchmark::State &state)
 {
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    const QString &path = largestLiveRecording();
+    const QString &path = largestLiveLog();
     const Into into = Into(state.range(0));
     const ChannelSettings channels = defaultChannelSettings();
     qint64 rows = 0, peak = 0;
@@ -205,7 +206,7 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
         auto trend = std::make_unique<TrendWindow>();
         std::optional<SavedFile> file;
         if (into != Into::Reading && into != Into::DataWindow && into != Into::Trend) {
-            file = readSavedFile(path);
+            file = mustHave(readSavedFile(path));
             current.setSavedFile(*file);
             data->rebuild();
         }
@@ -215,10 +216,10 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
         state.ResumeTiming();
         switch (into) {
         case Into::Reading:
-            file = readSavedFile(path);
+            file = mustHave(readSavedFile(path));
             break;
         case Into::DataWindow:
-            file = readSavedFile(path);
+            file = mustHave(readSavedFile(path));
             current.setSavedFile(*file);
             data->show(); // rebuilt as it opens
             data->repaint();
@@ -244,11 +245,11 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
                 state.SkipWithError("this build writes no workbooks");
                 break;
             }
-            benchmark::DoNotOptimize(xlsxBytes(recordingSheets(data->recording(), channels)).size());
+            benchmark::DoNotOptimize(mustHave(xlsxBytes(recordingSheets(data->recording(), channels))).size());
             break;
         case Into::Trend:
-            file = readSavedFile(path);
-            trend->showRecording(*file, path);
+            file = mustHave(readSavedFile(path));
+            trend->showLiveLog(*file, path);
             trend->show();
             trend->repaint();
             break;
@@ -261,7 +262,7 @@ void BM_OpenLargestLiveRecording(benchmark::State &state)
     state.counters["rows"] = double(rows);
     state.counters["peak_MB_above_rest"] = megabytes(peak);
 }
-BENCHMARK(BM_OpenLargestLiveRecording)
+BENCHMARK(BM_OpenLargestLiveLog)
     ->DenseRange(0, 7)
     ->ArgName("into_read_data_chart_statistics_trend_csv_text_excel")
     ->Iterations(3)
@@ -272,10 +273,10 @@ BENCHMARK(BM_OpenLargestLiveRecording)
 // and up again, or from the first row to the last and back.
 void BM_ScrollTheLargestRecording(benchmark::State &state)
 {
-    const QString &path = largestLiveRecording();
+    const QString &path = largestLiveLog();
     CurrentRecording current;
     DataWindow data(current);
-    current.setSavedFile(readSavedFile(path));
+    current.setSavedFile(mustHave(readSavedFile(path)));
     data.show();
     QCoreApplication::processEvents();
     auto *grid = part<StringGrid>(&data, "grid");

@@ -5,20 +5,36 @@
 #include "core/formats.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
+#include <QStringList>
 #include <QtGlobal>
 
-AppError::AppError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+Problem Problem::onFile(const QString &what, const QString &path, const QString &why, int systemError)
+{
+    return Problem{QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), why), what, path, why,
+                   systemError};
+}
+
+Problem problemsTogether(const QList<Problem> &problems, const QString &heading)
+{
+    QStringList lines;
+    for (const Problem &p : problems)
+        lines << p.message;
+    return Problem::said(heading + lines.join(QLatin1Char('\n')));
+}
+
+AppError::AppError(Problem problem)
+    : std::runtime_error(problem.message.toStdString())
+    , m_problem(std::move(problem))
 {
 }
 
-int digitValue(QChar c)
+Outcome<int> digitValue(QChar c)
 {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return c.unicode() - '0';
-    throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+    return Problem::said(QStringLiteral("'%1' is not a valid integer value").arg(c));
 }
 
 // Left out of a fuzzer's coverage: a comparison per character tells it
@@ -41,7 +57,7 @@ bool allDigits(QStringView text, qsizetype count, int *digits)
     return !bad;
 }
 
-double realValue(const QString &text)
+Outcome<double> realValue(const QString &text)
 {
     const QChar point = formatSettings().decimalSeparator;
     const QString t = text.trimmed();
@@ -76,7 +92,7 @@ double realValue(const QString &text)
         if (ok)
             return v;
     }
-    throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return Problem::said(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 QString errorBoxText(const QString &message)
@@ -86,10 +102,10 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-// Until the application installs its error box, errors go to the log.
-static void logError(const QString &message)
+// Until the application installs its error box, problems go to the log.
+static void logError(const Problem &problem)
 {
-    qWarning("%s", qPrintable(errorBoxText(message)));
+    qWarning("%s", qPrintable(errorBoxText(problem.message)));
 }
 
 static ErrorSink &sink()
@@ -103,19 +119,19 @@ void setErrorSink(ErrorSink s)
     sink() = s ? std::move(s) : ErrorSink(logError);
 }
 
-void reportError(const QString &message)
+void reportError(const Problem &problem)
 {
-    sink()(message);
+    sink()(problem);
 }
 
-void reportErrorLater(const QString &message, QObject *context)
+void reportErrorLater(const Problem &problem, QObject *context)
 {
     if (!context)
         context = QCoreApplication::instance();
     if (context)
-        QMetaObject::invokeMethod(context, [message] { reportError(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, [problem] { reportError(problem); }, Qt::QueuedConnection);
     else
-        reportError(message);
+        reportError(problem);
 }
 
 void runGuarded(const std::function<void()> &handler)
@@ -123,8 +139,8 @@ void runGuarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const AppError &e) {
-        reportError(e.message());
+        reportError(e.problem());
     } catch (const std::exception &e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+        reportError(Problem::said(QString::fromLocal8Bit(e.what())));
     }
 }

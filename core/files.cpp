@@ -74,11 +74,6 @@ int makeFolder(const QString &path)
     return 0;
 }
 
-QString fileFailure(const QString &what, const QString &path, const QString &reason)
-{
-    return QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), reason);
-}
-
 QString numberedFileName(const QString &fileName, int n)
 {
     if (n <= 1)

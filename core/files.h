@@ -28,24 +28,6 @@ QString systemReason(int error);
 // the first one that could not be made.
 int makeFolder(const QString &path);
 
-// "No se pudo guardar ... en \"/ruta\": el disco está lleno." and the like:
-// `what` names the action, the path is shown natively.
-QString fileFailure(const QString &what, const QString &path, const QString &reason);
-
-// A file operation that failed: the message to show, and the file and the
-// plain reason apart, for callers that say it their own way.
-class FileError : public AppError {
-public:
-    FileError(const QString &message, const QString &path, const QString &reason)
-        : AppError(message), m_path(path), m_reason(reason) {}
-    QString path() const { return m_path; }
-    QString reason() const { return m_reason; }
-
-private:
-    QString m_path;
-    QString m_reason;
-};
-
 // "name.txt" for n = 1, then "name-2.txt", "name-3.txt", ...: the extension stays.
 QString numberedFileName(const QString &fileName, int n);
 

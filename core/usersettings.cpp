@@ -112,18 +112,18 @@ void remember(const QString &key, const QVariant &value)
     state.setValue(key, value);
     state.sync();
     if (state.status() != QSettings::NoError && !std::exchange(told, true))
-        reportErrorLater(fileFailure(QStringLiteral("No se pudo guardar lo que el programa recuerda (puerto, carpetas, "
-                                                  "ventanas) en"),
-                                   statePath(), writeFailureReason(statePath())));
+        reportErrorLater(Problem::onFile(QStringLiteral("No se pudo guardar lo que el programa recuerda (puerto, "
+                                                        "carpetas, ventanas) en"),
+                                         statePath(), writeFailureReason(statePath())));
 }
 
-QString unreadableSettingsMessage()
+Problem unreadableSettings()
 {
     static bool told = false;
     const QString path = userSettingsPath();
     const QFileInfo info(path);
     if (told || !info.exists())
-        return QString();
+        return {};
     QFile file(path);
     QString reason;
     if (info.isDir())
@@ -131,8 +131,9 @@ QString unreadableSettingsMessage()
     else
         reason = openFailureReason(file, QIODevice::ReadOnly);
     if (reason.isEmpty())
-        return QString();
+        return {};
     told = true;
-    return fileFailure(QStringLiteral("No se pudo leer la configuración"), path, reason)
-        + QStringLiteral("\nSe usan los valores de siempre.");
+    Problem problem = Problem::onFile(QStringLiteral("No se pudo leer la configuración"), path, reason);
+    problem.message += QStringLiteral("\nSe usan los valores de siempre.");
+    return problem;
 }

@@ -9,6 +9,8 @@
 // own beside it, VIRDELO-estado.conf, so that writing it can never damage
 // what the user wrote. With neither file, everything behaves as specified.
 
+#include "core/errors.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -31,9 +33,9 @@ QVariant rememberedValue(const QString &key, const QVariant &fallback = QVariant
 // once, with the file and the reason.
 void remember(const QString &key, const QVariant &value);
 
-// The user's settings file exists and cannot be read: the message telling
-// it, once per run; else empty.
-QString unreadableSettingsMessage();
+// The user's settings file exists and cannot be read: told once per run;
+// else none.
+Problem unreadableSettings();
 
 // The port last connected to.
 inline constexpr char kLastPortKey[] = "puerto/nombre";

@@ -18,24 +18,24 @@ QString archiveStamp(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
-QString archiveFileName(const QDateTime &when, bool partial)
+QString archiveFileName(const QDateTime &when, bool endedEarly)
 {
-    return QStringLiteral("descarga-%1%2.txt").arg(partial ? QStringLiteral("parcial-") : QString(), archiveStamp(when));
+    return QStringLiteral("descarga-%1%2.txt").arg(endedEarly ? QStringLiteral("parcial-") : QString(), archiveStamp(when));
 }
 
-QString archiveFailure(const QString &path, const QString &reason)
+Problem archiveFailure(const QString &path, const QString &reason, int systemError)
 {
-    return fileFailure(QStringLiteral("No se pudo guardar la descarga en"), path, reason);
+    return Problem::onFile(QStringLiteral("No se pudo guardar la descarga en"), path, reason, systemError);
 }
 
-QString archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool partial)
+Outcome<QString> archiveDownload(const QString &folder, const QByteArray &dump, const QDateTime &when, bool endedEarly)
 {
-    const QString name = archiveFileName(when, partial);
+    const QString name = archiveFileName(when, endedEarly);
     if (const int error = makeFolder(folder)) {
         const QString path = QDir(folder).filePath(name);
         const QString reason = QStringLiteral("no se pudo crear la carpeta \"%1\" (%2)")
                                    .arg(QDir::toNativeSeparators(folder), systemReason(error));
-        throw FileError(archiveFailure(path, reason), path, reason);
+        return archiveFailure(path, reason, error);
     }
     AppendFile file;
     QString path;
@@ -50,7 +50,7 @@ QString archiveDownload(const QString &folder, const QByteArray &dump, const QDa
             path = QDir(folder).filePath(name);
         else
             platform::removeFile(path); // a cut file is no download
-        throw FileError(archiveFailure(path, systemReason(error)), path, systemReason(error));
+        return archiveFailure(path, systemReason(error), error);
     }
     platform::syncFolder(folder);
     return path;

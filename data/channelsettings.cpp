@@ -59,7 +59,13 @@ QString numberText(double value)
 }
 
 // A channel's alarm from its fields; any bad one leaves the channel without.
-ChannelAlarm alarmOf(int channel, const ChannelFields &fields, QStringList *problems)
+// A field of a channel's settings that cannot be taken as it stands.
+Problem settingProblem(int channel, const QString &field, const QString &why, const QString &message)
+{
+    return Problem{message, QStringLiteral("Canal %1, %2").arg(channel).arg(field), QString(), why, 0};
+}
+
+ChannelAlarm alarmOf(int channel, const ChannelFields &fields, QList<Problem> *problems)
 {
     ChannelAlarm alarm;
     QString bad;
@@ -92,7 +98,8 @@ ChannelAlarm alarmOf(int channel, const ChannelFields &fields, QStringList *prob
     if (bad.isEmpty())
         return alarm;
     if (problems)
-        problems->append(QStringLiteral("Canal %1, %2. El canal queda sin alarmas.").arg(channel).arg(bad));
+        problems->append(settingProblem(channel, QStringLiteral("alarmas"), bad,
+                                        QStringLiteral("Canal %1, %2. El canal queda sin alarmas.").arg(channel).arg(bad)));
     return ChannelAlarm();
 }
 } // namespace
@@ -142,7 +149,7 @@ ChannelSettings defaultChannelSettings()
     return channels;
 }
 
-ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStringList *problems)
+ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QList<Problem> *problems)
 {
     ChannelSetting s;
     s.name = fields.name.trimmed().isEmpty() ? defaultName(channel) : fields.name.trimmed();
@@ -150,7 +157,9 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
     auto complain = [&](const QString &field, const QString &why) {
         bad = true;
         if (problems)
-            problems->append(QStringLiteral("Canal %1, %2: %3. El canal queda \"Sin convertir\".").arg(channel).arg(field, why));
+            problems->append(settingProblem(
+                channel, field, why,
+                QStringLiteral("Canal %1, %2: %3. El canal queda \"Sin convertir\".").arg(channel).arg(field, why)));
     };
     if (s.name.size() > kChannelNameLimit)
         complain(QStringLiteral("nombre"), QStringLiteral("tiene más de %1 caracteres").arg(kChannelNameLimit));
@@ -166,11 +175,15 @@ ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStrin
         if (ok && n >= 0 && n <= kMostDecimals)
             s.decimals = n;
         else if (problems)
-            problems->append(QStringLiteral("Canal %1, decimales: \"%2\" no es un número entero de 0 a %3. "
-                                            "Se usan los de siempre.")
-                                 .arg(channel)
-                                 .arg(fields.decimals)
-                                 .arg(kMostDecimals));
+            problems->append(settingProblem(channel, QStringLiteral("decimales"),
+                                            QStringLiteral("\"%1\" no es un número entero de 0 a %2")
+                                                .arg(fields.decimals)
+                                                .arg(kMostDecimals),
+                                            QStringLiteral("Canal %1, decimales: \"%2\" no es un número entero de 0 a "
+                                                           "%3. Se usan los de siempre.")
+                                                .arg(channel)
+                                                .arg(fields.decimals)
+                                                .arg(kMostDecimals)));
     }
     const QString kind = fields.conversion.trimmed().toLower();
     if (kind.isEmpty() || kind == kNone)
@@ -271,7 +284,7 @@ ChannelFields fieldsOf(const ChannelSetting &setting)
     return f;
 }
 
-ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QStringList *problems)
+ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QList<Problem> *problems)
 {
     ChannelSettings channels;
     for (int k = 1; k <= kChannelCount; ++k)
@@ -305,7 +318,9 @@ ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount>
             if (why.isEmpty())
                 continue;
             if (problems)
-                problems->append(QStringLiteral("Canal %1, unión fría: %2. El canal queda \"Sin convertir\".").arg(k).arg(why));
+                problems->append(settingProblem(
+                    k, QStringLiteral("unión fría"), why,
+                    QStringLiteral("Canal %1, unión fría: %2. El canal queda \"Sin convertir\".").arg(k).arg(why)));
             c = ChannelConversion();
             changed = true;
         }
@@ -368,7 +383,7 @@ QList<int> coldJunctionChannels(const ChannelSettings &channels)
     return out;
 }
 
-ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems)
+ChannelSettings readChannelSettings(QSettings &settings, QList<Problem> *problems)
 {
     std::array<ChannelFields, kChannelCount> fields;
     settings.beginGroup(QStringLiteral("canales"));

@@ -11,6 +11,7 @@
 // for k = 1 to 16.
 
 #include "core/channels.h"
+#include "core/errors.h"
 #include "core/inifile.h"
 #include "data/thermocouple.h"
 
@@ -112,15 +113,15 @@ struct ChannelFields {
 // The setting the fields of channel k (from 1) make. Each bad field adds a
 // message naming the channel and the field to `problems`, and the channel
 // falls back to no conversion (and its default name, for a bad name).
-ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QStringList *problems);
+ChannelSetting channelSettingOf(int channel, const ChannelFields &fields, QList<Problem> *problems);
 ChannelFields fieldsOf(const ChannelSetting &setting);
 // The settings of all sixteen channels' fields: each alone, then the
 // reference junctions across them. A thermocouple whose reference junction
 // is itself, a channel not in °C, or a thermocouple that leads back to it
 // is told and falls back to no conversion.
-ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QStringList *problems);
+ChannelSettings channelSettingsOf(const std::array<ChannelFields, kChannelCount> &fields, QList<Problem> *problems);
 
-ChannelSettings readChannelSettings(QSettings &settings, QStringList *problems);
+ChannelSettings readChannelSettings(QSettings &settings, QList<Problem> *problems);
 // What changes in the settings file to take it from `before` (the settings
 // as read from it) to `after`: the keys whose values differ, and no other.
 QList<SettingEdit> channelSettingEdits(const ChannelSettings &before, const ChannelSettings &after);

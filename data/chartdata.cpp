@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
+Problem refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
 {
     for (int k = 1; k <= kChannelCount; ++k) {
         QList<double> &points = series[size_t(k - 1)];
@@ -16,10 +16,17 @@ void refillChannels(ChannelSeries &series, const CellReader &cell, int rows)
             continue;
         points.reserve(rows);
         for (int r = 1; r <= rows; ++r) {
-            const std::optional<double> held = cell.number(chartColumn(k), r);
-            points.append(held ? *held : realValue(cell(chartColumn(k), r)));
+            if (const std::optional<double> held = cell.number(chartColumn(k), r)) {
+                points.append(*held);
+                continue;
+            }
+            const Outcome<double> value = realValue(cell(chartColumn(k), r));
+            if (!value)
+                return value.problem();
+            points.append(*value);
         }
     }
+    return {};
 }
 
 ChannelSeries seriesValues(const ChannelSettings &channels, const ChannelSeries &readings)

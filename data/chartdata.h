@@ -3,6 +3,7 @@
 #pragma once
 // The chart's sixteen channel series, filled from the data grid.
 
+#include "core/errors.h"
 #include "core/channels.h"
 #include "data/cellreader.h"
 #include "data/channelsettings.h"
@@ -18,10 +19,10 @@ using ChannelSeries = std::array<QList<double>, kChannelCount>;
 constexpr int chartColumn(int channel) { return channel + 2; }
 
 // Refills every channel, in channel order, from grid rows 1 to `rows`.
-// A cell that is no number throws the conversion error: the channels before
-// it hold their new points, its channel the rows before the bad one, the
-// later channels what they held.
-void refillChannels(ChannelSeries &series, const CellReader &cell, int rows);
+// A cell that is no number stops it with the conversion error: the channels
+// before it hold their new points, its channel the rows before the bad one,
+// the later channels what they held.
+[[nodiscard]] Problem refillChannels(ChannelSeries &series, const CellReader &cell, int rows);
 
 // Every channel's values, sample by sample (channelValues): each series
 // keeps its length, and a reading a shorter series lacks counts as missing.

@@ -37,7 +37,7 @@ DownloadJournal::DownloadJournal(QString folder)
 
 DownloadJournal::~DownloadJournal()
 {
-    // Left as it is: the next start finds it and keeps it as partial.
+    // Left as it is: the next start finds it and keeps it as ended early.
     closeFile();
 }
 
@@ -48,8 +48,8 @@ void DownloadJournal::closeFile()
 
 void DownloadJournal::noteFailure(int error)
 {
-    if (m_failure.isEmpty())
-        m_failure = archiveFailure(m_path, systemReason(error));
+    if (!m_failure)
+        m_failure = archiveFailure(m_path, systemReason(error), error);
 }
 
 QString DownloadJournal::renameInto(const QString &fileName)
@@ -70,17 +70,17 @@ QString DownloadJournal::renameInto(const QString &fileName)
 void DownloadJournal::begin(const QDateTime &started)
 {
     // One still open was not ended by its link: what it holds is kept.
-    if (m_file.holdsFile() && m_failure.isEmpty())
+    if (m_file.holdsFile() && !m_failure)
         renameInto(archiveFileName(QDateTime::currentDateTime(), true));
     discard();
-    m_failure.clear();
+    m_failure = {};
     m_path.clear();
     m_name = inProgressFileName(started);
 }
 
 void DownloadJournal::addStep(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || m_name.isEmpty() || !m_failure.isEmpty())
+    if (bytes.isEmpty() || m_name.isEmpty() || m_failure)
         return;
     if (!m_file.holdsFile()) {
         m_path = QDir(m_folder).filePath(m_name); // named in a failure until it is made
@@ -105,7 +105,7 @@ void DownloadJournal::discard()
     m_written = 0;
 }
 
-QString DownloadJournal::finish(const QByteArray &dump, const QDateTime &ended, bool partial)
+Outcome<QString> DownloadJournal::finish(const QByteArray &dump, const QDateTime &ended, bool endedEarly)
 {
     m_name.clear();
     if (dump.isEmpty()) {
@@ -113,8 +113,8 @@ QString DownloadJournal::finish(const QByteArray &dump, const QDateTime &ended, 
         m_path.clear();
         return QString();
     }
-    if (m_file.holdsFile() && m_failure.isEmpty() && m_written == dump.size()) {
-        const QString target = renameInto(archiveFileName(ended, partial));
+    if (m_file.holdsFile() && !m_failure && m_written == dump.size()) {
+        const QString target = renameInto(archiveFileName(ended, endedEarly));
         if (!target.isEmpty()) {
             m_path.clear();
             return target;
@@ -123,10 +123,10 @@ QString DownloadJournal::finish(const QByteArray &dump, const QDateTime &ended, 
     // The file could not keep up: what the link gathered is written whole.
     discard();
     m_path.clear();
-    return archiveDownload(m_folder, dump, ended, partial);
+    return archiveDownload(m_folder, dump, ended, endedEarly);
 }
 
-QStringList DownloadJournal::recoverLeftovers(const QString &folder, QStringList *errors)
+QStringList DownloadJournal::recoverLeftovers(const QString &folder, QList<Problem> *problems)
 {
     QStringList kept;
     const QDir dir(folder);
@@ -145,8 +145,8 @@ QStringList DownloadJournal::recoverLeftovers(const QString &folder, QStringList
         const QString name = archiveFileName(info.lastModified(), true);
         if (const int error = moveToFreeName(info.filePath(), folder, name, &target); error == 0)
             kept << target;
-        else if (errors)
-            *errors << archiveFailure(dir.filePath(name), systemReason(error));
+        else if (problems)
+            *problems << archiveFailure(dir.filePath(name), systemReason(error), error);
     }
     return kept;
 }

@@ -10,7 +10,10 @@ int digitAt(QStringView line, int pos)
 {
     if (pos > line.size())
         throw AppError(QStringLiteral("'' is not a valid integer value"));
-    return digitValue(line.at(pos - 1));
+    const Outcome<int> digit = digitValue(line.at(pos - 1));
+    if (!digit)
+        throw AppError(digit.problem());
+    return *digit;
 }
 
 int twoDigits(QStringView line, int pos)

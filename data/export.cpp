@@ -70,25 +70,24 @@ QString ioMessage(const QSaveFile &file, const QString &path, bool opening, int 
     return QStringLiteral("I/O error %1").arg(code ? code : opening ? EACCES : EIO);
 }
 
-[[noreturn]] void throwWriteError(const QSaveFile &file, const QString &path, bool opening)
+Problem writeError(const QSaveFile &file, const QString &path, bool opening)
 {
     const int saved = errno;
     const int code = saved ? saved : file.error() == QFileDevice::ResourceError ? ENOSPC : opening ? EACCES : EIO;
-    const QString reason = systemReason(code);
-    throw FileError(ioMessage(file, path, opening, saved) + QStringLiteral(".\n")
-                        + fileFailure(QStringLiteral("No se pudo escribir"), path, reason),
-                    path, reason);
+    Problem problem = Problem::onFile(QStringLiteral("No se pudo escribir"), path, systemReason(code), code);
+    problem.message.prepend(ioMessage(file, path, opening, saved) + QStringLiteral(".\n"));
+    return problem;
 }
 } // namespace
 
-void writeFileReplacing(const QString &path, const QByteArray &bytes)
+Problem writeFileReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     errno = 0;
     // Unbuffered: a buffered QSaveFile takes a short write (a disk filling up)
     // for success and commits a cut file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwWriteError(file, path, true);
+        return writeError(file, path, true);
     errno = 0;
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -101,16 +100,16 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
         const int code = errno;
         file.cancelWriting();
         errno = code;
-        throwWriteError(file, path, false);
+        return writeError(file, path, false);
     }
+    return {};
 }
 
-void writeAdditionFile(const QString &path, const QByteArray &bytes)
+Problem writeAdditionFile(const QString &path, const QByteArray &bytes)
 {
-    try {
-        writeFileReplacing(path, bytes);
-    } catch (const FileError &e) {
-        // Beside the text export: its messages need not be the platform's.
-        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, e.reason()));
-    }
+    const Problem problem = writeFileReplacing(path, bytes);
+    if (!problem)
+        return problem;
+    // Beside the text export: its messages need not be the platform's.
+    return Problem::onFile(problem.what, path, problem.why, problem.systemError);
 }

@@ -5,6 +5,7 @@
 // cells of columns 1 to 18 (current order) each followed by two blanks; CR LF
 // line ends, one byte per character.
 
+#include "core/errors.h"
 #include "data/cellreader.h"
 
 #include <QByteArray>
@@ -20,10 +21,10 @@ QByteArray exportText(const CellReader &cell, int dataRows);
 QString tabSeparatedCells(const CellReader &cell, int firstColumn, int lastColumn, int firstRow, int lastRow);
 
 // Writes through a temporary file that replaces `path` only once all was
-// written: the old file survives any failure. Throws FileError: the
+// written: the old file survives any failure. A failure's message is the
 // platform's input/output message ("Disk full", "File access denied"), then
 // the file and the reason in plain words.
-void writeFileReplacing(const QString &path, const QByteArray &bytes);
-// The same for the files of the additions (CSV, the test report): a failure
-// is an AppError that gives the file and the reason in plain words only.
-void writeAdditionFile(const QString &path, const QByteArray &bytes);
+[[nodiscard]] Problem writeFileReplacing(const QString &path, const QByteArray &bytes);
+// The same for the files of the additions (CSV, the test report): a
+// failure's message gives the file and the reason in plain words only.
+[[nodiscard]] Problem writeAdditionFile(const QString &path, const QByteArray &bytes);

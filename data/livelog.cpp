@@ -185,10 +185,10 @@ void LiveLog::begin(const QDateTime &connected)
     m_name = liveLogFileName(connected);
 }
 
-QString LiveLog::add(const LiveRow &row)
+Problem LiveLog::add(const LiveRow &row)
 {
     if (m_name.isEmpty() || m_failed)
-        return QString();
+        return {};
     int error = 0;
     if (!m_file.holdsFile()) {
         m_path = QDir(m_folder).filePath(m_name);
@@ -206,11 +206,13 @@ QString LiveLog::add(const LiveRow &row)
         error = m_file.appendBytes(text.constData(), text.size());
     }
     if (!error)
-        return QString();
+        return {};
     m_failed = true;
     m_file.release();
-    return fileFailure(QStringLiteral("No se pudo seguir grabando las lecturas en vivo en"), m_path, systemReason(error))
-        + QStringLiteral("\nLa grabación se detuvo; las lecturas se siguen mostrando.");
+    Problem problem = Problem::onFile(QStringLiteral("No se pudo seguir grabando las lecturas en vivo en"), m_path,
+                                      systemReason(error), error);
+    problem.message += QStringLiteral("\nLa grabación se detuvo; las lecturas se siguen mostrando.");
+    return problem;
 }
 
 void LiveLog::end()

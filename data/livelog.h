@@ -45,8 +45,8 @@ public:
     // A new connection: its file is made at the first row.
     void begin(const QDateTime &connected);
     // Appends the row. A failure ends this connection's recording and is
-    // returned once, naming the file and the reason; empty otherwise.
-    QString add(const LiveRow &row);
+    // returned once, naming the file and the reason; none otherwise.
+    Problem add(const LiveRow &row);
     void end();
     // The file, once its first row made it.
     QString path() const { return m_path; }

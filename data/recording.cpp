@@ -10,7 +10,7 @@ namespace {
 // Rows shown of a dump of `lines` lines.
 int rowsOfLines(int lines, Recording::Form form)
 {
-    return qMax(0, form == Recording::Form::Partial ? lines - 1 : lines - 3);
+    return qMax(0, form == Recording::Form::EndedEarly ? lines - 1 : lines - 3);
 }
 } // namespace
 
@@ -30,7 +30,7 @@ Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memo
     Recording r;
     r.form = form;
     // A whole dump ends with the closing row and the end marker's line.
-    const int lastRecord = form == Recording::Form::Partial ? n - 1 : n - 2;
+    const int lastRecord = form == Recording::Form::EndedEarly ? n - 1 : n - 2;
     r.rowCount = rowsOfLines(n, form);
     try {
         const DumpHeader h = decodeDumpHeader(lines.isEmpty() ? QStringView() : QStringView(lines.first()));
@@ -47,7 +47,7 @@ Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memo
         for (int i = 1; i <= lastRecord; ++i)
             r.readings.append(decodeDumpRecord(lines.at(i)));
     } catch (const AppError &e) {
-        r.damage = e.message();
+        r.damage = e.problem();
     }
     return r;
 }

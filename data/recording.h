@@ -9,6 +9,7 @@
 // export ("GUARDAR").
 
 #include "core/channels.h"
+#include "core/errors.h"
 #include "data/timestamps.h"
 
 #include <QList>
@@ -18,7 +19,7 @@
 struct Recording {
     enum class Form {
         Whole, // a download that reached its end marker
-        Partial, // a download cut short: every record is a sample
+        EndedEarly, // a download that ended early: every record is a sample
         Saved // a text export or a CSV file: samples without start or rate
     };
     Form form = Form::Whole;
@@ -47,8 +48,8 @@ struct Recording {
     QList<int> savedColumnOrder;
 
     // Where decoding stopped short (the damage), in the words of the
-    // conversion error; empty when it went through.
-    QString damage;
+    // conversion error; none when it went through.
+    Problem damage;
 
     // Samples with their readings: rows 1 to this.
     int sampleCount() const { return int(qMin<qsizetype>(rowCount, readings.size())); }
@@ -69,7 +70,7 @@ struct DumpMemory {
 };
 
 // The dump as the data window reads it: line 0 the header, then the samples,
-// then the closing row (decoded, never shown), then the end marker's line. A partial dump is a header and records only, every record a
+// then the closing row (decoded, never shown), then the end marker's line. A dump that ended early is a header and records only, every record a
 // sample. Decoding stops at the first character that is not a digit where a
 // digit is read; the header is read whole before anything is taken from it.
 Recording decodeDump(const QString &dump, Recording::Form form, DumpMemory &memory);

@@ -23,9 +23,16 @@ namespace {
 constexpr int kExportCells = 18;
 constexpr int kRecordLength = 96;
 
+Problem refusal(const QString &name, const QString &why, int systemError = 0)
+{
+    const QString what = QStringLiteral("No se puede abrir");
+    return Problem{QStringLiteral("%1 \"%2\": %3").arg(what, name, why), what, name, why, systemError};
+}
+
+// Deep in the reading of a file: unwound to parseSavedFile.
 [[noreturn]] void refuse(const QString &name, const QString &why)
 {
-    throw AppError(QStringLiteral("No se puede abrir \"%1\": %2").arg(name, why));
+    throw AppError(refusal(name, why));
 }
 
 [[noreturn]] void refuseLine(const QString &name, qsizetype line)
@@ -33,13 +40,14 @@ constexpr int kRecordLength = 96;
     refuse(name, QStringLiteral("la línea %1 no se puede leer.").arg(line));
 }
 
-QString damageText(const QString &name, qsizetype line, qsizetype shown)
+Problem damageText(const QString &name, qsizetype line, qsizetype shown)
 {
-    return QStringLiteral("\"%1\" está dañado: la línea %2 no se puede leer. Se muestran los %3 registros anteriores; "
-                          "lo que sigue no se muestra.")
-        .arg(name)
-        .arg(line)
-        .arg(shown);
+    const QString why = QStringLiteral("la línea %1 no se puede leer").arg(line);
+    return Problem{QStringLiteral("\"%1\" está dañado: %2. Se muestran los %3 registros anteriores; "
+                                  "lo que sigue no se muestra.")
+                       .arg(name, why)
+                       .arg(shown),
+                   QStringLiteral("está dañado"), name, why, 0};
 }
 
 // The 1-based line of the first byte that no text of ours holds, or 0.
@@ -397,7 +405,7 @@ SavedFile parseDownload(const QByteArray &bytes, const QString &name)
         file.wholeRecords = int(records.size());
         return file;
     }
-    file.kind = SavedFile::Kind::PartialDownload;
+    file.kind = SavedFile::Kind::EndedEarlyDownload;
     if (records.isEmpty())
         refuse(name, QStringLiteral("no contiene ningún registro completo."));
     file.wholeRecords = int(records.size());
@@ -442,7 +450,7 @@ QString tooLarge(bool live)
         .arg(kSavedFileLimit / (1024 * 1024));
 }
 
-bool startsAsLiveRecording(QByteArrayView start)
+bool startsAsLiveLog(QByteArrayView start)
 {
     // No further than the heading's line end: a file may be megabytes without one.
     static const qsizetype headingEnd = liveLogHeading().size() + 2;
@@ -456,14 +464,12 @@ bool startsAsLiveRecording(QByteArrayView start)
 // connected.
 qint64 sizeLimit(QByteArrayView start)
 {
-    return startsAsLiveRecording(start) ? kLiveLogLimit : kSavedFileLimit;
+    return startsAsLiveLog(start) ? kLiveLogLimit : kSavedFileLimit;
 }
 
 // The same for the open file `fd` of `size` bytes: its start is read only
 // when a download's worth would not do.
-} // namespace
-
-SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
+SavedFile parseOrRefuse(const QByteArray &bytes, const QString &name)
 {
     if (bytes.isEmpty())
         refuse(name, QStringLiteral("el archivo está vacío."));
@@ -481,8 +487,18 @@ SavedFile parseSavedFile(const QByteArray &bytes, const QString &name)
         return parseLive(bytes, name);
     return parseDownload(bytes, name);
 }
+} // namespace
 
-SavedFile readSavedFile(const QString &path)
+Outcome<SavedFile> parseSavedFile(const QByteArray &bytes, const QString &name)
+{
+    try {
+        return parseOrRefuse(bytes, name);
+    } catch (const AppError &e) {
+        return e.problem();
+    }
+}
+
+Outcome<SavedFile> readSavedFile(const QString &path)
 {
     const QString name = QDir::toNativeSeparators(path);
     QByteArray bytes;
@@ -493,8 +509,8 @@ SavedFile readSavedFile(const QString &path)
         [](qint64 size, const QByteArray &start) { return size <= kSavedFileLimit ? kSavedFileLimit : sizeLimit(start); },
         &bytes, &type);
     if (error)
-        refuse(name, openFailure(error));
+        return refusal(name, openFailure(error), error);
     if (type != platform::FileType::Regular)
-        refuse(name, notARegularFile(type));
+        return refusal(name, notARegularFile(type));
     return parseSavedFile(bytes, name);
 }

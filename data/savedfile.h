@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back what the application wrote: an archived download (whole or
-// cut short), a text file written by "GUARDAR", or its own CSV. Only regular
+// ended early), a text file written by "GUARDAR", or its own CSV. Only regular
 // files are opened, reading is bounded, and decoding stops at the first line
 // that is not what it should be, in time and memory linear in the file's size.
 
@@ -11,9 +11,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Throws AppError naming `name` and the first line that could not be read,
-// when not even the start of the file is ours.
-SavedFile parseSavedFile(const QByteArray &bytes, const QString &name);
+// Refused, naming `name` and the first line that could not be read, when
+// not even the start of the file is ours.
+Outcome<SavedFile> parseSavedFile(const QByteArray &bytes, const QString &name);
 // The same from a file: refused when it is not a regular file (a FIFO, a
 // device, a socket), cannot be read, or is larger than any download.
-SavedFile readSavedFile(const QString &path);
+Outcome<SavedFile> readSavedFile(const QString &path);

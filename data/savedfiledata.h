@@ -11,10 +11,10 @@
 #include <vector>
 
 struct SavedFile {
-    enum class Kind { WholeDownload, PartialDownload, Export, Csv, Live };
+    enum class Kind { WholeDownload, EndedEarlyDownload, Export, Csv, Live };
     Kind kind = Kind::WholeDownload;
     // A download: the dump, decoded at each opening as the data window
-    // decodes a download. One cut short, or damaged, is its header and its
+    // decodes a download. One ended early, or damaged, is its header and its
     // whole records.
     QString dump;
     int wholeRecords = 0;
@@ -22,7 +22,7 @@ struct SavedFile {
     Recording recording;
     // A live log: when the PC got each sample, in ms since the epoch.
     std::vector<qint64> pcTimesMs;
-    // Empty when the file decoded to its end; else what to tell the user:
+    // None when the file decoded to its end; else what to tell the user:
     // the file and the first line that failed. What came before it is above.
-    QString damage;
+    Problem damage;
 };

@@ -174,9 +174,9 @@ bool TrendHistory::extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendR
     return any;
 }
 
-void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::vector<TrendColumn> &out) const
+void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::vector<ColumnSummary> &out) const
 {
-    out.assign(size_t(std::max(0, count)), TrendColumn());
+    out.assign(size_t(std::max(0, count)), ColumnSummary());
     if (count <= 0 || !(msPerColumn > 0) || isEmpty())
         return;
     auto columnOf = [&](qint64 ms) { return std::floor((double(ms) - fromMs) / msPerColumn); };
@@ -184,9 +184,9 @@ void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::ve
     auto startOf = [&](double column) { return qint64(std::clamp(std::ceil(fromMs + column * msPerColumn), -4e18, 4e18)); };
     auto take = [&](int column, qint64 firstMs, qint64 lastMs, const TrendReadings &low, const TrendReadings &high,
                     const TrendReadings &first, const TrendReadings &last) {
-        TrendColumn &c = out[size_t(column)];
-        if (c.link == TrendColumn::Link::Empty) {
-            c.link = TrendColumn::Link::AfterGap;
+        ColumnSummary &c = out[size_t(column)];
+        if (c.link == ColumnSummary::Link::Empty) {
+            c.link = ColumnSummary::Link::AfterGap;
             c.firstMs = firstMs;
             c.low = low;
             c.high = high;
@@ -219,11 +219,11 @@ void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::ve
 
     // How each column continues the one with data before it.
     qint64 previousMs = -1;
-    for (TrendColumn &c : out) {
-        if (c.link == TrendColumn::Link::Empty)
+    for (ColumnSummary &c : out) {
+        if (c.link == ColumnSummary::Link::Empty)
             continue;
         if (previousMs >= 0 && c.firstMs - previousMs <= kGapMs)
-            c.link = TrendColumn::Link::Joined;
+            c.link = ColumnSummary::Link::Joined;
         previousMs = c.lastMs;
     }
 }

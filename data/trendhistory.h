@@ -21,7 +21,7 @@ using TrendReadings = std::array<quint16, kChannelCount>;
 
 // What one column of time holds: each channel's lowest, highest, first and
 // last reading, and how it continues the column with data before it.
-struct TrendColumn {
+struct ColumnSummary {
     using Link = ColumnLink;
     Link link = Link::Empty;
     qint64 firstMs = 0;
@@ -58,7 +58,7 @@ public:
     // when no frame lies there.
     bool extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendReadings &high) const;
     // `count` columns of `msPerColumn` each from `fromMs`.
-    void columns(double fromMs, double msPerColumn, int count, std::vector<TrendColumn> &out) const;
+    void columns(double fromMs, double msPerColumn, int count, std::vector<ColumnSummary> &out) const;
     // The frame kept whole nearest to `ms` and within `withinMs` of it; false
     // when there is none (older frames are only summarised).
     bool nearest(qint64 ms, qint64 withinMs, qint64 &atMs, TrendReadings &readings) const;

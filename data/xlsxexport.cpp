@@ -178,22 +178,24 @@ bool xlsxAvailable()
     return true;
 }
 
-QByteArray xlsxBytes(const QList<XlsxSheet> &sheets)
+Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &sheets)
 {
     // The library writes a file of its own; the caller puts the bytes in place.
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw AppError(QStringLiteral("No se pudo crear una carpeta temporal para el libro de Excel."));
+        return Problem::said(QStringLiteral("No se pudo crear una carpeta temporal para el libro de Excel."));
     const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
-    {
+    try {
         Workbook book(path);
         for (const XlsxSheet &sheet : sheets)
             book.add(sheet);
         book.close();
+    } catch (const AppError &e) {
+        return e.problem();
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("No se pudo leer el libro de Excel recién escrito."));
+        return Problem::said(QStringLiteral("No se pudo leer el libro de Excel recién escrito."));
     return f.readAll();
 }
 #else
@@ -202,8 +204,8 @@ bool xlsxAvailable()
     return false;
 }
 
-QByteArray xlsxBytes(const QList<XlsxSheet> &)
+Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &)
 {
-    throw AppError(QStringLiteral("Esta compilación no escribe libros de Excel."));
+    return Problem::said(QStringLiteral("Esta compilación no escribe libros de Excel."));
 }
 #endif

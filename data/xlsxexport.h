@@ -5,6 +5,7 @@
 // numbers whatever the spreadsheet's language. Built only where the
 // platform has libxlsxwriter; elsewhere the export is not offered.
 
+#include "core/errors.h"
 #include "data/channelsettings.h"
 #include "data/recording.h"
 #include "data/tablecells.h"
@@ -26,8 +27,8 @@ struct XlsxSheet {
 
 // Whether this build writes workbooks.
 bool xlsxAvailable();
-// The workbook's bytes; an AppError where it cannot be made.
-QByteArray xlsxBytes(const QList<XlsxSheet> &sheets);
+// The workbook's bytes, or why it cannot be made.
+Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &sheets);
 
 // "Datos": per sample its date and time, the sixteen readings, the
 // converted values and reference junctions (as the CSV has them);

@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Kept across inputs, as the data window keeps it across openings.
     static DumpMemory memory;
     const QString dump = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (Recording::Form form : {Recording::Form::Whole, Recording::Form::Partial}) {
+    for (Recording::Form form : {Recording::Form::Whole, Recording::Form::EndedEarly}) {
         const Recording r = decodeDump(dump, form, memory);
         check(r.rowCount >= 0 && r.readings.size() <= r.rowCount + 1);
         check(!r.hasTimes() || r.times.size() == r.rowCount);
-        check(r.hasStart || (r.readings.isEmpty() && !r.damage.isEmpty()));
+        check(r.hasStart || (r.readings.isEmpty() && r.damage));
         if (r.sampleCount() == 0)
             continue;
         Recording slice = r;
@@ -46,18 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 slice.times.resize(kRoundTripSamples);
         }
         const QByteArray csv = csvText(slice);
-        try {
-            const SavedFile back = parseSavedFile(csv, QStringLiteral("fuzz.csv"));
-            check(back.kind == SavedFile::Kind::Csv && back.damage.isEmpty());
-            check(back.recording.sampleCount() == slice.sampleCount());
-            for (int i = 0; i < slice.sampleCount(); ++i) {
-                check(back.recording.readings.at(i) == slice.readings.at(i));
-                check(back.recording.hasTimes() == slice.hasTimes());
-                check(!slice.hasTimes() || back.recording.times.at(i) == slice.times.at(i));
-            }
-        } catch (const AppError &) {
+        const Outcome<SavedFile> read = parseSavedFile(csv, QStringLiteral("fuzz.csv"));
+        if (!read) {
             // Only a CSV larger than any download holds is refused.
             check(csv.size() > 2 * 1024 * 1024);
+            continue;
+        }
+        const SavedFile &back = *read;
+        check(back.kind == SavedFile::Kind::Csv && !back.damage);
+        check(back.recording.sampleCount() == slice.sampleCount());
+        for (int i = 0; i < slice.sampleCount(); ++i) {
+            check(back.recording.readings.at(i) == slice.readings.at(i));
+            check(back.recording.hasTimes() == slice.hasTimes());
+            check(!slice.hasTimes() || back.recording.times.at(i) == slice.times.at(i));
         }
     }
     return 0;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         journal.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 35, 12)));
         for (qsizetype pos = 0; pos < bytes.size(); pos += step)
             journal.addStep(QByteArray::fromRawData(bytes.constData() + pos, qMin<qsizetype>(step, bytes.size() - pos)));
-        if (!journal.failure().isEmpty())
+        if (journal.failure())
             std::abort();
     } // killed: the journal goes without finishing
     const QStringList kept = DownloadJournal::recoverLeftovers(folder);
@@ -52,12 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes)
             std::abort();
         f.close();
-        try {
-            const SavedFile file = readSavedFile(path);
-            if (file.kind == SavedFile::Kind::WholeDownload && !file.dump.endsWith(QLatin1Char('A')))
-                std::abort();
-        } catch (const AppError &) {
-        }
+        if (const Outcome<SavedFile> file = readSavedFile(path);
+            file && file->kind == SavedFile::Kind::WholeDownload && !file->dump.endsWith(QLatin1Char('A')))
+            std::abort();
         QFile::remove(path);
     }
     return 0;

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/formats.h"
 #include "data/export.h"
-#include "link/loggerlink.h"
+#include "session/session.h"
 #include "testsupport/fakeserialport.h"
 #include "windows/datawindow.h"
 #include "windows/mainwindow.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr int kExportedRows = 16;
 constexpr qsizetype kLiveEvents = 256;
 FakeSerialPort *port = nullptr;
-LoggerLink *link = nullptr;
+LoggerSession *session = nullptr;
 WindowSet *windows = nullptr;
 int liveInputs = 0;
 
@@ -36,14 +36,14 @@ void setUpOnce()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
     applyApplicationFormats();
-    setErrorSink([](const QString &) {});
+    setErrorSink([](const Problem &) {});
     port = new FakeSerialPort;
-    link = new LoggerLink(port);
-    windows = new WindowSet(*link);
+    session = new LoggerSession(port);
+    windows = new WindowSet(*session);
     static QTemporaryDir archive(scratchDirTemplate(QStringLiteral("fuzz_receive")));
     windows->setArchiveFolder(archive.path());
     windows->mainWindow()->setPortConfigured(true);
-    runGuarded([] { link->toggleConnection(); });
+    session->toggleConnection();
 }
 } // namespace
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Live mode, in chunks whose sizes come from the input itself, and
         // at most kLiveEvents receive events: a megabyte a byte at a time
         // would cost a million events and find nothing a few frames do not.
-        link->leaveDownloadMode();
+        session->link().leaveDownloadMode();
         const qsizetype chunk = qMax<qsizetype>(1 + data[0] % 120, (bytes.size() + kLiveEvents - 1) / kLiveEvents);
         for (qsizetype pos = 0; pos < bytes.size(); pos += chunk)
             port->feed(bytes.mid(pos, chunk));

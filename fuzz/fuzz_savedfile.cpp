@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)formats;
     // Over the input's own memory: the target measures the reader, not a copy.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    try {
-        const SavedFile file = parseSavedFile(bytes, QStringLiteral("fuzz"));
+    if (const Outcome<SavedFile> read = parseSavedFile(bytes, QStringLiteral("fuzz"))) {
+        const SavedFile &file = *read;
         if (file.kind == SavedFile::Kind::Export || file.kind == SavedFile::Kind::Csv
             || file.kind == SavedFile::Kind::Live) {
             const Recording &r = file.recording;
@@ -34,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else {
             // A partial download opens with every whole record as a sample.
             DumpMemory memory;
-            const Recording r = decodeDump(file.dump, Recording::Form::Partial, memory);
-            if (file.wholeRecords < 1 || !r.damage.isEmpty() || r.sampleCount() != file.wholeRecords)
+            const Recording r = decodeDump(file.dump, Recording::Form::EndedEarly, memory);
+            if (file.wholeRecords < 1 || r.damage || r.sampleCount() != file.wholeRecords)
                 std::abort();
         }
-    } catch (const AppError &) {
     }
     return 0;
 }

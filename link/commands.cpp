@@ -18,7 +18,10 @@ QByteArray clockDigits(const QString &timeText, const QString &dateText)
     QByteArray digits;
     for (int pos : positions) {
         const QChar c = pos <= text.size() ? text.at(pos - 1) : QChar();
-        digits += QByteArray::number(digitValue(c));
+        const Outcome<int> digit = digitValue(c);
+        if (!digit)
+            throw AppError(digit.problem());
+        digits += QByteArray::number(*digit);
     }
     return digits;
 }

@@ -82,7 +82,7 @@ LoggerLink::~LoggerLink()
 Download LoggerLink::downloadSoFar(Download::End end) const
 {
     return Download{m_dump, QDateTime::currentDateTime(), end,
-                    end == Download::End::LineLost ? m_lostLine : QString()};
+                    end == Download::End::LineLost ? m_lostLine : Problem()};
 }
 
 void LoggerLink::setMode(Mode mode, Download::End end)
@@ -109,7 +109,7 @@ void LoggerLink::setMode(Mode mode, Download::End end)
         expectResume();
     }
     if (cutShort)
-        emit downloadInterrupted(downloadSoFar(end));
+        emit downloadEndedEarly(downloadSoFar(end));
     emit modeChanged(mode);
 }
 
@@ -127,7 +127,7 @@ void LoggerLink::sendResume()
     // Not heard yet: again later, in case this one went while the logger
     // was still sending.
     m_resume.start(m_timings.resumeRetryMs);
-    if (const QString failure = acknowledgeEnd(); !failure.isEmpty()) {
+    if (const Problem failure = acknowledgeEnd()) {
         m_resume.stop();
         emit failed(failure);
         return;
@@ -166,7 +166,7 @@ void LoggerLink::guarded(const std::function<void()> &action)
     try {
         action();
     } catch (const AppError &e) {
-        emit failed(e.message());
+        emit failed(e.problem());
     }
 }
 
@@ -211,7 +211,7 @@ void LoggerLink::requestDownload(bool wholeMemory)
         return;
     // Starting over: what the earlier request gathered is kept first.
     if (m_mode == Mode::Download && !m_dump.isEmpty())
-        emit downloadInterrupted(downloadSoFar(Download::End::Repeated));
+        emit downloadEndedEarly(downloadSoFar(Download::End::Repeated));
     m_dump.clear();
     closeTail();
     m_recordsAtRequest = m_reportedRecords;
@@ -222,7 +222,7 @@ void LoggerLink::requestDownload(bool wholeMemory)
         m_port->discardInput();
         m_port->writeText(wholeMemory ? command::forcedDownload : command::normalDownload);
     } catch (const AppError &e) {
-        emit failed(e.message()); // the request ends here
+        emit failed(e.problem()); // the request ends here
         return;
     }
     setMode(Mode::Download, Download::End::Whole);
@@ -436,7 +436,7 @@ QByteArray LoggerLink::takeTail(const QByteArray &bytes, bool afterSilence)
     if (bytes == "A") {
         m_tailRun += bytes;
         closeTail();
-        if (const QString failure = acknowledgeEnd(); !failure.isEmpty())
+        if (const Problem failure = acknowledgeEnd())
             emit failed(failure);
         else
             emit resumeSent();
@@ -497,17 +497,17 @@ Download::End LoggerLink::endOfDump(Download &download) const
         return Download::End::Whole;
     download.records = qBound(0, lineEnds - 1, m_recordsAtRequest);
     download.reportedRecords = m_recordsAtRequest;
-    return Download::End::Early;
+    return Download::End::FewerRecords;
 }
 
-QString LoggerLink::acknowledgeEnd()
+Problem LoggerLink::acknowledgeEnd()
 {
     try {
         m_port->writeText(command::downloadAcknowledge);
     } catch (const AppError &e) {
-        return e.message();
+        return e.problem();
     }
-    return QString();
+    return {};
 }
 
 void LoggerLink::downloadStep(int count)
@@ -516,7 +516,7 @@ void LoggerLink::downloadStep(int count)
     m_endCheck.stop();
     QByteArray bytes = m_port->read(count);
     // A logger that never stops would fill the memory: past what any logger
-    // holds, the download ends as partial.
+    // holds, the download ends early.
     const qint64 room = kDownloadLimit - m_dump.size();
     const bool tooLong = bytes.size() > room;
     if (tooLong)
@@ -543,7 +543,7 @@ void LoggerLink::endTransfer()
 {
     // The dump is finished and shown whether or not the acknowledge gets
     // out; a failed write is told after it.
-    const QString acknowledgeFailure = acknowledgeEnd();
+    const Problem acknowledgeFailure = acknowledgeEnd();
     setMode(Mode::Live, Download::End::Whole);
     Download download = downloadSoFar(Download::End::Whole);
     download.end = endOfDump(download);
@@ -553,22 +553,22 @@ void LoggerLink::endTransfer()
     if (download.end != Download::End::Whole)
         expectResume();
     emit downloadFinished(download);
-    if (!acknowledgeFailure.isEmpty())
+    if (acknowledgeFailure)
         emit failed(acknowledgeFailure);
 }
 
-void LoggerLink::handleDeviceLost(const QString &message)
+void LoggerLink::handleDeviceLost(const Problem &lost)
 {
     // The port is already closed: nothing more may try it.
     cancelRequestGap();
     m_restart.stop();
     m_clockTransfer.stop();
     const bool cutsDownload = m_mode == Mode::Download && !m_dump.isEmpty();
-    m_lostLine = message;
+    m_lostLine = lost;
     setMode(Mode::Live, Download::End::LineLost);
-    m_lostLine.clear();
+    m_lostLine = {};
     m_port->setRts(false);
     setConnected(false);
     if (!cutsDownload)
-        emit failed(message);
+        emit failed(lost);
 }

@@ -22,7 +22,7 @@
 // A download as it ended: the dump as received (end marker included when it
 // came), and how it ended.
 struct Download {
-    // Every way a download can end; all but the first cut it short.
+    // Every way a download can end; all but the first end it early.
     enum class End {
         Whole,        // the end marker came alone
         LineLost,     // the device went away
@@ -31,13 +31,13 @@ struct Download {
         Closed,       // the application ends
         Repeated,     // a new request started over
         TooLong,      // more than any logger holds: the ceiling was reached
-        Early,        // the end marker came alone, before the records the logger reported
+        FewerRecords, // the end marker came alone, before the records the logger reported
     };
     QString dump;
     QDateTime finishedAt;
     End end = End::Whole;
     // A lost line: the link's message, told with the download, not apart.
-    QString lineLost = QString();
+    Problem lineLost = Problem();
     // An early end: the records that came whole, of those the last live
     // frame before the request said the memory held.
     int records = 0;
@@ -60,7 +60,7 @@ public:
     // Long enough that a busy user interface, which delays the events and
     // not the bytes, seldom splits a frame.
     static constexpr int kFrameSilenceMs = 200;
-    // A logger left in its download (cut short, or found so at a connect)
+    // A logger left in its download (ended early, or found so at a connect)
     // sends nothing until it gets "x": a line quiet this long, with no whole
     // frame since, gets one; longer than the logger's frame period, so a
     // logger that sends its frames never does. Then again this often.
@@ -102,7 +102,7 @@ public:
     // opens. A port that cannot be opened is told by `failed`.
     void toggleConnection();
     // Drops RTS and closes, as the application ends: a running download is
-    // cut short and kept.
+    // ended early and kept.
     void closePort();
     // "8" (or "E" for the whole memory), the gap, then "X". Does nothing
     // while disconnected except empty the dump. A command that
@@ -153,14 +153,14 @@ signals:
     // they belong with that download, not with the live frames.
     void downloadTail(const QByteArray &bytes);
     // The link left a download before its end marker with bytes gathered:
-    // these are they, and `partial.end` says why.
-    void downloadInterrupted(const Download &partial);
+    // these are they, and `download.end` says why.
+    void downloadEndedEarly(const Download &download);
     // Every failure of the link, whatever raised it: a port that would not
     // open, a command that could not be written (by a call or by the link's
     // own timers), the device gone (the link is disconnected by then), unless
-    // it cut a download short: `downloadInterrupted` carries it then.
+    // it cut a download short: `downloadEndedEarly` carries it then.
     // Errors inside a receive event are not told.
-    void failed(const QString &message);
+    void failed(const Problem &problem);
 
 private:
     void handleReceiveEvent(int count);
@@ -184,7 +184,7 @@ private:
     // The end marker: "x", back to live mode, the dump told.
     void endTransfer();
     // "x"; the failure to tell, or empty.
-    QString acknowledgeEnd();
+    Problem acknowledgeEnd();
     // The dump's end: whole, or early when fewer records came than the
     // memory held; `download` gets the counts.
     Download::End endOfDump(Download &download) const;
@@ -195,11 +195,11 @@ private:
     void finishRequestGap();
     void cancelRequestGap();
     void sendClockSetting();
-    void handleDeviceLost(const QString &message);
+    void handleDeviceLost(const Problem &lost);
     // Leaving download mode any way but `End::Whole` cuts it short.
     void setMode(Mode mode, Download::End end);
     Download downloadSoFar(Download::End end) const;
-    QString m_lostLine; // while a lost line ends a download
+    Problem m_lostLine; // while a lost line ends a download
     void setConnected(bool connected);
     // During the request gap nothing but "X" may reach the wire: what the
     // user asks for meanwhile is done right after it, in order. True when

@@ -24,7 +24,7 @@ QString PortSettings::defaultPortName()
 #endif
 }
 
-QString openErrorText(int errorNumber, const QString &reason)
+Problem openFailure(const QString &port, int errorNumber, const QString &reason)
 {
     // The code is the system's own: a Windows error number there, errno here.
 #ifdef Q_OS_WIN
@@ -40,7 +40,13 @@ QString openErrorText(int errorNumber, const QString &reason)
         text += QStringLiteral(" (su usuario no tiene permiso sobre el puerto: agréguelo al grupo "
                                "\"dialout\" y vuelva a iniciar la sesión)");
 #endif
-    return text;
+    return Problem{text, QStringLiteral("Unable to open com port"), port, reason, errorNumber};
+}
+
+Problem lostPort(const QString &port)
+{
+    const QString what = QStringLiteral("Se perdió la conexión con el puerto");
+    return Problem{QStringLiteral("%1 %2").arg(what, port), what, port, QString(), 0};
 }
 
 SerialPort::SerialPort(QObject *parent)
@@ -78,7 +84,8 @@ void SerialPort::setRts(bool on)
 void SerialPort::writeText(const QByteArray &text)
 {
     if (!isOpen())
-        throw AppError(QStringLiteral("WriteFile function failed (error code: %1)").arg(EBADF));
+        throw AppError(Problem{QStringLiteral("WriteFile function failed (error code: %1)").arg(EBADF),
+                               QStringLiteral("WriteFile function failed"), m_settings.portName, QString(), EBADF});
     writeDevice(text);
 }
 
@@ -92,7 +99,8 @@ QByteArray SerialPort::read(int n)
 void SerialPort::discardInput()
 {
     if (!isOpen())
-        throw AppError(QStringLiteral("PurgeComm function failed (error code: %1)").arg(EBADF));
+        throw AppError(Problem{QStringLiteral("PurgeComm function failed (error code: %1)").arg(EBADF),
+                               QStringLiteral("PurgeComm function failed"), m_settings.portName, QString(), EBADF});
     discardDevice();
     m_queue.clear();
 }

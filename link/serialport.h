@@ -5,6 +5,8 @@
 // queued here (NUL bytes dropped: no frame or dump holds one) and
 // handed to one receive handler at a time, always from the event loop.
 
+#include "core/errors.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -74,7 +76,7 @@ public:
 signals:
     // The device went away while open (adapter pulled, peer gone). Emitted once,
     // after the port has been closed.
-    void deviceLost(const QString &message);
+    void deviceLost(const Problem &problem);
 
 protected:
     virtual void openDevice() = 0;
@@ -105,4 +107,6 @@ private:
 
 // "Unable to open com port (error code: N)" with the system's reason, and a
 // word on permissions where that is the cause.
-QString openErrorText(int errorNumber, const QString &reason);
+Problem openFailure(const QString &port, int errorNumber, const QString &reason);
+// "Se perdió la conexión con el puerto COM1": the device went away.
+Problem lostPort(const QString &port);

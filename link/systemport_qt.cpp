@@ -39,13 +39,13 @@ SystemPort::SystemPort(QObject *parent)
         if (!lost || d->lost || !d->port.isOpen())
             return;
         d->lost = true;
-        const QString message = QStringLiteral("Se perdió la conexión con el puerto %1").arg(settings().portName);
+        const Problem gone = lostPort(settings().portName);
         QMetaObject::invokeMethod(
             this,
-            [this, message] {
+            [this, gone] {
                 if (d->port.isOpen())
                     close();
-                emit deviceLost(message);
+                emit deviceLost(gone);
             },
             Qt::QueuedConnection);
     });
@@ -93,7 +93,7 @@ void SystemPort::openDevice()
 #else
         code = int(d->port.error());
 #endif
-        throw AppError(openErrorText(code, reason));
+        throw AppError(openFailure(s.portName, code, reason));
     }
     // A pseudo-terminal has no modem lines; that is not a failed connect.
     d->port.setDataTerminalReady(false);
@@ -120,7 +120,8 @@ void SystemPort::writeDevice(const QByteArray &bytes)
         || (d->port.bytesToWrite() > 0 && !d->port.waitForBytesWritten(timeoutMs))) {
         const QString reason = d->port.errorString();
         d->port.clearError();
-        throw AppError(QStringLiteral("WriteFile function failed (error code: %1): %2").arg(EIO).arg(reason));
+        throw AppError(Problem{QStringLiteral("WriteFile function failed (error code: %1): %2").arg(EIO).arg(reason),
+                               QStringLiteral("WriteFile function failed"), settings().portName, reason, EIO});
     }
 }
 

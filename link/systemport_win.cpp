@@ -276,13 +276,13 @@ SystemPort::SystemPort(QObject *parent)
             return;
         d->lost = true;
         d->stopWaiting();
-        const QString message = QStringLiteral("Se perdió la conexión con el puerto %1").arg(settings().portName);
+        const Problem gone = lostPort(settings().portName);
         QMetaObject::invokeMethod(
             this,
-            [this, message] {
+            [this, gone] {
                 if (isOpen())
                     close();
-                emit deviceLost(message);
+                emit deviceLost(gone);
             },
             Qt::QueuedConnection);
     };
@@ -318,7 +318,7 @@ void SystemPort::openDevice()
                            FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        throw AppError(openErrorText(int(code), systemMessage(code)));
+        throw AppError(openFailure(s.portName, int(code), systemMessage(code)));
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -357,7 +357,7 @@ void SystemPort::openDevice()
     if (!ok) {
         const DWORD code = GetLastError();
         CloseHandle(h);
-        throw AppError(openErrorText(int(code), systemMessage(code)));
+        throw AppError(openFailure(s.portName, int(code), systemMessage(code)));
     }
     PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);
     d->handle = h;
@@ -388,7 +388,9 @@ void SystemPort::writeDevice(const QByteArray &bytes)
     ok = ok && GetOverlappedResult(d->handle, &d->output, &written, TRUE) && written == DWORD(bytes.size());
     if (!ok) {
         const DWORD code = GetLastError() ? GetLastError() : DWORD(ERROR_WRITE_FAULT);
-        throw AppError(QStringLiteral("WriteFile function failed (error code: %1): %2").arg(code).arg(systemMessage(code)));
+        throw AppError(Problem{
+            QStringLiteral("WriteFile function failed (error code: %1): %2").arg(code).arg(systemMessage(code)),
+            QStringLiteral("WriteFile function failed"), settings().portName, systemMessage(code), int(code)});
     }
 }
 

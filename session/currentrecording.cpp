@@ -15,8 +15,8 @@ void CurrentRecording::setSavedFile(const SavedFile &file)
     case SavedFile::Kind::WholeDownload:
         setDump(file.dump, Recording::Form::Whole);
         return;
-    case SavedFile::Kind::PartialDownload:
-        setDump(file.dump, Recording::Form::Partial);
+    case SavedFile::Kind::EndedEarlyDownload:
+        setDump(file.dump, Recording::Form::EndedEarly);
         return;
     case SavedFile::Kind::Export:
     case SavedFile::Kind::Csv:

@@ -15,7 +15,7 @@
 
 class CurrentRecording {
 public:
-    // A download's dump: one that reached its end marker, or one cut short.
+    // A download's dump: one that reached its end marker, or one ended early.
     void setDump(const QString &dump, Recording::Form form = Recording::Form::Whole);
     // What a saved file holds: a kept download's dump, or an export's samples.
     void setSavedFile(const SavedFile &file);

@@ -29,14 +29,14 @@ QString keptText(const QString &path)
     return QStringLiteral("Los datos recibidos se guardaron en \"%1\".").arg(QDir::toNativeSeparators(path));
 }
 
-// Why a download was cut short, in the words the user is told.
-QString cutShortText(const Download &download)
+// Why a download ended early, in the words the user is told.
+QString endedEarlyText(const Download &download)
 {
     const Download::End end = download.end;
-    if (end == Download::End::Early && download.reportedRecords < 0)
+    if (end == Download::End::FewerRecords && download.reportedRecords < 0)
         return QStringLiteral("La descarga terminó antes de tiempo: tras la marca de fin siguieron llegando "
                               "registros, que se guardaron con ella.");
-    if (end == Download::End::Early)
+    if (end == Download::End::FewerRecords)
         return QStringLiteral("La descarga terminó antes de tiempo: %1 de %2 registros.")
             .arg(download.records)
             .arg(download.reportedRecords);
@@ -66,12 +66,12 @@ QStringList defaultFallbackFolders()
 QString DownloadOutcome::message() const
 {
     QStringList lines;
-    if (download.end == Download::End::LineLost && !download.lineLost.isEmpty())
-        lines << download.lineLost;
-    else if (!whole() && (inArchive || download.end == Download::End::TooLong || download.end == Download::End::Early))
-        lines << cutShortText(download);
-    if (!archiveFailure.isEmpty())
-        lines << archiveFailure;
+    if (download.end == Download::End::LineLost && download.lineLost)
+        lines << download.lineLost.message;
+    else if (!whole() && (inArchive || download.end == Download::End::TooLong || download.end == Download::End::FewerRecords))
+        lines << endedEarlyText(download);
+    if (archiveFailure)
+        lines << archiveFailure.message;
     if (!keptAt.isEmpty()) {
         if (download.end == Download::End::LineLost && inArchive)
             lines << QStringLiteral("Los datos recibidos hasta el corte se guardaron en \"%1\".")
@@ -99,16 +99,12 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
 {
     qRegisterMetaType<DownloadOutcome>();
     {
-        QStringList problems;
-        const QString unreadable = unreadableSettingsMessage();
-        if (!unreadable.isEmpty())
-            problems << unreadable;
-        QStringList channelProblems;
+        if (const Problem unreadable = unreadableSettings())
+            tell(unreadable);
+        QList<Problem> channelProblems;
         m_channelSettings = readChannelSettings(*openUserSettings(), &channelProblems);
         if (!channelProblems.isEmpty())
-            problems << QStringLiteral("Configuración de canales:\n") + channelProblems.join(QLatin1Char('\n'));
-        for (const QString &p : std::as_const(problems))
-            tell(p);
+            tell(problemsTogether(channelProblems, QStringLiteral("Configuración de canales:\n")));
     }
     m_alarms.setChannels(m_channelSettings);
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
@@ -126,7 +122,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     });
     connect(&m_link, &LoggerLink::downloadReceived, this, &LoggerSession::takeStep);
     connect(&m_link, &LoggerLink::downloadFinished, this, &LoggerSession::keep);
-    connect(&m_link, &LoggerLink::downloadInterrupted, this, &LoggerSession::keep);
+    connect(&m_link, &LoggerLink::downloadEndedEarly, this, &LoggerSession::keep);
     connect(&m_link, &LoggerLink::downloadTail, this, &LoggerSession::keepTail);
     connect(&m_link, &LoggerLink::connectionChanged, this, &LoggerSession::followConnection);
     connect(&m_link, &LoggerLink::frameDecoded, this, &LoggerSession::takeFrame);
@@ -211,9 +207,9 @@ QString LoggerSession::liveLogPath() const
     return m_live->path();
 }
 
-void LoggerSession::tell(const QString &message)
+void LoggerSession::tell(const Problem &told)
 {
-    QMetaObject::invokeMethod(this, [this, message] { emit problem(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, told] { emit problem(told); }, Qt::QueuedConnection);
 }
 
 void LoggerSession::setArchiveFolder(const QString &folder)
@@ -225,22 +221,25 @@ void LoggerSession::setArchiveFolder(const QString &folder)
 
 void LoggerSession::recoverDownloads()
 {
-    QStringList errors;
-    const QStringList kept = DownloadJournal::recoverLeftovers(m_archiveFolder, &errors);
+    QList<Problem> problems;
+    const QStringList kept = DownloadJournal::recoverLeftovers(m_archiveFolder, &problems);
     for (const QString &path : kept)
-        tell(QStringLiteral("Una descarga anterior quedó sin terminar (el programa se cerró de golpe o se "
-                            "cortó la luz).\n")
-             + keptText(path));
-    for (const QString &error : std::as_const(errors))
-        tell(error);
+        tell(Problem::said(QStringLiteral("Una descarga anterior quedó sin terminar (el programa se cerró de golpe o "
+                                          "se cortó la luz).\n")
+                           + keptText(path)));
+    for (const Problem &p : std::as_const(problems))
+        tell(p);
 }
 
 void LoggerSession::takeStep(const QByteArray &bytes)
 {
     m_journal->addStep(bytes);
     // The download goes on: what the link gathers is written whole at its end.
-    if (!m_journal->failure().isEmpty() && !std::exchange(m_journalFailureTold, true))
-        tell(m_journal->failure() + QStringLiteral("\nLa descarga sigue; se intentará guardarla entera al terminar."));
+    if (m_journal->failure() && !std::exchange(m_journalFailureTold, true)) {
+        Problem failure = m_journal->failure();
+        failure.message += QStringLiteral("\nLa descarga sigue; se intentará guardarla entera al terminar.");
+        tell(failure);
+    }
     const qint64 received = m_link.dump().size();
     m_downloadLines += bytes.count('\n');
     emit downloadCounted(received, estimateDownload(received, m_downloadLines, m_wholeMemoryAsked ? 2000 : m_positionsUsed));
@@ -248,15 +247,13 @@ void LoggerSession::takeStep(const QByteArray &bytes)
 
 QString LoggerSession::keepInFallback(const QByteArray &dump, const Download &download)
 {
-    const bool partial = download.end != Download::End::Whole;
+    const bool endedEarly = download.end != Download::End::Whole;
     for (const QString &folder : std::as_const(m_fallbackFolders)) {
-        try {
-            const QString path = archiveDownload(folder, dump, download.finishedAt, partial);
+        // Else the next folder.
+        if (const Outcome<QString> path = archiveDownload(folder, dump, download.finishedAt, endedEarly)) {
             qWarning("VIRDELO: la descarga no cupo en el archivo; se guardó en \"%s\".",
-                     qPrintable(QDir::toNativeSeparators(path)));
-            return path;
-        } catch (const AppError &) {
-            // The next folder.
+                     qPrintable(QDir::toNativeSeparators(*path)));
+            return *path;
         }
     }
     return QString();
@@ -268,11 +265,11 @@ void LoggerSession::keep(const Download &download)
     DownloadOutcome outcome;
     outcome.download = download;
     const QByteArray dump = download.dump.toLatin1();
-    try {
-        outcome.keptAt = m_journal->finish(dump, download.finishedAt, download.end != Download::End::Whole);
+    if (const Outcome<QString> kept = m_journal->finish(dump, download.finishedAt, download.end != Download::End::Whole)) {
+        outcome.keptAt = *kept;
         outcome.inArchive = true;
-    } catch (const AppError &e) {
-        outcome.archiveFailure = e.message();
+    } else {
+        outcome.archiveFailure = kept.problem();
         outcome.keptAt = keepInFallback(dump, download);
     }
     // Nothing gathered, nothing kept (the link tells a lost line itself then).
@@ -282,7 +279,8 @@ void LoggerSession::keep(const Download &download)
         m_current.setDump(download.dump);
         // The data window opens all the same, to an empty grid.
         if (dumpRowCount(download.dump, Recording::Form::Whole) == 0)
-            tell(QStringLiteral("La descarga no trajo ningún registro: la memoria del registrador estaba vacía."));
+            tell(Problem::said(
+                QStringLiteral("La descarga no trajo ningún registro: la memoria del registrador estaba vacía.")));
         // Until what follows says its end marker was a damaged byte.
         m_tailPath = outcome.keptAt;
         m_tailFailureTold = false;
@@ -290,11 +288,8 @@ void LoggerSession::keep(const Download &download)
     } else if (outcome.shownAtOnce()) {
         // What came whole, as the kept file shows it; a dump without even
         // that is decoded as it is, and says where it stops.
-        try {
-            openKeptDownload(outcome);
-        } catch (const AppError &) {
-            m_current.setDump(download.dump, Recording::Form::Partial);
-        }
+        if (!openKeptDownload(outcome))
+            m_current.setDump(download.dump, Recording::Form::EndedEarly);
         m_tailPath = outcome.keptAt;
         m_tailFailureTold = false;
     }
@@ -317,17 +312,17 @@ void LoggerSession::keepTail(const QByteArray &bytes)
         error = file.sync();
     if (!error || std::exchange(m_tailFailureTold, true))
         return;
-    tell(fileFailure(QStringLiteral("No se pudo añadir lo que siguió a la marca de fin a"), m_tailPath,
-                     systemReason(error)));
+    tell(Problem::onFile(QStringLiteral("No se pudo añadir lo que siguió a la marca de fin a"), m_tailPath,
+                         systemReason(error), error));
 }
 
 void LoggerSession::endedEarlyAfterAll()
 {
     DownloadOutcome outcome = *std::exchange(m_endedWhole, std::nullopt);
-    outcome.download.end = Download::End::Early;
+    outcome.download.end = Download::End::FewerRecords;
     outcome.download.records = qMax(0, int(outcome.download.dump.count(QLatin1Char('\n'))) - 1);
     outcome.download.reportedRecords = -1;
-    // Named as cut short, in its folder; where it cannot be renamed it stays
+    // Named as ended early, in its folder; where it cannot be renamed it stays
     // under its name, and what follows still reaches it.
     if (!outcome.keptAt.isEmpty()) {
         const QFileInfo kept(outcome.keptAt);
@@ -339,15 +334,12 @@ void LoggerSession::endedEarlyAfterAll()
             m_tailPath = renamed;
         }
     }
-    try {
-        openKeptDownload(outcome);
-    } catch (const AppError &) {
-        m_current.setDump(outcome.download.dump, Recording::Form::Partial);
-    }
-    tell(outcome.message());
+    if (!openKeptDownload(outcome))
+        m_current.setDump(outcome.download.dump, Recording::Form::EndedEarly);
+    tell(Problem::said(outcome.message()));
 }
 
-void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
+Problem LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
 {
     // The kept file, with what came after an early end; else what the link gathered.
     QByteArray bytes = outcome.download.dump.toLatin1();
@@ -356,19 +348,22 @@ void LoggerSession::saveCopy(DownloadOutcome &outcome, const QString &path)
         if (onDisk.startsWith(bytes))
             bytes = onDisk;
     }
-    writeFileReplacing(path, bytes);
+    if (const Problem failed = writeFileReplacing(path, bytes))
+        return failed;
     if (!outcome.inArchive && !outcome.keptAt.isEmpty() && QFileInfo(path) != QFileInfo(outcome.keptAt)) {
         QFile::remove(outcome.keptAt);
         if (m_tailPath == outcome.keptAt)
             m_tailPath = path;
         outcome.keptAt = path;
     }
+    return {};
 }
 
-SavedFile LoggerSession::openKeptDownload(const DownloadOutcome &outcome)
+Outcome<SavedFile> LoggerSession::openKeptDownload(const DownloadOutcome &outcome)
 {
-    SavedFile file = parseSavedFile(outcome.download.dump.toLatin1(), outcome.keptFileName());
-    m_current.setSavedFile(file);
+    Outcome<SavedFile> file = parseSavedFile(outcome.download.dump.toLatin1(), outcome.keptFileName());
+    if (file)
+        m_current.setSavedFile(*file);
     return file;
 }
 
@@ -380,7 +375,7 @@ void LoggerSession::leaveUnchosen(const DownloadOutcome &outcome)
     }
     m_lostData = true;
     qWarning("VIRDELO: la descarga (%lld bytes) se perdió: ninguna carpeta pudo guardarla (%s).",
-             qlonglong(outcome.download.dump.size()), qPrintable(outcome.archiveFailure));
+             qlonglong(outcome.download.dump.size()), qPrintable(outcome.archiveFailure.message));
 }
 
 void LoggerSession::setLogsLive(bool on)
@@ -435,32 +430,35 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     row.memory = frame.memoryPositionsUsed();
     if (m_alarms.watches())
         row.alarms = alarmStatesText(m_alarms.states());
-    const QString failure = m_live->add(row);
-    if (!failure.isEmpty())
+    if (const Problem failure = m_live->add(row))
         tell(failure);
 }
 
-QString LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)
+Problem LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)
 {
     if (edits.isEmpty())
-        return QString();
+        return {};
     const QString path = userSettingsPath();
     QString reason = userSettingsReadOnlyReason();
+    int systemError = 0;
     if (reason.isEmpty()) {
-        try {
-            if (const int error = makeFolder(QFileInfo(path).absolutePath()))
-                throw FileError(QString(), path, systemReason(error));
+        systemError = makeFolder(QFileInfo(path).absolutePath());
+        if (systemError) {
+            reason = systemReason(systemError);
+        } else {
             QByteArray text;
             if (QFile file(path); file.open(QIODevice::ReadOnly))
                 text = file.read(kSavedFileLimit);
-            writeFileReplacing(path, editIniText(text, edits));
-            return QString();
-        } catch (const FileError &e) {
-            reason = e.reason();
+            const Problem failed = writeFileReplacing(path, editIniText(text, edits));
+            if (!failed)
+                return {};
+            reason = failed.why;
+            systemError = failed.systemError;
         }
     }
-    return fileFailure(QStringLiteral("No se pudo guardar la configuración en"), path, reason)
-        + QStringLiteral("\nEl cambio vale hasta que se cierre el programa.");
+    Problem problem = Problem::onFile(QStringLiteral("No se pudo guardar la configuración en"), path, reason, systemError);
+    problem.message += QStringLiteral("\nEl cambio vale hasta que se cierre el programa.");
+    return problem;
 }
 
 void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
@@ -468,7 +466,7 @@ void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
     // Only what changed, against what the file says now.
     const ChannelSettings inFile = readChannelSettings(*openUserSettings(), nullptr);
     m_channelSettings = channels;
-    if (const QString failure = saveUserSettings(channelSettingEdits(inFile, channels)); !failure.isEmpty())
+    if (const Problem failure = saveUserSettings(channelSettingEdits(inFile, channels)))
         tell(failure);
     // New limits: the next frame tells what is in alarm under them.
     m_alarms.setChannels(m_channelSettings);
@@ -536,31 +534,36 @@ void LoggerSession::logAlarm(const AlarmChange &change)
     }
     // Told once until a row goes through again.
     if (!m_alarmLogFailureTold)
-        tell(QStringLiteral("No se pudo anotar la alarma en \"%1\": %2").arg(QDir::toNativeSeparators(path),
-                                                                               systemReason(error)));
+        tell(Problem{QStringLiteral("No se pudo anotar la alarma en \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), systemReason(error)),
+                     QStringLiteral("No se pudo anotar la alarma en"), path, systemReason(error), error});
     m_alarmLogFailureTold = true;
 }
 
-void LoggerSession::refuseWhileDownloading() const
+Problem LoggerSession::refuseWhileDownloading() const
 {
     // The request gap is part of the download: the link is in download mode.
     if (m_link.mode() == LoggerLink::Mode::Download)
-        throw AppError(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+        return Problem::said(QStringLiteral("No se puede abrir un archivo mientras se descargan datos."));
+    return {};
 }
 
-SavedFile LoggerSession::openSavedFile(const QString &path)
+Outcome<SavedFile> LoggerSession::openSavedFile(const QString &path)
 {
-    refuseWhileDownloading();
-    SavedFile file = readSavedFile(path);
-    m_current.setSavedFile(file);
+    if (const Problem refused = refuseWhileDownloading())
+        return refused;
+    Outcome<SavedFile> file = readSavedFile(path);
+    if (file)
+        m_current.setSavedFile(*file);
     return file;
 }
 
-SavedFile LoggerSession::openLiveLog(const QString &path) const
+Outcome<SavedFile> LoggerSession::openLiveLog(const QString &path) const
 {
-    SavedFile file = readSavedFile(path);
-    if (file.kind != SavedFile::Kind::Live)
-        throw AppError(QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
-                           .arg(QDir::toNativeSeparators(path)));
+    Outcome<SavedFile> file = readSavedFile(path);
+    if (file && file->kind != SavedFile::Kind::Live)
+        return Problem::said(
+            QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
+                .arg(QDir::toNativeSeparators(path)));
     return file;
 }

@@ -44,12 +44,12 @@ struct DownloadOutcome {
     // In the archive folder; else in a fallback folder, or nowhere.
     bool inArchive = false;
     // Why the archive could not keep it.
-    QString archiveFailure;
+    Problem archiveFailure;
 
     bool whole() const { return download.end == Download::End::Whole; }
     // The data window opens with it at once: it reached an end marker,
     // early or not.
-    bool shownAtOnce() const { return whole() || download.end == Download::End::Early; }
+    bool shownAtOnce() const { return whole() || download.end == Download::End::FewerRecords; }
     // The kept file's name, or the archive's name for it when none took it.
     QString keptFileName() const;
     // The archive failed: the user chooses what becomes of it.
@@ -80,7 +80,7 @@ public:
     // The connect switch: connects, or disconnects; a port that does not
     // open is told as a problem.
     void toggleConnection() { m_link.toggleConnection(); }
-    // As the program ends: a running download is cut short and kept.
+    // As the program ends: a running download ends early and is kept.
     void close() { m_link.closePort(); }
     // A download of what the logger holds (its whole memory when asked).
     void requestDownload(bool wholeMemory);
@@ -108,7 +108,7 @@ public:
     QStringList fallbackFolders() const { return m_fallbackFolders; }
     void setFallbackFolders(const QStringList &folders) { m_fallbackFolders = folders; }
 
-    // Downloads left unfinished by a crash or a power cut, kept as partial;
+    // Downloads left unfinished by a crash or a power cut, kept as ended early;
     // each told once.
     void recoverDownloads();
 
@@ -150,21 +150,21 @@ public:
     // opened last.
     CurrentRecording &current() { return m_current; }
 
-    // A saved download or export, made the current recording; throws
-    // AppError while a download runs and for a file that is not one of ours.
-    SavedFile openSavedFile(const QString &path);
-    // Throws the AppError that refuses opening a file while a download runs.
-    void refuseWhileDownloading() const;
-    // A live log; throws AppError for any other file.
-    SavedFile openLiveLog(const QString &path) const;
+    // A saved download or export, made the current recording; refused
+    // while a download runs and for a file that is not one of ours.
+    Outcome<SavedFile> openSavedFile(const QString &path);
+    // What refuses opening a file while a download runs; none otherwise.
+    Problem refuseWhileDownloading() const;
+    // A live log; any other file is refused.
+    Outcome<SavedFile> openLiveLog(const QString &path) const;
 
     // "Guardar en otro lugar": the kept download copied to `path` (replacing
     // it only once all was written). A copy in a fallback folder is then
-    // removed: it has a home. Throws FileError.
-    void saveCopy(DownloadOutcome &outcome, const QString &path);
+    // removed: it has a home. The problem when it could not be written.
+    [[nodiscard]] Problem saveCopy(DownloadOutcome &outcome, const QString &path);
     // A kept download made the current recording, for the data window;
-    // throws AppError when not even its start can be read.
-    SavedFile openKeptDownload(const DownloadOutcome &outcome);
+    // refused when not even its start can be read.
+    Outcome<SavedFile> openKeptDownload(const DownloadOutcome &outcome);
     // Nobody is there to choose (the program ends): the log says where the
     // download stays, or that it was lost.
     void leaveUnchosen(const DownloadOutcome &outcome);
@@ -194,7 +194,7 @@ signals:
     // heard again.
     void lineSilent(qint64 sinceMs);
     void lineHeard();
-    // A download ended, whole or cut short; its bytes are on disk by now
+    // A download ended, whole or ended early; its bytes are on disk by now
     // wherever a folder could take them.
     void downloadEnded(const DownloadOutcome &outcome);
     // A live frame that decoded whole, taken at `ms` since the epoch (UTC),
@@ -204,7 +204,7 @@ signals:
     // journal that cannot keep up, a download recovered, a lost line), or
     // by the line (a port that does not open, a command not written).
     // Never emitted inside a receive event.
-    void problem(const QString &message);
+    void problem(const Problem &problem);
     void channelSettingsChanged();
     // A channel entered or left an alarm; on its log by now, and told on
     // the desktop.
@@ -216,10 +216,10 @@ signals:
     void alarmUntold(const AlarmChange &change);
 
 private:
-    void tell(const QString &message);
-    // The user's settings file edited where `edits` say; empty, or what
+    void tell(const Problem &told);
+    // The user's settings file edited where `edits` say; none, or what
     // failed (the change stays in force for this run).
-    static QString saveUserSettings(const QList<SettingEdit> &edits);
+    static Problem saveUserSettings(const QList<SettingEdit> &edits);
     void keep(const Download &download);
     void keepTail(const QByteArray &bytes);
     // More of the dump came after an end marker taken for the whole: it

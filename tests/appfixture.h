@@ -54,7 +54,7 @@ struct AppFixture {
         config = std::make_unique<QTemporaryDir>();
         setSettingsFolder(config->path());
         errors.clear();
-        setErrorSink([this](const QString &m) { errors << m; });
+        setErrorSink([this](const Problem &p) { errors << p.message; });
         archive = std::make_unique<QTemporaryDir>();
         startWindows();
         main->setPortConfigured(portConfigured);

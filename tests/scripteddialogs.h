@@ -15,7 +15,7 @@ struct ScriptedDialogs : Dialogs {
 
     QString askFile(QWidget *, const FileQuestion &question) override { return file(question); }
     bool confirmOverwrite(QWidget *, const QString &path) override { return overwrite(path); }
-    KeepChoice askKeepPartial(QWidget *, const QString &message) override { return keep(message); }
+    KeepChoice askKeepEndedEarly(QWidget *, const QString &message) override { return keep(message); }
     bool askReportDetails(QWidget *, ReportDetails &details) override { return report(details); }
 
     // Every file question gets `path`.

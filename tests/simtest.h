@@ -146,7 +146,7 @@ protected:
     {
         applyApplicationFormats();
         errors.clear();
-        setErrorSink([this](const QString &m) { errors << m; });
+        setErrorSink([this](const Problem &p) { errors << p.message; });
         port = new RecordingPort;
         session = std::make_unique<LoggerSession>(port);
         link = &session->link();

@@ -5,6 +5,7 @@
 // ours gets, CSV, and the chart's picture and PDF in files.
 
 #include "appfixture.h"
+#include "testsupport/outcomes.h"
 #include "dumpbuilder.h"
 #include "testfiles.h"
 #include "testsupport/parts.h"
@@ -119,8 +120,8 @@ private slots:
         QFETCH(QString, name);
         const QDateTime when(QDate(2026, 12, 12), QTime(9, 35, 7));
         QCOMPARE(archiveFileName(when, partial), name);
-        const QString first = archiveDownload(dir.path(), "12A", when, partial);
-        const QString second = archiveDownload(dir.path(), "34A", when, partial);
+        const QString first = mustHave(archiveDownload(dir.path(), "12A", when, partial));
+        const QString second = mustHave(archiveDownload(dir.path(), "34A", when, partial));
         QCOMPARE(QFileInfo(first).fileName(), name);
         QVERIFY(second != first); // a second download in the same second keeps the first
         QCOMPARE(readFile(first), QByteArray("12A"));
@@ -284,7 +285,7 @@ private slots:
         const QByteArray received = dumpOf({5, 1000, 7}).left(150);
         app.port->feed(received.left(100));
         app.port->feed(received.mid(100));
-        QSignalSpy interrupted(app.link, &LoggerLink::downloadInterrupted);
+        QSignalSpy interrupted(app.link, &LoggerLink::downloadEndedEarly);
         if (how == QLatin1String("line"))
             app.port->loseDevice();
         else if (how == QLatin1String("switch"))
@@ -543,11 +544,11 @@ private slots:
         other->begin(second);
         first->addStep("primero");
         other->addStep("segundo");
-        QVERIFY2(first->failure().isEmpty() && other->failure().isEmpty(), qPrintable(other->failure()));
+        QVERIFY2(!first->failure() && !other->failure(), qPrintable(other->failure().message));
         QVERIFY(first->path() != other->path());
         first.reset(); // killed: the files stay, their locks go
         other.reset();
-        QStringList errors;
+        QList<Problem> errors;
         QStringList recovered = DownloadJournal::recoverLeftovers(folder(), &errors);
         QVERIFY(errors.isEmpty());
         QCOMPARE(recovered.size(), 2);
@@ -562,7 +563,7 @@ private slots:
         b.begin(second);
         a.addStep("12A");
         b.addStep("34A");
-        const QString endA = a.finish("12A", second, false), endB = b.finish("34A", second, false);
+        const QString endA = mustHave(a.finish("12A", second, false)), endB = mustHave(b.finish("34A", second, false));
         QVERIFY(endA != endB);
         QCOMPARE(readFile(endA), QByteArray("12A"));
         QCOMPARE(readFile(endB), QByteArray("34A"));
@@ -572,7 +573,7 @@ private slots:
         for (LiveLog *log : {&one, &two}) {
             log->setFolder(folder());
             log->begin(second);
-            QCOMPARE(log->add(LiveRow{second, SampleTime{26, 12, 12, 10, 0, 5}, {}, 7.5, 3, {}}), QString());
+            QCOMPARE(log->add(LiveRow{second, SampleTime{26, 12, 12, 10, 0, 5}, {}, 7.5, 3, {}}).message, QString());
         }
         QCOMPARE(QFileInfo(one.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005.csv"));
         QCOMPARE(QFileInfo(two.path()).fileName(), QStringLiteral("en-vivo-2026-12-12-100005-2.csv"));
@@ -587,8 +588,8 @@ private slots:
         app.windows->setArchiveFolder(blocked + QStringLiteral("/descargas"));
         QSignalSpy decoded(app.link, &LoggerLink::frameDecoded);
         int decodedWhileOpen = -1;
-        setErrorSink([&](const QString &message) {
-            app.errors << message;
+        setErrorSink([&](const Problem &problem) {
+            app.errors << problem.message;
             // The box is open: three more frames come and are handled now.
             const qsizetype before = decoded.size();
             for (int i = 0; i < 3; ++i)
@@ -611,7 +612,7 @@ private slots:
         request();
         app.port->feed(dumpOf({5, 1000, 7}).left(150));
         bool closedWhenTold = false;
-        connect(app.link, &LoggerLink::downloadInterrupted, this,
+        connect(app.link, &LoggerLink::downloadEndedEarly, this,
                 [&] { closedWhenTold = !app.port->isOpen() && !app.port->rts(); });
         QSignalSpy decoded(app.link, &LoggerLink::frameDecoded);
         app.main->close();
@@ -643,13 +644,13 @@ private slots:
         std::optional<FileSizeLimit> limit;
         if (QTest::currentDataTag() == QByteArray("file size limit"))
             limit.emplace(10);
-        QString message;
-        try {
+        const Outcome<QString> kept =
             archiveDownload(where, dumpOf({5, 6}), QDateTime(QDate(2026, 12, 12), QTime(9, 35, 7)), true);
-        } catch (const AppError &e) {
-            message = e.message();
-        }
         limit.reset();
+        QVERIFY(!kept);
+        const QString message = kept.problem().message;
+        QCOMPARE(kept.problem().where, where + QStringLiteral("/descarga-parcial-2026-12-12-093507.txt"));
+        QVERIFY(kept.problem().systemError != 0);
         const QString path = QDir::toNativeSeparators(where + QStringLiteral("/descarga-parcial-2026-12-12-093507.txt"));
         QVERIFY2(message.startsWith(QStringLiteral("No se pudo guardar la descarga en \"%1\": ").arg(path)), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
@@ -783,14 +784,14 @@ private slots:
     {
         QFETCH(QByteArray, added);
         const QByteArray dump = dumpOf({5, 1000, 7});
-        const SavedFile file = parseSavedFile(dump + added, QStringLiteral("d"));
+        const SavedFile file = mustHave(parseSavedFile(dump + added, QStringLiteral("d")));
         QCOMPARE(int(file.kind), int(SavedFile::Kind::WholeDownload));
-        QCOMPARE(file.damage, QString());
+        QCOMPARE(file.damage.message, QString());
         QCOMPARE(file.dump, QString::fromLatin1(dump));
         app.current->setSavedFile(file);
         app.data->rebuild();
         QCOMPARE(app.data->recording().rowCount, 2);
-        QCOMPARE(app.data->recording().damage, QString());
+        QCOMPARE(app.data->recording().damage.message, QString());
     }
 
     void partialDownloadOpensAsFarAsItsRecordsAreWhole()
@@ -798,8 +799,8 @@ private slots:
         const QByteArray whole = dumpOf({5, 1000, 7, 300});
         // Cut in the middle of the fourth record.
         const QByteArray cut = whole.left(whole.indexOf(recordOf(300).toLatin1()) + 40);
-        const SavedFile file = parseSavedFile(cut, QStringLiteral("p"));
-        QCOMPARE(int(file.kind), int(SavedFile::Kind::PartialDownload));
+        const SavedFile file = mustHave(parseSavedFile(cut, QStringLiteral("p")));
+        QCOMPARE(int(file.kind), int(SavedFile::Kind::EndedEarlyDownload));
         QCOMPARE(file.wholeRecords, 3);
         const QString path = dir.filePath(QStringLiteral("descarga-parcial.txt"));
         QVERIFY(writeFile(path, cut));
@@ -892,10 +893,10 @@ private slots:
         });
         QVERIFY(QFileInfo(exportPath).size() <= kSavedFileLimit);
         QVERIFY(QFileInfo::exists(exportPath));
-        const SavedFile exported = readSavedFile(exportPath);
+        const SavedFile exported = mustHave(readSavedFile(exportPath));
         QCOMPARE(exported.recording.sampleCount(), records - 1);
         QCOMPARE(exported.recording.readings.last()[15], 65540); // "6,554E4": four digits are all it keeps
-        QVERIFY(exported.damage.isEmpty());
+        QVERIFY(exported.damage.message.isEmpty());
         QVERIFY(app.errors.isEmpty());
     }
 
@@ -1131,14 +1132,14 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(int, samples);
         QFETCH(QString, damage);
-        const SavedFile file = parseSavedFile(csv, QStringLiteral("f.csv"));
+        const SavedFile file = mustHave(parseSavedFile(csv, QStringLiteral("f.csv")));
         QCOMPARE(int(file.kind), int(SavedFile::Kind::Csv));
         QCOMPARE(file.recording.sampleCount(), samples);
         QCOMPARE(file.recording.readings.first()[15], 16);
         if (damage.isEmpty())
-            QCOMPARE(file.damage, QString());
+            QCOMPARE(file.damage.message, QString());
         else
-            QVERIFY2(file.damage.contains(QStringLiteral("la línea %1 ").arg(damage)), qPrintable(file.damage));
+            QVERIFY2(file.damage.message.contains(QStringLiteral("la línea %1 ").arg(damage)), qPrintable(file.damage.message));
     }
 
     // --- chart pictures -----------------------------------------------------

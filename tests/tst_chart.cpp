@@ -157,9 +157,9 @@ private slots:
         for (int k = 1; k <= kChannelCount; ++k)
             for (int r = 1; r <= int(readings.size()); ++r) {
                 const QString text = cells(chartColumn(k), r);
-                QCOMPARE(plot()->linePoints(k - 1).at(r - 1), realValue(text));
+                QCOMPARE(plot()->linePoints(k - 1).at(r - 1), *realValue(text));
                 if (reading(k, r) == 12345)
-                    QCOMPARE(realValue(text), 12340.0); // "1,234E4", not the reading
+                    QCOMPARE(*realValue(text), 12340.0); // "1,234E4", not the reading
             }
     }
 
@@ -309,13 +309,8 @@ private slots:
         grid.value = [badChannel, badRow](int k, int r) {
             return (k == badChannel && r == badRow) ? QStringLiteral("x") : QString::number(k * 100 + r);
         };
-        QString thrown;
-        try {
-            refillChannels(series, grid.cells(), grid.rows);
-        } catch (const AppError &e) {
-            thrown = e.message();
-        }
-        QCOMPARE(thrown, error);
+        const QString told = refillChannels(series, grid.cells(), grid.rows).message;
+        QCOMPARE(told, error);
         for (int k = 1; k <= kChannelCount; ++k) {
             const QList<double> &got = series[size_t(k - 1)];
             if (badChannel && k > badChannel)

@@ -183,13 +183,10 @@ private slots:
 
     void strictDigitConversion()
     {
-        QCOMPARE(digitValue(QLatin1Char('7')), 7);
-        try {
-            digitValue(QLatin1Char('Z'));
-            QFAIL("no error raised");
-        } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("'Z' is not a valid integer value"));
-        }
+        QCOMPARE(*digitValue(QLatin1Char('7')), 7);
+        const Outcome<int> z = digitValue(QLatin1Char('Z'));
+        QVERIFY(!z);
+        QCOMPARE(z.problem().message, QStringLiteral("'Z' is not a valid integer value"));
     }
 
     // The chart's conversion of grid text, with "," as the decimal separator.
@@ -219,14 +216,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(double, value);
-        try {
-            const double got = realValue(text);
-            QVERIFY2(valid, "no error raised");
-            QCOMPARE(got, value);
-        } catch (const AppError &e) {
-            QVERIFY2(!valid, qPrintable(e.message()));
-            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        }
+        const Outcome<double> got = realValue(text);
+        QCOMPARE(got.ok(), valid);
+        if (valid)
+            QCOMPARE(*got, value);
+        else
+            QCOMPARE(got.problem().message, QStringLiteral("'%1' is not a valid floating point value").arg(text));
     }
 };
 

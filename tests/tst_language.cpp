@@ -65,7 +65,7 @@ private slots:
         QStringList shown;
         if (box == QLatin1String("error")) {
             installErrorBox();
-            shown = buttonsOf([] { reportError(QStringLiteral("Fallo")); });
+            shown = buttonsOf([] { reportError(Problem::said(QStringLiteral("Fallo"))); });
         } else if (box == QLatin1String("instructions")) {
             shown = buttonsOf([this] { app.chart->onZoomHelpClicked(); });
         } else {

@@ -5,6 +5,7 @@
 // never ends its dump or never sends the end marker.
 
 #include "simtest.h"
+#include "testsupport/outcomes.h"
 
 #include <QElapsedTimer>
 
@@ -74,8 +75,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 12, 20000);
         const QString path = windows->session().liveLogPath();
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-        const SavedFile log = readSavedFile(path);
-        QVERIFY2(log.damage.isEmpty(), qPrintable(log.damage));
+        const SavedFile log = mustHave(readSavedFile(path));
+        QVERIFY2(log.damage.message.isEmpty(), qPrintable(log.damage.message));
         QCOMPARE(qsizetype(log.pcTimesMs.size()), qsizetype(framesShown(frames)));
         qint64 longest = 0;
         for (qsizetype i = 1; i < decodedAt.size(); ++i)
@@ -308,7 +309,7 @@ private slots:
                         QStringLiteral("60000")});
         connectAndWaitForFrame();
         QString received;
-        connect(link, &LoggerLink::downloadInterrupted, this,
+        connect(link, &LoggerLink::downloadEndedEarly, this,
                 [&](const Download &partial) { received = partial.dump; });
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 30000);

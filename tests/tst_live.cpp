@@ -4,6 +4,7 @@
 // nothing lost to a kill, a full disk told once, and the file read back.
 
 #include "appfixture.h"
+#include "testsupport/outcomes.h"
 #include "framebuilder.h"
 #include "simprocess.h"
 #include "testsupport/parts.h"
@@ -15,6 +16,7 @@
 #include "data/savedfile.h"
 #include "windows/stringgrid.h"
 
+#include <cerrno>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -159,7 +161,7 @@ private slots:
                 written << row.pcTime;
                 bytes += liveRowText(row);
             }
-            const SavedFile file = parseSavedFile(bytes, QStringLiteral("en-vivo.csv"));
+            const SavedFile file = mustHave(parseSavedFile(bytes, QStringLiteral("en-vivo.csv")));
             QCOMPARE(qsizetype(file.pcTimesMs.size()), written.size());
             for (qsizetype i = 0; i < written.size(); ++i)
                 QCOMPARE(file.pcTimesMs[size_t(i)],
@@ -255,19 +257,18 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, samples);
         QFETCH(int, damagedLine);
-        try {
-            const SavedFile file = parseSavedFile(bytes, QStringLiteral("en-vivo.csv"));
-            QVERIFY2(samples >= 0, "read what should be refused");
-            QCOMPARE(int(file.kind), int(SavedFile::Kind::Live));
-            QCOMPARE(file.recording.sampleCount(), samples);
-            QCOMPARE(file.recording.times.first().timeText(), QStringLiteral("14:30:00"));
-            QCOMPARE(file.recording.readings.first()[0], 1000);
-            QCOMPARE(file.damage.isEmpty(), damagedLine == 0);
-            if (damagedLine)
-                QVERIFY2(file.damage.contains(QStringLiteral("la línea %1 ").arg(damagedLine)), qPrintable(file.damage));
-        } catch (const AppError &e) {
-            QVERIFY2(samples < 0, qPrintable(e.message()));
-        }
+        const Outcome<SavedFile> read = parseSavedFile(bytes, QStringLiteral("en-vivo.csv"));
+        QVERIFY2(read.ok() == (samples >= 0), qPrintable(read.problem().message));
+        if (!read)
+            return;
+        const SavedFile &file = *read;
+        QCOMPARE(int(file.kind), int(SavedFile::Kind::Live));
+        QCOMPARE(file.recording.sampleCount(), samples);
+        QCOMPARE(file.recording.times.first().timeText(), QStringLiteral("14:30:00"));
+        QCOMPARE(file.recording.readings.first()[0], 1000);
+        QCOMPARE(file.damage.message.isEmpty(), damagedLine == 0);
+        if (damagedLine)
+            QVERIFY2(file.damage.message.contains(QStringLiteral("la línea %1 ").arg(damagedLine)), qPrintable(file.damage.message));
     }
 
     // A recording grows for as long as the logger stays connected: one
@@ -302,17 +303,19 @@ private slots:
             ++rows;
         }
         f.close();
-        try {
-            const SavedFile file = readSavedFile(path);
-            QVERIFY2(opens, "read a recording past its limit");
-            QCOMPARE(file.recording.sampleCount(), rows);
-            QCOMPARE(file.recording.readings.last()[0], (rows - 1) % 4096);
-            QCOMPARE(qint64(file.pcTimesMs.size()), qint64(rows));
-            QCOMPARE(file.pcTimesMs.back(), start.addSecs(rows - 1).toMSecsSinceEpoch());
-        } catch (const AppError &e) {
-            QVERIFY2(!opens, qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("grabación en vivo es demasiado grande")), qPrintable(e.message()));
+        const Outcome<SavedFile> read = readSavedFile(path);
+        if (!read) {
+            const QString message = read.problem().message;
+            QVERIFY2(!opens, qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("grabación en vivo es demasiado grande")), qPrintable(message));
+            return;
         }
+        QVERIFY2(opens, "read a recording past its limit");
+        const SavedFile &file = *read;
+        QCOMPARE(file.recording.sampleCount(), rows);
+        QCOMPARE(file.recording.readings.last()[0], (rows - 1) % 4096);
+        QCOMPARE(qint64(file.pcTimesMs.size()), qint64(rows));
+        QCOMPARE(file.pcTimesMs.back(), start.addSecs(rows - 1).toMSecsSinceEpoch());
     }
 
     // A full disk: told once, naming the file and the reason; recording
@@ -324,13 +327,20 @@ private slots:
         recorder.setFolder(dir.path());
         recorder.begin(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QStringList told;
+        Problem first;
         {
             FileSizeLimit limit(600);
             for (int i = 0; i < 10; ++i)
-                if (const QString m = recorder.add(rowAt(i, 1000 + i)); !m.isEmpty())
-                    told << m;
+                if (const Problem p = recorder.add(rowAt(i, 1000 + i))) {
+                    told << p.message;
+                    first = p;
+                }
         }
         QCOMPARE(told.size(), 1);
+        // Its parts apart, for whoever says it another way (a log, a broker).
+        QCOMPARE(first.where, recorder.path());
+        QCOMPARE(first.systemError, EFBIG);
+        QCOMPARE(first.why, QStringLiteral("el archivo supera el tamaño que el sistema permite"));
         QVERIFY2(told.first().contains(recorder.path()) && told.first().contains(QStringLiteral("supera el tamaño")),
                  qPrintable(told.first()));
         QVERIFY(!recorder.isRecording());
@@ -338,9 +348,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.size() <= 600);
-        const SavedFile file = parseSavedFile(bytes, recorder.path());
+        const SavedFile file = mustHave(parseSavedFile(bytes, recorder.path()));
         QVERIFY(file.recording.sampleCount() >= 1);
-        QCOMPARE(file.damage, QString());
+        QCOMPARE(file.damage.message, QString());
     }
 
     // In the program: complete frames only, off and on from the context menu,
@@ -420,7 +430,7 @@ private slots:
         const QStringList files = folder.entryList({QStringLiteral("en-vivo-*.csv")}, QDir::Files);
         QCOMPARE(files.size(), 1);
         const QString path = folder.filePath(files.first());
-        const SavedFile file = readSavedFile(path);
+        const SavedFile file = mustHave(readSavedFile(path));
         const Recording &r = file.recording;
         QVERIFY2(r.sampleCount() == traced.size() || r.sampleCount() == traced.size() - 1,
                  qPrintable(QStringLiteral("%1 rows, %2 frames").arg(r.sampleCount()).arg(traced.size())));

@@ -51,7 +51,7 @@ private slots:
         link = std::make_unique<LoggerLink>(port);
         link->setTimings(quickTimings());
         failures.clear();
-        connect(link.get(), &LoggerLink::failed, this, [this](const QString &m) { failures << m; });
+        connect(link.get(), &LoggerLink::failed, this, [this](const Problem &p) { failures << p.message; });
     }
     void cleanup() { link.reset(); }
 
@@ -442,14 +442,14 @@ private slots:
         request();
         port->written.clear();
         QSignalSpy finished(link.get(), &LoggerLink::downloadFinished);
-        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadEndedEarly);
         port->feed(dump);
         port->feed("A");
         QCOMPARE(finished.size(), 1);
         QVERIFY(interrupted.isEmpty());
         const Download d = finished.first().at(0).value<Download>();
         QCOMPARE(d.dump, QString::fromLatin1(dump + "A"));
-        QCOMPARE(d.end, early ? Download::End::Early : Download::End::Whole);
+        QCOMPARE(d.end, early ? Download::End::FewerRecords : Download::End::Whole);
         if (early) {
             QCOMPARE(d.records, records);
             QCOMPARE(d.reportedRecords, 5);
@@ -694,7 +694,7 @@ private slots:
     {
         connectLink();
         request();
-        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadEndedEarly);
         qint64 handedOn = 0;
         connect(link.get(), &LoggerLink::downloadReceived, this, [&](const QByteArray &b) { handedOn += b.size(); });
         const QByteArray chunk(100'000, '7');
@@ -728,7 +728,7 @@ private slots:
         connectLink();
         request();
         port->feed("12");
-        QSignalSpy interrupted(link.get(), &LoggerLink::downloadInterrupted);
+        QSignalSpy interrupted(link.get(), &LoggerLink::downloadEndedEarly);
         if (how == QLatin1String("switch"))
             link->toggleConnection();
         else if (how == QLatin1String("leave"))

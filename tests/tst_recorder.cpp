@@ -4,6 +4,7 @@
 // two of them at once on two simulated loggers, each ended by SIGTERM.
 
 #include "data/savedfile.h"
+#include "testsupport/outcomes.h"
 #include "downloadtrace.h"
 #include "simprocess.h"
 #include "testfiles.h"
@@ -93,8 +94,8 @@ private slots:
             QVERIFY2(r->app.exitCode() == 0, qPrintable(r->log()));
             const QStringList logs = r->files(QStringLiteral("en-vivo-*.csv"));
             QCOMPARE(logs.size(), 1);
-            const SavedFile live = readSavedFile(QDir(r->folder()).filePath(logs.first()));
-            QVERIFY2(live.damage.isEmpty(), qPrintable(live.damage));
+            const SavedFile live = mustHave(readSavedFile(QDir(r->folder()).filePath(logs.first())));
+            QVERIFY2(live.damage.message.isEmpty(), qPrintable(live.damage.message));
             QCOMPARE(live.recording.sampleCount(), r->framesTraced());
         }
 

@@ -109,9 +109,12 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, reason);
         QFETCH(bool, mentionsDialout);
-        const QString text = openErrorText(code, reason);
+        const Problem problem = openFailure(QStringLiteral("/dev/ttyUSB0"), code, reason);
+        const QString text = problem.message;
         QVERIFY(text.startsWith(QStringLiteral("Unable to open com port (error code: %1): %2").arg(code).arg(reason)));
         QCOMPARE(text.contains(QLatin1String("dialout")), mentionsDialout);
+        QCOMPARE(problem.where, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(problem.systemError, code);
     }
 
     void qtPortOnMissingDeviceFailsWithErrno()

@@ -4,6 +4,7 @@
 // and its live log, alarms and downloads never reach the other's.
 
 #include "dumpbuilder.h"
+#include "testsupport/outcomes.h"
 #include "framebuilder.h"
 #include "testfiles.h"
 #include "data/savedfile.h"
@@ -82,8 +83,8 @@ private slots:
             QCOMPARE(readFile(QDir(l->session.archiveFolder()).filePath(kept.first())), dump);
             const QStringList live = l->files(QStringLiteral("en-vivo-*.csv"));
             QCOMPARE(live.size(), 1);
-            const SavedFile log = readSavedFile(QDir(l->session.archiveFolder()).filePath(live.first()));
-            QVERIFY2(log.damage.isEmpty(), qPrintable(log.damage));
+            const SavedFile log = mustHave(readSavedFile(QDir(l->session.archiveFolder()).filePath(live.first())));
+            QVERIFY2(log.damage.message.isEmpty(), qPrintable(log.damage.message));
             QCOMPARE(log.recording.sampleCount(), 3);
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(log.recording.readings.at(i).at(0), readings + i);

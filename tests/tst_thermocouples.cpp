@@ -234,8 +234,11 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, told);
+        QList<Problem> found;
+        const ChannelSettings channels = channelSettingsOf(fieldsOfLines(lines), &found);
         QStringList problems;
-        const ChannelSettings channels = channelSettingsOf(fieldsOfLines(lines), &problems);
+        for (const Problem &p : std::as_const(found))
+            problems << p.message;
         const ChannelConversion &c = channels[0].conversion;
         if (told.isEmpty()) {
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

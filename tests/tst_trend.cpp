@@ -41,17 +41,17 @@ struct Frame {
 };
 
 // Columns as a reader would work them out from the frames one by one.
-std::vector<TrendColumn> columnsByHand(const std::vector<Frame> &frames, double fromMs, double msPerColumn, int count)
+std::vector<ColumnSummary> columnsByHand(const std::vector<Frame> &frames, double fromMs, double msPerColumn, int count)
 {
-    std::vector<TrendColumn> out(static_cast<size_t>(count));
+    std::vector<ColumnSummary> out(static_cast<size_t>(count));
     for (const Frame &f : frames) {
         if (f.ms < std::ceil(fromMs) || f.ms >= std::ceil(fromMs + count * msPerColumn))
             continue;
         const int c = std::clamp(int(std::floor((f.ms - fromMs) / msPerColumn)), 0, count - 1);
-        TrendColumn &col = out[size_t(c)];
+        ColumnSummary &col = out[size_t(c)];
         for (int k = 0; k < kChannelCount; ++k) {
             const auto v = quint16(f.readings[size_t(k)]);
-            if (col.link == TrendColumn::Link::Empty) {
+            if (col.link == ColumnSummary::Link::Empty) {
                 col.low[size_t(k)] = col.high[size_t(k)] = col.first[size_t(k)] = v;
             } else {
                 col.low[size_t(k)] = std::min(col.low[size_t(k)], v);
@@ -59,17 +59,17 @@ std::vector<TrendColumn> columnsByHand(const std::vector<Frame> &frames, double 
             }
             col.last[size_t(k)] = v;
         }
-        if (col.link == TrendColumn::Link::Empty)
+        if (col.link == ColumnSummary::Link::Empty)
             col.firstMs = f.ms;
-        col.link = TrendColumn::Link::AfterGap;
+        col.link = ColumnSummary::Link::AfterGap;
         col.lastMs = f.ms;
     }
     qint64 previous = -1;
-    for (TrendColumn &c : out) {
-        if (c.link == TrendColumn::Link::Empty)
+    for (ColumnSummary &c : out) {
+        if (c.link == ColumnSummary::Link::Empty)
             continue;
         if (previous >= 0 && c.firstMs - previous <= TrendHistory::kGapMs)
-            c.link = TrendColumn::Link::Joined;
+            c.link = ColumnSummary::Link::Joined;
         previous = c.lastMs;
     }
     return out;
@@ -138,14 +138,14 @@ private slots:
             kept.push_back({ms, r});
             history.add(ms, r);
         }
-        std::vector<TrendColumn> got;
+        std::vector<ColumnSummary> got;
         history.columns(start + fromMs, msPerColumn, count, got);
-        const std::vector<TrendColumn> want = columnsByHand(kept, start + fromMs, msPerColumn, count);
+        const std::vector<ColumnSummary> want = columnsByHand(kept, start + fromMs, msPerColumn, count);
         QCOMPARE(int(got.size()), count);
         for (int c = 0; c < count; ++c) {
-            const TrendColumn &g = got[size_t(c)], &w = want[size_t(c)];
+            const ColumnSummary &g = got[size_t(c)], &w = want[size_t(c)];
             QCOMPARE(int(g.link), int(w.link));
-            if (w.link == TrendColumn::Link::Empty)
+            if (w.link == ColumnSummary::Link::Empty)
                 continue;
             QCOMPARE(g.firstMs, w.firstMs);
             QCOMPARE(g.lastMs, w.lastMs);
@@ -196,10 +196,10 @@ private slots:
         QCOMPARE(int(low[0]), 0);
         QCOMPARE(int(high[0]), 999);
         // All of it in columns: the summarised past and the day kept whole, joined.
-        std::vector<TrendColumn> columns;
+        std::vector<ColumnSummary> columns;
         history.columns(double(start), double(ms - start + 1) / 700, 700, columns);
-        QVERIFY(std::all_of(columns.begin(), columns.end(), [](const TrendColumn &c) { return c.link != TrendColumn::Link::Empty; }));
-        QVERIFY(std::count_if(columns.begin(), columns.end(), [](const TrendColumn &c) { return c.link == TrendColumn::Link::AfterGap; }) == 1);
+        QVERIFY(std::all_of(columns.begin(), columns.end(), [](const ColumnSummary &c) { return c.link != ColumnSummary::Link::Empty; }));
+        QVERIFY(std::count_if(columns.begin(), columns.end(), [](const ColumnSummary &c) { return c.link == ColumnSummary::Link::AfterGap; }) == 1);
     }
 
     // The PC's clock set back, or readings beyond two bytes: kept in order, clamped.
@@ -215,7 +215,7 @@ private slots:
         qint64 at = 0;
         TrendReadings got;
         QVERIFY(history.nearest(10'000, 0, at, got));
-        std::vector<TrendColumn> columns;
+        std::vector<ColumnSummary> columns;
         history.columns(9'000, 2'000, 1, columns);
         QCOMPARE(int(columns[0].low[0]), 0);
         QCOMPARE(int(columns[0].high[1]), 65535);
@@ -230,16 +230,16 @@ private slots:
         plot.resize(400, 300);
         plot.addLine(QColor(255, 0, 0));
         int count = 0;
-        plot.setColumnSource([&count](double, double, int n, PlotColumns &out) {
+        plot.setColumnSource([&count](double, double, int n, ColumnSummaries &out) {
             count = n;
-            auto put = [&](int column, PlotColumns::Link link, float low, float high) {
+            auto put = [&](int column, ColumnSummaries::Link link, float low, float high) {
                 out.link[size_t(column)] = link;
                 out.low[size_t(column)] = out.first[size_t(column)] = low;
                 out.high[size_t(column)] = out.last[size_t(column)] = high;
             };
-            put(n / 10, PlotColumns::Link::AfterGap, 0.2f, 0.2f);
-            put(n / 2, PlotColumns::Link::Joined, 0.2f, 0.8f);
-            put(9 * n / 10, PlotColumns::Link::AfterGap, 0.5f, 0.5f);
+            put(n / 10, ColumnSummaries::Link::AfterGap, 0.2f, 0.2f);
+            put(n / 2, ColumnSummaries::Link::Joined, 0.2f, 0.8f);
+            put(9 * n / 10, ColumnSummaries::Link::AfterGap, 0.5f, 0.5f);
         });
         plot.showRanges(QCPRange(0, 10), QCPRange(0, 1));
         const QImage image = plot.picture();

@@ -19,7 +19,7 @@ void FakeSerialPort::loseDevice()
     if (!m_open)
         return;
     close();
-    emit deviceLost(QStringLiteral("Se perdió la conexión con el puerto %1").arg(settings().portName));
+    emit deviceLost(lostPort(settings().portName));
 }
 
 void FakeSerialPort::openDevice()

@@ -161,7 +161,7 @@ QVector<QRect> pixelRects(const QVector<QRectF> &rects)
 }
 } // namespace
 
-void PlotColumns::reset(int lines, int columns)
+void ColumnSummaries::reset(int lines, int columns)
 {
     count = columns;
     link.assign(size_t(columns), Link::Empty);
@@ -176,9 +176,9 @@ public:
     ColumnSource source;
     bool valid = false;
     double from = 0, step = 0;
-    PlotColumns columns;
+    ColumnSummaries columns;
 
-    const PlotColumns &get(double from_, double step_, int count, int lines)
+    const ColumnSummaries &get(double from_, double step_, int count, int lines)
     {
         if (!valid || from_ != from || step_ != step || count != columns.count) {
             columns.reset(lines, count);
@@ -339,7 +339,7 @@ protected:
             return;
         const double from = keys->pixelToCoord(area.left());
         const double step = (keys->pixelToCoord(area.left() + count) - from) / count;
-        const PlotColumns &c = m_columns->get(from, step, count, mParentPlot->plottableCount());
+        const ColumnSummaries &c = m_columns->get(from, step, count, mParentPlot->plottableCount());
         const QRectF box = QRectF(clipRect()).adjusted(-4, -4, 4, 4);
         QVector<QRectF> spans;
         QVector<QLineF> segments;
@@ -347,7 +347,7 @@ protected:
         int previous = -1;
         double previousY = 0;
         for (int i = 0; i < count; ++i) {
-            if (c.link[size_t(i)] == PlotColumns::Link::Empty)
+            if (c.link[size_t(i)] == ColumnSummaries::Link::Empty)
                 continue;
             const size_t at = base + size_t(i);
             if (std::isnan(c.low[at]) || std::isnan(c.high[at]) || std::isnan(c.first[at]) || std::isnan(c.last[at])) {
@@ -359,7 +359,7 @@ protected:
             double bottom = values->coordToPixel(c.low[base + size_t(i)]);
             if (top > bottom)
                 std::swap(top, bottom);
-            if (previous >= 0 && c.link[size_t(i)] == PlotColumns::Link::Joined) {
+            if (previous >= 0 && c.link[size_t(i)] == ColumnSummaries::Link::Joined) {
                 if (previous == i - 1) {
                     top = std::min(top, previousY);
                     bottom = std::max(bottom, previousY);
@@ -790,11 +790,11 @@ void ChannelPlot::hoverColumn(const QPoint &at)
 {
     constexpr int kNear = 8; // pixels
     const QRect area = axisRect()->rect();
-    const PlotColumns &c = m_columns->columns;
+    const ColumnSummaries &c = m_columns->columns;
     const int i = at.x() - area.left();
     int best = -1;
     double bestDistance = kNear + 1;
-    if (m_columns->valid && area.contains(at) && i >= 0 && i < c.count && c.link[size_t(i)] != PlotColumns::Link::Empty) {
+    if (m_columns->valid && area.contains(at) && i >= 0 && i < c.count && c.link[size_t(i)] != ColumnSummaries::Link::Empty) {
         for (int l = 0; l < m_lines.size(); ++l) {
             if (!m_lines[l]->visible())
                 continue;

@@ -35,7 +35,7 @@ QCPRange valueAxisRange(const QCPRange &shown);
 // Lines summarised per pixel column instead of given as points, for a chart
 // of any length: for each column, how it continues the column with data
 // before it, and each line's lowest, highest, first and last value there.
-struct PlotColumns {
+struct ColumnSummaries {
     using Link = ColumnLink;
     int count = 0;
     std::vector<Link> link;               // per column
@@ -43,7 +43,7 @@ struct PlotColumns {
     void reset(int lines, int columns);
 };
 // Fills `out` for `count` columns of `step` keys each from key `from`.
-using ColumnSource = std::function<void(double from, double step, int count, PlotColumns &out)>;
+using ColumnSource = std::function<void(double from, double step, int count, ColumnSummaries &out)>;
 
 class ChannelPlot : public QCustomPlot {
     Q_OBJECT

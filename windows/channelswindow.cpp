@@ -138,7 +138,7 @@ void ChannelsWindow::showSettings(const ChannelSettings &channels)
     }
 }
 
-ChannelSettings ChannelsWindow::settings(QStringList *problems) const
+ChannelSettings ChannelsWindow::settings(QList<Problem> *problems) const
 {
     std::array<ChannelFields, kChannelCount> fields;
     for (int k = 1; k <= kChannelCount; ++k) {

@@ -20,7 +20,7 @@ public:
     // The fields shown, filled from `channels`.
     void showSettings(const ChannelSettings &channels);
     // What the fields say; each bad field adds its message to `problems`.
-    ChannelSettings settings(QStringList *problems) const;
+    ChannelSettings settings(QList<Problem> *problems) const;
 
 private:
     struct Row {

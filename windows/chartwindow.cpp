@@ -133,10 +133,16 @@ void ChartWindow::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     // Once per opening, not when the window comes back from being minimised.
     if (!e->spontaneous())
-        runGuarded([this] { rebuild(); });
+        rebuild();
 }
 
 void ChartWindow::rebuild()
+{
+    if (const Problem p = refill())
+        reportError(p);
+}
+
+Problem ChartWindow::refill()
 {
     applyNumberSeparators();
     const CellReader noGrid = [](int, int) { return QString(); };
@@ -145,7 +151,7 @@ void ChartWindow::rebuild()
         ChartWindow *window;
         ~Show() { window->showLines(); }
     } show{this};
-    refillChannels(m_readings, m_cells ? m_cells : noGrid, m_recording.rowCount);
+    return refillChannels(m_readings, m_cells ? m_cells : noGrid, m_recording.rowCount);
 }
 
 void ChartWindow::showLines()
@@ -310,19 +316,18 @@ QString fileTitle(const QString &span)
     return span.isEmpty() ? applicationTitle() : applicationTitle() + QStringLiteral(": ") + span;
 }
 
-[[noreturn]] void refuseSave(const QString &path, const QString &why)
+Problem refusedSave(const QString &path, const QString &why, int systemError = 0)
 {
-    throw AppError(QStringLiteral("No se pudo guardar \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+    const QString what = QStringLiteral("No se pudo guardar");
+    return Problem{QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), why), what, path, why,
+                   systemError};
 }
 
 // Through the one atomic writer: the old file stays until all was written.
 void saveFile(const QString &path, const QByteArray &bytes)
 {
-    try {
-        writeFileReplacing(path, bytes);
-    } catch (const FileError &e) {
-        refuseSave(path, e.reason() + QLatin1Char('.'));
-    }
+    if (const Problem failed = writeFileReplacing(path, bytes))
+        reportError(refusedSave(path, failed.why + QLatin1Char('.'), failed.systemError));
 }
 } // namespace
 
@@ -339,7 +344,7 @@ void ChartWindow::onSavePictureClicked()
     QImage picture = chart->pictureWithLegend();
     picture.setText(QStringLiteral("Title"), fileTitle(shownSpanText()));
     if (!picture.save(&buffer, "PNG"))
-        refuseSave(path, QStringLiteral("PNG"));
+        return reportError(refusedSave(path, QStringLiteral("PNG")));
     saveFile(path, png);
 }
 
@@ -352,6 +357,7 @@ void ChartWindow::onSavePdfClicked()
     QByteArray pdfBytes;
     QBuffer buffer(&pdfBytes);
     buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
     {
         // One page the chart's size, in points: the chart as vectors.
         updateLegend();
@@ -362,10 +368,12 @@ void ChartWindow::onSavePdfClicked()
         pdf.setCreator(applicationTitle());
         pdf.setTitle(fileTitle(shownSpanText()));
         QCPPainter painter(&pdf);
-        if (!painter.isActive())
-            refuseSave(path, QStringLiteral("PDF"));
-        chart->paintInto(painter, QRectF(QPointF(0, 0), QSizeF(chart->size())), chart->size());
+        drawn = painter.isActive();
+        if (drawn)
+            chart->paintInto(painter, QRectF(QPointF(0, 0), QSizeF(chart->size())), chart->size());
     }
+    if (!drawn)
+        return reportError(refusedSave(path, QStringLiteral("PDF")));
     saveFile(path, pdfBytes);
 }
 
@@ -377,7 +385,9 @@ void ChartWindow::paintForReport(QCPPainter &painter, const QRectF &target, bool
     const QCPRange samples = chart->sampleRange();
     const QCPRange values = chart->valueRange();
     if (!asShown) {
-        rebuild();
+        // A cell that is no number stops the report (told by who asked for it).
+        if (const Problem p = refill())
+            throw AppError(p);
         if (zoomed)
             chart->undoZoom();
     }

@@ -33,7 +33,7 @@ public:
     // rows are charted, and its times name the chart's files.
     void setSource(CellReader cells, const Recording &recording);
 
-    // Refills the sixteen lines from the grid. Throws the conversion error
+    // Refills the sixteen lines from the grid. Tells the conversion error
     // at a cell that is no number, with the lines as far as it got.
     void rebuild();
 
@@ -45,7 +45,7 @@ public:
     void setChannelSettings(const ChannelSettings &channels);
     // The chart with its legend, drawn into `target` in its proportions: as
     // it is shown, or of the source given as "GRAFICAR" shows it with the
-    // channels ticked now.
+    // channels ticked now. A grid cell that is no number raises its AppError.
     void paintForReport(QCPPainter &painter, const QRectF &target, bool asShown);
     // The two views beside the specified one, both off by default and
     // remembered in the user's settings: dates and times along X, and the
@@ -80,6 +80,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // rebuild() without telling: the conversion error is returned.
+    Problem refill();
     GradientBackground *background;
     std::array<QCheckBox *, kChannelCount> channelChecks{};
     ChannelPlot *chart;

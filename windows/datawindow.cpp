@@ -203,15 +203,15 @@ void DataWindow::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     // Once per opening: shown and hidden again only by opening and closing.
     if (!e->spontaneous())
-        runGuarded([this] { rebuild(); });
+        rebuild();
 }
 
 void DataWindow::rebuild()
 {
     const Recording &r = m_current.open();
     showRecording();
-    if (!r.damage.isEmpty())
-        throw AppError(r.damage);
+    if (r.damage)
+        reportError(r.damage);
 }
 
 void DataWindow::showRecording()
@@ -258,7 +258,8 @@ void DataWindow::onSaveClicked()
     m_lastSaveName = path;
     if (QFileInfo::exists(path) && !m_dialogs->confirmOverwrite(this, path))
         return;
-    writeFileReplacing(path, exportText(cells(), recording().rowCount));
+    if (const Problem failed = writeFileReplacing(path, exportText(cells(), recording().rowCount)))
+        reportError(failed);
 }
 
 void DataWindow::onCsvClicked()
@@ -268,6 +269,7 @@ void DataWindow::onCsvClicked()
                QStringLiteral("csv"), {}, {}});
     if (path.isEmpty())
         return;
-    writeAdditionFile(path, csvText(recording(), &m_channels));
+    if (const Problem failed = writeAdditionFile(path, csvText(recording(), &m_channels)))
+        reportError(failed);
 }
 

@@ -37,7 +37,7 @@ public:
     void addToGridMenu(QAction *action);
 
     // The grid anew from the current recording: decoded, then emptied, headed,
-    // numbered, stamped, filled. Throws the conversion error where the dump
+    // numbered, stamped, filled. Tells the conversion error where the dump
     // stops making sense; what was written by then stays.
     void rebuild();
 

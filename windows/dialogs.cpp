@@ -95,7 +95,7 @@ bool Dialogs::confirmOverwrite(QWidget *parent, const QString &)
     return box.exec() == QMessageBox::Yes;
 }
 
-Dialogs::KeepChoice Dialogs::askKeepPartial(QWidget *parent, const QString &message)
+Dialogs::KeepChoice Dialogs::askKeepEndedEarly(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, applicationTitle(),
                     message + QStringLiteral("\n\n¿Qué hago con los datos recibidos?"), QMessageBox::NoButton, parent);
@@ -143,7 +143,11 @@ void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, 
     // A day's recording takes a few seconds: the pointer says so meanwhile.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    writeAdditionFile(path, xlsxBytes(recordingSheets(recording, channels)));
+    const Outcome<QByteArray> book = xlsxBytes(recordingSheets(recording, channels));
+    if (!book)
+        return reportError(book.problem());
+    if (const Problem failed = writeAdditionFile(path, *book))
+        reportError(failed);
 }
 
 QString spanishCsvActionText()
@@ -158,5 +162,6 @@ void exportSpanishCsv(QWidget *parent, Dialogs &dialogs, const Recording &record
                                                   {QStringLiteral("CSV (*.csv)")}, QStringLiteral("csv"), {}, {}});
     if (path.isEmpty())
         return;
-    writeAdditionFile(path, spanishCsvText(recording, &channels));
+    if (const Problem failed = writeAdditionFile(path, spanishCsvText(recording, &channels)))
+        reportError(failed);
 }

@@ -47,7 +47,7 @@ public:
     enum class KeepChoice { SaveElsewhere, Show };
     // `message` says why the download could not be kept; the answer says
     // whether to save it elsewhere or look at it.
-    virtual KeepChoice askKeepPartial(QWidget *parent, const QString &message);
+    virtual KeepChoice askKeepEndedEarly(QWidget *parent, const QString &message);
 
     // The operator, the sample and the notes for a test report, offered as
     // `details` holds them; false when the user cancels.

@@ -76,7 +76,7 @@ TrendWindow::TrendWindow(QWidget *parent)
         });
         m_checks[size_t(k - 1)] = box;
     }
-    m_chart->setColumnSource([this](double from, double step, int count, PlotColumns &out) { fillColumns(from, step, count, out); });
+    m_chart->setColumnSource([this](double from, double step, int count, ColumnSummaries &out) { fillColumns(from, step, count, out); });
 
     m_spanChoice = place(new QComboBox(this), "spanChoice", 8, 490, 80, 24);
     for (const SpanChoice &s : kSpans)
@@ -149,7 +149,7 @@ void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
     historyGrew();
 }
 
-void TrendWindow::showRecording(const SavedFile &file, const QString &name)
+void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
 {
     if (!m_fromFile && xlsxAvailable()) {
         QAction *excel = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
@@ -340,13 +340,13 @@ float plotValue(double v)
 }
 } // namespace
 
-void TrendWindow::fillColumns(double from, double step, int count, PlotColumns &out)
+void TrendWindow::fillColumns(double from, double step, int count, ColumnSummaries &out)
 {
     m_history->columns(from * 1000, step * 1000, count, m_columns);
     for (int i = 0; i < count; ++i) {
-        const TrendColumn &c = m_columns[size_t(i)];
+        const ColumnSummary &c = m_columns[size_t(i)];
         out.link[size_t(i)] = c.link;
-        if (c.link == TrendColumn::Link::Empty)
+        if (c.link == ColumnSummary::Link::Empty)
             continue;
         // The first and the last come each from one frame. The lowest and
         // highest of a thermocouple are taken with its reference junction's

@@ -19,7 +19,7 @@
 class ChannelPlot;
 class QCPAbstractItem;
 class QCPItemRect;
-struct PlotColumns;
+struct ColumnSummaries;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -45,7 +45,7 @@ public:
     void addFrame(qint64 ms, const ChannelReadings &readings);
     // A live log read back, in place of the live frames: titled with
     // its name, over all of it.
-    void showRecording(const SavedFile &file, const QString &name);
+    void showLiveLog(const SavedFile &file, const QString &name);
     const TrendHistory &history() const { return *m_history; }
 
     void setChannelSettings(const ChannelSettings &channels);
@@ -93,7 +93,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void fillColumns(double from, double step, int count, PlotColumns &out);
+    void fillColumns(double from, double step, int count, ColumnSummaries &out);
     void showStatus();
     void showLimits();
     void placeAlarmMarks(const std::array<bool, kChannelCount> &shown);
@@ -108,7 +108,7 @@ private:
 
     TrendHistory m_own;
     TrendHistory *m_history = &m_own;
-    std::vector<TrendColumn> m_columns;
+    std::vector<ColumnSummary> m_columns;
     ChannelSettings m_channels = defaultChannelSettings();
     QTimer *m_repaint = nullptr;
     bool m_paused = false;

@@ -132,7 +132,7 @@ void WindowSet::wire()
     connect(&m_session, &LoggerSession::liveFrame, thermometers, &ThermometerWindow::showFrame);
     // Never told inside a receive event: the line goes on being read while
     // the box is open.
-    connect(&m_session, &LoggerSession::problem, this, [](const QString &message) { reportError(message); });
+    connect(&m_session, &LoggerSession::problem, this, [](const Problem &problem) { reportError(problem); });
     connect(&m_session, &LoggerSession::downloadEnded, this, &WindowSet::showDownload);
     m_trend->showHistory(&m_session.liveHistory());
     connect(&m_session, &LoggerSession::liveReadings, m_trend.get(), &TrendWindow::historyGrew);
@@ -233,7 +233,7 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         // The data window opens all the same: the data are in it. Told after
         // what the download's steps raised, and outside the receive event.
         if (const QString message = outcome.message(); !message.isEmpty())
-            reportErrorLater(message, this);
+            reportErrorLater(Problem::said(message), this);
         // Once the receive event that finished the download is over: the
         // line goes on being read while the window is open.
         QMetaObject::invokeMethod(this, [this] { m_data->exec(); }, Qt::QueuedConnection);
@@ -243,9 +243,9 @@ void WindowSet::showDownload(const DownloadOutcome &outcome)
         // Outside the receive event that cut it short (the ceiling, a lost
         // line), so the box stops nothing; at once when ending, to the log.
         if (m_unattended)
-            reportError(outcome.message());
+            reportError(Problem::said(outcome.message()));
         else
-            reportErrorLater(outcome.message(), this);
+            reportErrorLater(Problem::said(outcome.message()), this);
         return;
     }
     // Asked after the receive event or the close that raised it is over;
@@ -266,13 +266,11 @@ void WindowSet::askWhatToKeep(DownloadOutcome outcome)
             m_session.leaveUnchosen(outcome);
             return;
         }
-        if (m_dialogs->askKeepPartial(m_main.get(), message) == Dialogs::KeepChoice::Show) {
+        if (m_dialogs->askKeepEndedEarly(m_main.get(), message) == Dialogs::KeepChoice::Show) {
             if (m_unattended)
                 continue;
-            try {
-                m_session.openKeptDownload(outcome);
-            } catch (const AppError &e) {
-                message = e.message();
+            if (const Outcome<SavedFile> file = m_session.openKeptDownload(outcome); !file) {
+                message = file.problem().message;
                 continue;
             }
             m_data->exec();
@@ -286,12 +284,10 @@ void WindowSet::askWhatToKeep(DownloadOutcome outcome)
                                                                QStringLiteral("txt"), {}, name});
         if (path.isEmpty())
             continue; // back to the question: the data are not in the archive
-        try {
-            m_session.saveCopy(outcome, path);
+        const Problem failed = m_session.saveCopy(outcome, path);
+        if (!failed)
             return;
-        } catch (const AppError &e) {
-            message = e.message();
-        }
+        message = failed.message;
     }
 }
 
@@ -305,7 +301,8 @@ void WindowSet::closeOnSignal()
 void WindowSet::askAndOpenFile()
 {
     runGuarded([this] {
-        m_session.refuseWhileDownloading();
+        if (const Problem refused = m_session.refuseWhileDownloading())
+            return reportError(refused);
         const QString folder = m_session.archiveFolder();
         QDir().mkpath(folder);
         const QString path = m_dialogs->askFile(
@@ -321,9 +318,11 @@ void WindowSet::askAndOpenFile()
 void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
-        const SavedFile file = m_session.openSavedFile(path);
-        if (!file.damage.isEmpty())
-            reportError(file.damage);
+        const Outcome<SavedFile> file = m_session.openSavedFile(path);
+        if (!file)
+            return reportError(file.problem());
+        if (file->damage)
+            reportError(file->damage);
         if (m_data->isVisible())
             m_data->rebuild(); // opened from the data window itself
         else
@@ -357,10 +356,10 @@ void WindowSet::editChannels()
     m_channelsWindow->showSettings(m_session.channelSettings());
     if (m_channelsWindow->exec() != QDialog::Accepted)
         return;
-    QStringList problems;
+    QList<Problem> problems;
     m_session.acceptChannelSettings(m_channelsWindow->settings(&problems));
     if (!problems.isEmpty())
-        reportError(problems.join(QLatin1Char('\n')));
+        reportError(problemsTogether(problems));
 }
 
 namespace {
@@ -414,11 +413,19 @@ void WindowSet::writeReport(QWidget *over, int first, int last, bool chartAsShow
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
-    if (!writeTestReportPdf(&buffer, pages, [this, chartAsShown](QCPPainter &painter, const QRectF &target) {
+    bool drawn = false;
+    try {
+        drawn = writeTestReportPdf(&buffer, pages, [this, chartAsShown](QCPPainter &painter, const QRectF &target) {
             m_chart->paintForReport(painter, target, chartAsShown);
-        }))
-        throw AppError(fileFailure(QStringLiteral("No se pudo escribir"), path, QStringLiteral("no se pudo dibujar el PDF")));
-    writeAdditionFile(path, pdf);
+        });
+    } catch (const AppError &e) {
+        return reportError(e.problem()); // a grid cell that is no number: no report
+    }
+    if (!drawn)
+        return reportError(
+            Problem::onFile(QStringLiteral("No se pudo escribir"), path, QStringLiteral("no se pudo dibujar el PDF")));
+    if (const Problem failed = writeAdditionFile(path, pdf))
+        reportError(failed);
 }
 
 void WindowSet::askAndOpenTrendFile(QWidget *parent)
@@ -439,7 +446,10 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
-        const SavedFile file = m_session.openLiveLog(path);
+        const Outcome<SavedFile> opened = m_session.openLiveLog(path);
+        if (!opened)
+            return reportError(opened.problem());
+        const SavedFile &file = *opened;
         auto *trend = new TrendWindow(m_main.get());
         trend->setAttribute(Qt::WA_DeleteOnClose);
         trend->setChannelSettings(m_session.channelSettings());
@@ -450,8 +460,8 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
         connect(trend, &TrendWindow::spanishCsvRequested, this, [this, trend, recording = file.recording] {
             runGuarded([&] { exportSpanishCsv(trend, *m_dialogs, recording, m_session.channelSettings()); });
         });
-        trend->showRecording(file, path);
-        if (!file.damage.isEmpty())
+        trend->showLiveLog(file, path);
+        if (file.damage)
             reportError(file.damage);
         bringUp(trend);
         shown = trend;
