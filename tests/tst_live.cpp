@@ -16,7 +16,6 @@
 #include "data/savedfile.h"
 #include "windows/stringgrid.h"
 
-#include <cerrno>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -26,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 
 Q_DECLARE_METATYPE(LiveRow)
