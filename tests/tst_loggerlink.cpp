@@ -25,6 +25,16 @@ class TestLoggerLink : public QObject {
     QStringList failures;
 
     QTimer *timer(const char *name) const { return link->findChild<QTimer *>(QLatin1String(name)); }
+    // The link's timer `name`, which must be running, falls due now: what a
+    // rule does after its time is tested without waiting for that time.
+    bool fallDue(const char *name)
+    {
+        QTimer *t = timer(name);
+        if (!t || !t->isActive())
+            return false;
+        t->stop(); // as a single-shot timer is when it fires
+        return QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+    }
     void connectLink() { link->toggleConnection(); }
     // Connected, a pause of 40 ms taken as the gap between frames, and
     // `complete` counting the frames that decode whole.
@@ -560,7 +570,8 @@ private slots:
             all += c;
         }
         QVERIFY(finished.isEmpty()); // not before the line was quiet
-        QTest::qWait(150);
+        // The line stays quiet: the check runs only after an "A" that ended a read.
+        QCOMPARE(fallDue("endCheckTimer"), ended);
         QCOMPARE(finished.size(), ended ? 1 : 0);
         QCOMPARE(link->dump(), QString::fromLatin1(all));
         QCOMPARE(port->written, ended ? QByteArray("x") : QByteArray());
@@ -617,13 +628,15 @@ private slots:
             QCOMPARE(port->written, QByteArray("x")); // at once
         } else {
             QVERIFY(port->written.isEmpty());
-            QTRY_COMPARE_WITH_TIMEOUT(port->written, QByteArray("x"), 1000);
+            QVERIFY(fallDue("resumeTimer")); // the line stayed quiet
+            QCOMPARE(port->written, QByteArray("x"));
         }
         QCOMPARE(resumed.size(), 1);
         QSignalSpy frames(link.get(), &LoggerLink::frameDecoded);
         port->feed(FrameBuilder().build());
         QCOMPARE(frames.size(), 1);
-        QTest::qWait(t.resumeRetryMs + 50);
+        // Heard: no "x" again, however long the line stays quiet.
+        QVERIFY(!timer("resumeTimer")->isActive());
         QCOMPARE(port->written, QByteArray("x"));
     }
 
@@ -631,22 +644,18 @@ private slots:
     // connect, not after a whole download.
     void aLoggerSendingItsFramesGetsNoAcknowledge()
     {
-        // Frames far more often than the quiet it takes, for longer than it:
-        // no stall of a busy machine comes between them.
-        LoggerLink::Timings t = quickTimings();
-        t.resumeQuietMs = 300;
-        link->setTimings(t);
         connectLink();
-        QTimer frames;
-        connect(&frames, &QTimer::timeout, this, [this] { port->feed(FrameBuilder().build()); });
-        frames.start(20);
-        QTest::qWait(2 * t.resumeQuietMs);
+        // A connect listens for a logger that a download left waiting; its
+        // first whole frame says it is live.
+        QVERIFY(timer("resumeTimer")->isActive());
+        port->feed(FrameBuilder().build());
+        QVERIFY(!timer("resumeTimer")->isActive());
         request();
-        frames.stop();
         port->feed(" 04/12/31 07:55:23  2\r\n" + recordOf(9).toLatin1() + "\r\n");
         port->feed("A");
-        frames.start(20);
-        QTest::qWait(2 * t.resumeQuietMs);
+        port->feed(FrameBuilder().build());
+        // Nothing more waits to be sent, however long the frames go on.
+        QVERIFY(!timer("resumeTimer")->isActive());
         QCOMPARE(port->written, QByteArray("8Xx"));
     }
 
