@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!port->rts());
         // Nothing more tries the closed port: no "X", no restart.
         QVERIFY(!link->inRequestGap());
-        QTest::qWait(link->timings().requestGapMs + 100);
+        QVERIFY(!timer("restartTimer")->isActive());
         QCOMPARE(failures.size(), 1);
         QCOMPARE(port->written, QByteArray("8"));
     }
@@ -373,7 +373,8 @@ private slots:
         QVERIFY(port->written.isEmpty());
         QCOMPARE(link->mode(), LoggerLink::Mode::Live);
         // The restart stops before it touches the port: one more error, not one per tick.
-        QTest::qWait(10 * link->timings().restartMs);
+        QVERIFY(fallDue("restartTimer"));
+        QVERIFY(!timer("restartTimer")->isActive());
         QCOMPARE(failures.size(), 2);
         for (const QString &failure : std::as_const(failures))
             QVERIFY(failure.startsWith(QLatin1String("PurgeComm function failed")));
@@ -810,7 +811,7 @@ private slots:
         QVERIFY(!timer("clockTransferTimer")->isActive());
         // Once only: later events send nothing more.
         port->feed(FrameBuilder().build());
-        QTest::qWait(10 * link->timings().clockTransferMs);
+        QVERIFY(!timer("clockTransferTimer")->isActive());
         QCOMPARE(port->written, message);
         formatSettings().dateSeparator = QLatin1Char('/');
         formatSettings().timeSeparator = QLatin1Char(':');
@@ -823,7 +824,8 @@ private slots:
         link->toggleConnection(); // disconnect before any byte came
         QVERIFY(link->clockSettingPending());
         connectLink();
-        QTest::qWait(10 * link->timings().clockTransferMs);
+        // Not before the logger is heard.
+        QVERIFY(!timer("clockTransferTimer")->isActive());
         QVERIFY(port->written.isEmpty());
         port->feed(FrameBuilder().build());
         QTRY_COMPARE(port->written.size(), 13);
@@ -835,7 +837,7 @@ private slots:
         QVERIFY(!link->clockSettingPending());
         connectLink();
         port->feed(FrameBuilder().build());
-        QTest::qWait(250);
+        QVERIFY(!timer("clockTransferTimer")->isActive());
         QVERIFY(port->written.isEmpty());
     }
 
@@ -846,8 +848,7 @@ private slots:
         port->setWriteError(QStringLiteral("WriteFile function failed (error code: 5)"));
         port->feed("1");
         QTRY_COMPARE(failures.size(), 1);
-        QVERIFY(!timer("clockTransferTimer")->isActive());
-        QTest::qWait(300);
+        QVERIFY(!timer("clockTransferTimer")->isActive()); // no second try
         QCOMPARE(failures.size(), 1);
     }
 
