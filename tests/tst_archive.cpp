@@ -112,7 +112,7 @@ private slots:
         QTest::addColumn<bool>("partial");
         QTest::addColumn<QString>("name");
         QTest::newRow("whole") << false << "descarga-2026-12-12-093507.txt";
-        QTest::newRow("cut short") << true << "descarga-parcial-2026-12-12-093507.txt";
+        QTest::newRow("ended early") << true << "descarga-parcial-2026-12-12-093507.txt";
     }
     void archiveNamesSayWhenAndWhether()
     {
@@ -510,7 +510,7 @@ private slots:
             app.windows->closeOnSignal();
             return QString(); // the dialog's loop ended with the program
         };
-        app.toggleConnection(); // the download is cut short
+        app.toggleConnection(); // the download ends early
         QTRY_VERIFY(asked);
         QTRY_VERIFY(!log.filter(QStringLiteral("VIRDELO: la descarga")).filter(QStringLiteral("queda en")).isEmpty()
                     || !log.filter(QStringLiteral("se perdió")).isEmpty());
@@ -794,7 +794,7 @@ private slots:
         QCOMPARE(app.data->recording().damage.message, QString());
     }
 
-    void partialDownloadOpensAsFarAsItsRecordsAreWhole()
+    void downloadEndedEarlyOpensAsFarAsItsRecordsAreWhole()
     {
         const QByteArray whole = dumpOf({5, 1000, 7, 300});
         // Cut in the middle of the fourth record.

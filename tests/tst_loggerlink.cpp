@@ -721,7 +721,7 @@ private slots:
     }
 
     // Every way the link leaves a download before its end marker says which.
-    void cutShortDownloadsSayHow_data()
+    void endedEarlyDownloadsSayHow_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<Download::End>("end");
@@ -731,7 +731,7 @@ private slots:
         QTest::newRow("requested again") << "again" << Download::End::Repeated;
         QTest::newRow("line lost") << "lost" << Download::End::LineLost;
     }
-    void cutShortDownloadsSayHow()
+    void endedEarlyDownloadsSayHow()
     {
         QFETCH(QString, how);
         QFETCH(Download::End, end);
