@@ -10,10 +10,19 @@
 #include <QStringList>
 #include <QtGlobal>
 
-Problem Problem::onFile(const QString &what, const QString &path, const QString &why, int systemError)
+Problem Problem::onFile(const QString &what, const QString &path, const QString &why, int systemError,
+                        QStringView ending)
 {
-    return Problem{QStringLiteral("%1 \"%2\": %3.").arg(what, QDir::toNativeSeparators(path), why), what, path, why,
-                   systemError};
+    QString message = QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), why);
+    message.append(ending);
+    return Problem{message, what, path, why, systemError};
+}
+
+Problem Problem::withLine(const QString &line) const
+{
+    Problem p = *this;
+    p.message += QLatin1Char('\n') + line;
+    return p;
 }
 
 Problem problemsTogether(const QList<Problem> &problems, const QString &heading)

@@ -27,8 +27,12 @@ struct Problem {
 
     // A message with no parts apart.
     static Problem said(const QString &message) { return Problem{message, message, {}, {}, 0}; }
-    // "No se pudo guardar \"/ruta\": el disco está lleno." from its parts.
-    static Problem onFile(const QString &what, const QString &path, const QString &why, int systemError = 0);
+    // "No se pudo guardar \"/ruta\": el disco está lleno." from its parts;
+    // some messages go on after the reason, so they end it themselves.
+    static Problem onFile(const QString &what, const QString &path, const QString &why, int systemError = 0,
+                          QStringView ending = u".");
+    // The message with one more line below it.
+    Problem withLine(const QString &line) const;
 
     bool isNone() const { return message.isEmpty(); }
     // True when something failed: `if (const Problem p = save(...))`.

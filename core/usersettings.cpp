@@ -133,7 +133,6 @@ Problem unreadableSettings()
     if (reason.isEmpty())
         return {};
     told = true;
-    Problem problem = Problem::onFile(QStringLiteral("No se pudo leer la configuración"), path, reason);
-    problem.message += QStringLiteral("\nSe usan los valores de siempre.");
-    return problem;
+    return Problem::onFile(QStringLiteral("No se pudo leer la configuración"), path, reason)
+        .withLine(QStringLiteral("Se usan los valores de siempre."));
 }

@@ -209,10 +209,9 @@ Problem LiveLog::add(const LiveRow &row)
         return {};
     m_failed = true;
     m_file.release();
-    Problem problem = Problem::onFile(QStringLiteral("No se pudo seguir grabando las lecturas en vivo en"), m_path,
-                                      systemReason(error), error);
-    problem.message += QStringLiteral("\nLa grabación se detuvo; las lecturas se siguen mostrando.");
-    return problem;
+    return Problem::onFile(QStringLiteral("No se pudo seguir grabando las lecturas en vivo en"), m_path,
+                           systemReason(error), error)
+        .withLine(QStringLiteral("La grabación se detuvo; las lecturas se siguen mostrando."));
 }
 
 void LiveLog::end()

@@ -25,8 +25,7 @@ constexpr int kRecordLength = 96;
 
 Problem refusal(const QString &name, const QString &why, int systemError = 0)
 {
-    const QString what = QStringLiteral("No se puede abrir");
-    return Problem{QStringLiteral("%1 \"%2\": %3").arg(what, name, why), what, name, why, systemError};
+    return Problem::onFile(QStringLiteral("No se puede abrir"), name, why, systemError, u"");
 }
 
 // Deep in the reading of a file: unwound to parseSavedFile.

@@ -49,6 +49,15 @@ Problem lostPort(const QString &port)
     return Problem{QStringLiteral("%1 %2").arg(what, port), what, port, QString(), 0};
 }
 
+Problem writeFailure(const QString &port, int errorNumber, const QString &reason)
+{
+    const QString what = QStringLiteral("WriteFile function failed");
+    QString text = QStringLiteral("%1 (error code: %2)").arg(what).arg(errorNumber);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return Problem{text, what, port, reason, errorNumber};
+}
+
 SerialPort::SerialPort(QObject *parent)
     : QObject(parent)
 {
@@ -84,8 +93,7 @@ void SerialPort::setRts(bool on)
 void SerialPort::writeText(const QByteArray &text)
 {
     if (!isOpen())
-        throw AppError(Problem{QStringLiteral("WriteFile function failed (error code: %1)").arg(EBADF),
-                               QStringLiteral("WriteFile function failed"), m_settings.portName, QString(), EBADF});
+        throw AppError(writeFailure(m_settings.portName, EBADF, QString()));
     writeDevice(text);
 }
 

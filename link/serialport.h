@@ -110,3 +110,5 @@ private:
 Problem openFailure(const QString &port, int errorNumber, const QString &reason);
 // "Se perdió la conexión con el puerto COM1": the device went away.
 Problem lostPort(const QString &port);
+// "WriteFile function failed (error code: N)[: reason]": bytes not sent.
+Problem writeFailure(const QString &port, int errorNumber, const QString &reason);

@@ -120,8 +120,7 @@ void SystemPort::writeDevice(const QByteArray &bytes)
         || (d->port.bytesToWrite() > 0 && !d->port.waitForBytesWritten(timeoutMs))) {
         const QString reason = d->port.errorString();
         d->port.clearError();
-        throw AppError(Problem{QStringLiteral("WriteFile function failed (error code: %1): %2").arg(EIO).arg(reason),
-                               QStringLiteral("WriteFile function failed"), settings().portName, reason, EIO});
+        throw AppError(writeFailure(settings().portName, EIO, reason));
     }
 }
 

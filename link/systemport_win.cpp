@@ -388,9 +388,7 @@ void SystemPort::writeDevice(const QByteArray &bytes)
     ok = ok && GetOverlappedResult(d->handle, &d->output, &written, TRUE) && written == DWORD(bytes.size());
     if (!ok) {
         const DWORD code = GetLastError() ? GetLastError() : DWORD(ERROR_WRITE_FAULT);
-        throw AppError(Problem{
-            QStringLiteral("WriteFile function failed (error code: %1): %2").arg(code).arg(systemMessage(code)),
-            QStringLiteral("WriteFile function failed"), settings().portName, systemMessage(code), int(code)});
+        throw AppError(writeFailure(settings().portName, int(code), systemMessage(code)));
     }
 }
 

@@ -236,9 +236,8 @@ void LoggerSession::takeStep(const QByteArray &bytes)
     m_journal->addStep(bytes);
     // The download goes on: what the link gathers is written whole at its end.
     if (m_journal->failure() && !std::exchange(m_journalFailureTold, true)) {
-        Problem failure = m_journal->failure();
-        failure.message += QStringLiteral("\nLa descarga sigue; se intentará guardarla entera al terminar.");
-        tell(failure);
+        tell(m_journal->failure().withLine(
+            QStringLiteral("La descarga sigue; se intentará guardarla entera al terminar.")));
     }
     const qint64 received = m_link.dump().size();
     m_downloadLines += bytes.count('\n');
@@ -456,9 +455,8 @@ Problem LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)
             systemError = failed.systemError;
         }
     }
-    Problem problem = Problem::onFile(QStringLiteral("No se pudo guardar la configuración en"), path, reason, systemError);
-    problem.message += QStringLiteral("\nEl cambio vale hasta que se cierre el programa.");
-    return problem;
+    return Problem::onFile(QStringLiteral("No se pudo guardar la configuración en"), path, reason, systemError)
+        .withLine(QStringLiteral("El cambio vale hasta que se cierre el programa."));
 }
 
 void LoggerSession::acceptChannelSettings(const ChannelSettings &channels)
@@ -534,9 +532,7 @@ void LoggerSession::logAlarm(const AlarmChange &change)
     }
     // Told once until a row goes through again.
     if (!m_alarmLogFailureTold)
-        tell(Problem{QStringLiteral("No se pudo anotar la alarma en \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), systemReason(error)),
-                     QStringLiteral("No se pudo anotar la alarma en"), path, systemReason(error), error});
+        tell(Problem::onFile(QStringLiteral("No se pudo anotar la alarma en"), path, systemReason(error), error, u""));
     m_alarmLogFailureTold = true;
 }
 

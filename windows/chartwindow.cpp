@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QBuffer>
@@ -318,9 +317,7 @@ QString fileTitle(const QString &span)
 
 Problem refusedSave(const QString &path, const QString &why, int systemError = 0)
 {
-    const QString what = QStringLiteral("No se pudo guardar");
-    return Problem{QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), why), what, path, why,
-                   systemError};
+    return Problem::onFile(QStringLiteral("No se pudo guardar"), path, why, systemError, u"");
 }
 
 // Through the one atomic writer: the old file stays until all was written.
