@@ -21,6 +21,8 @@ const QString kAcknowledge = QStringLiteral("reconocer");
 AlarmNotifier::AlarmNotifier(QObject *parent)
     : QObject(parent)
 {
+    m_pending.setParent(this); // a child, to be found by name
+    m_pending.setObjectName(QStringLiteral("pendingTimer"));
     m_pending.setSingleShot(true);
     connect(&m_pending, &QTimer::timeout, this, &AlarmNotifier::sendPending);
 #ifdef VIRDELO_DBUS
@@ -114,7 +116,7 @@ void AlarmNotifier::sendPending()
     for (Channel &c : m_channels) {
         if (!c.pending)
             continue;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = clock();
         const qint64 due = c.lastAlarmMs + kPerChannelMs - std::max(now, c.latest.ms);
         if (due > 0) {
             next = next < 0 ? due : std::min(next, due);
@@ -131,6 +133,7 @@ void AlarmNotifier::sendPending()
 
 void AlarmNotifier::send(const AlarmChange &change, const ChannelSettings &channels)
 {
+    emit asked(change);
 #ifdef VIRDELO_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {

@@ -12,6 +12,7 @@
 #include "data/alarms.h"
 #include "data/channelsettings.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -27,6 +28,8 @@ public:
     // limit), or not at all (an alarm that cleared before it was told).
     void notify(const AlarmChange &change, const ChannelSettings &channels);
     static constexpr qint64 kPerChannelMs = 60 * 1000;
+    // What the minute is counted against when a held-back alarm falls due.
+    std::function<qint64()> clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 
     // The channel's alarm was acknowledged here: its notification goes.
     void withdraw(int channel);
@@ -42,6 +45,9 @@ public:
     static QString bodyOf(const AlarmChange &change, const ChannelSettings &channels);
 
 signals:
+    // A notification asked of the desktop now; its answer comes as sent or
+    // unavailable.
+    void asked(const AlarmChange &change);
     // No notification service answered (or there is no session bus): the
     // change has to be seen some other way.
     void unavailable(const AlarmChange &change);

@@ -107,6 +107,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
             tell(problemsTogether(channelProblems, QStringLiteral("Configuración de canales:\n")));
     }
     m_alarms.setChannels(m_channelSettings);
+    m_notifier.clock = [this] { return clock(); };
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
     connect(&m_notifier, &AlarmNotifier::acknowledgeRequested, this, &LoggerSession::acknowledgeAlarms);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();

@@ -141,6 +141,7 @@ public:
     void acknowledgeAlarms(int channel = 0);
     // How alarms are shown where there is no notification service (Windows).
     void setDesktopShow(AlarmNotifier::DesktopShow show) { m_notifier.setDesktopShow(std::move(show)); }
+    const AlarmNotifier &notifier() const { return m_notifier; }
 
     // The PC's time in ms since the epoch, stamped on each live frame and
     // alarm change; tests replace it.

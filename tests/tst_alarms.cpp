@@ -18,6 +18,7 @@
 #include "data/statistics.h"
 #include "dumpbuilder.h"
 #include "session/alarmnotifier.h"
+#include "testsupport/falldue.h"
 #include "windows/alarmswindow.h"
 #include "windows/trendwindow.h"
 
@@ -397,7 +398,9 @@ private slots:
         });
         ChannelSettings channels = withAlarm(85, {});
         channels[0].name = QStringLiteral("horno");
-        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        const qint64 t0 = QDateTime(QDate(2026, 3, 4), QTime(10, 0)).toMSecsSinceEpoch();
+        qint64 now = t0;
+        notifier.clock = [&now] { return now; };
         notifier.notify(AlarmChange{t0, 1, AlarmState::High, AlarmState::Clear, 86, 85}, channels);
         QTRY_COMPARE(sent.size(), 1);
         QCOMPARE(shown.size(), 1);
@@ -408,11 +411,30 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(shown.size(), 2); // the end; the second alarm waits for its minute
         QVERIFY(shown.last().startsWith(QStringLiteral("1|Fin de la alarma: horno|")));
+        // Its timer early by the clock: it waits on.
+        now = t0 + 30000;
+        QVERIFY(fallDue(&notifier, "pendingTimer"));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(namedTimer(&notifier, "pendingTimer")->isActive());
+        // The minute up, still in alarm: told now.
+        now = t0 + 60000;
+        QVERIFY(fallDue(&notifier, "pendingTimer"));
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown.last().startsWith(QStringLiteral("1|Alarma alta: horno|Canal 1: 87")), qPrintable(shown.last()));
+        QTRY_COMPARE(sent.size(), 3);
+        // Held back again, and ended before its minute: never told.
+        notifier.notify(AlarmChange{t0 + 61000, 1, AlarmState::Clear, AlarmState::High, 80, 85, 0.5}, channels);
+        notifier.notify(AlarmChange{t0 + 62000, 1, AlarmState::High, AlarmState::Clear, 88, 85}, channels);
+        notifier.notify(AlarmChange{t0 + 63000, 1, AlarmState::Clear, AlarmState::High, 80, 85, 0.5}, channels);
+        now = t0 + 120000;
+        fallDue(&notifier, "pendingTimer");
+        QCOMPARE(shown.size(), 4); // the first end only
+        QTRY_COMPARE(sent.size(), 4);
         area = false;
         notifier.notify(AlarmChange{t0 + 3000, 2, AlarmState::High, AlarmState::Clear, 90, 85}, channels);
         QTRY_COMPARE(untold.size(), 1);
         QCOMPARE(untold.first().first().value<AlarmChange>().channel, 2);
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.size(), 4);
     }
 
     // On a bus of the test's own with a notification daemon (see the
@@ -424,6 +446,7 @@ private slots:
             QSKIP("needs a session bus and a notification daemon of its own (ctest runs it so)");
         AlarmNotifier notifier;
         QSignalSpy sent(&notifier, &AlarmNotifier::sent);
+        QSignalSpy asked(&notifier, &AlarmNotifier::asked);
         QSignalSpy untold(&notifier, &AlarmNotifier::unavailable);
         ChannelSettings channels = withAlarm(85, {});
         channels[0].name = QStringLiteral("horno");
@@ -439,7 +462,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 2, 2000);
         // Again within the minute: held back.
         notifier.notify(AlarmChange{t0 + 2000, 1, AlarmState::High, AlarmState::Clear, 87, 85}, channels);
-        QTest::qWait(500);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(namedTimer(&notifier, "pendingTimer")->isActive());
         QCOMPARE(sent.size(), 2);
         QCOMPARE(untold.size(), 0);
         // The end replaced the alarm: one notification for the channel.
@@ -481,6 +505,7 @@ private slots:
         QVERIFY(app.link->isConnected());
         app.port->feed(FrameBuilder().channel(1, 800).build());
         const int before = daemonCount(); // other cases' notifications
+        QSignalSpy asked(&app.windows->session().notifier(), &AlarmNotifier::asked);
         QElapsedTimer clock;
         clock.start();
         frameTime += 1000;
@@ -492,7 +517,7 @@ private slots:
             frameTime += 1000;
             app.port->feed(FrameBuilder().channel(1, s % 3 ? 870 : 845).build());
         }
-        QTest::qWait(200); // what the daemon would show, had anything been sent
+        QCOMPARE(asked.size(), 1); // nothing more asked of the daemon
         QCOMPARE(daemonCount(), before + 1);
         frameTime += 1000;
         app.port->feed(FrameBuilder().channel(1, 800).build());

@@ -239,7 +239,7 @@ private slots:
         });
         QTRY_COMPARE(rows, int(values.size()) - 1);
         QCOMPARE(archived().size(), 1);
-        QTest::qWait(0);
+        QCoreApplication::processEvents(); // what was told later
         QCOMPARE(app.errors.size(), messages);
         if (messages)
             QCOMPARE(app.errors.first(),

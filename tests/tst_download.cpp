@@ -6,6 +6,7 @@
 // button that only reopens the data afterwards.
 
 #include "appfixture.h"
+#include "testsupport/falldue.h"
 #include "testsupport/parts.h"
 #include "framebuilder.h"
 #include "widgets/colourbutton.h"
@@ -69,13 +70,13 @@ private slots:
         QCOMPARE(app.port->written, command);
         QCOMPARE(app.main->cursor().shape(), Qt::WaitCursor);
         QVERIFY(!part<PieGauge>(app.main, "downloadProgress")->isHidden());
-        // The windows keep painting during the gap (the logger's own, a second).
+        // The windows keep painting during the gap (the logger's own, a second):
+        // the click has returned, events are handled, and "X" waits for its end.
         app.link->setTimings({});
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QVERIFY(app.link->inRequestGap());
         QCOMPARE(app.port->written, command);
-        // The rest of it shortened: "X" follows once it is over.
-        app.link->setTimings(quickTimings());
+        QVERIFY(fallDue(app.link, "requestGapTimer"));
         QTRY_COMPARE(app.port->written, command + "X");
     }
 
@@ -96,7 +97,11 @@ private slots:
         clickDownload();
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().startsWith(QLatin1String("PurgeComm function failed")));
-        QTest::qWait(10 * app.link->timings().restartMs);
+        // The restart tells it once more and stops: not one error per tick.
+        QVERIFY(fallDue(app.link, "restartTimer"));
+        QTRY_COMPARE(app.errors.size(), 2);
+        QVERIFY(!namedTimer(app.link, "restartTimer")->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(app.errors.size(), 2);
     }
 

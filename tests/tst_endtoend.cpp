@@ -157,10 +157,7 @@ private slots:
             whileOpen = 0;
             const int before = framesShown(frames);
             // Five frames while it stays open (0.75 s at the simulator's pace).
-            QElapsedTimer open;
-            open.start();
-            while (framesShown(frames) - before < 5 && open.elapsed() < 10000)
-                QTest::qWait(20);
+            (void)QTest::qWaitFor([&] { return framesShown(frames) - before >= 5; }, 10000);
             whileOpen = framesShown(frames) - before;
             windows->dataWindow()->close();
         });

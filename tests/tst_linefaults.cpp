@@ -5,6 +5,7 @@
 // never ends its dump or never sends the end marker.
 
 #include "simtest.h"
+#include "testsupport/falldue.h"
 #include "testsupport/outcomes.h"
 
 #include <QElapsedTimer>
@@ -23,8 +24,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
         QVERIFY(disconnectedShown());
         QVERIFY(!link->port().isOpen());
-        // No storm of errors afterwards, and the window stays responsive.
-        QTest::qWait(500);
+        // No storm of errors afterwards: nothing is left to try again.
+        QCOMPARE(runningTimers(link), QStringList());
+        QCoreApplication::processEvents();
         QCOMPARE(errors.size(), 1);
     }
 
@@ -157,7 +159,7 @@ private slots:
         QTest::newRow("the ceiling")
             << "ceiling" << QStringList{"--extra-records", "11000", "--baud", "2000000"} << "parte"
             << "El registrador envió más de 1 MB";
-        QTest::newRow("a 1.5 s stall before the end marker") << "stall" << QStringList() << "entera" << "";
+        QTest::newRow("a stall until the end marker has come") << "stall" << QStringList() << "entera" << "";
         QTest::newRow("a stray A, a live frame before the request")
             << "stray" << QStringList{"--stray-a", "50"} << "parcial"
             << "La descarga terminó antes de tiempo: 49 de 100 registros.";
@@ -213,7 +215,7 @@ private slots:
         } else if (way == QLatin1String("switch")) {
             QTRY_VERIFY_WITH_TIMEOUT(dumpPast(3000), 10000);
             QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
-            QTest::qWait(300);
+            QTest::qWait(300); // the user's pause, not a rule's: the logger goes on sending meanwhile
             QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
             lineBack = clock.elapsed();
         } else if (way == QLatin1String("replug")) {
@@ -227,11 +229,12 @@ private slots:
             QVERIFY(connectedShown());
             lineBack = clock.elapsed();
         } else if (way == QLatin1String("stall")) {
-            // The program does not read for 1.5 s over the dump's last 60
-            // bytes: the last record and the end marker come in one read.
+            // The program does not read while the dump's last 60 bytes come:
+            // the last record and the end marker come in one read.
             QTRY_VERIFY_WITH_TIMEOUT(dumpPast(22 + 101 * 98 - 61), 15000);
             link->holdReceiveEvents();
-            QTest::qWait(1500);
+            const qsizetype whole = readAll(sentPath).size();
+            QTRY_VERIFY_WITH_TIMEOUT(link->dump().size() + port->bytesWaiting() >= whole, 10000);
             link->releaseReceiveEvents();
             lineBack = clock.elapsed();
         }
@@ -282,7 +285,7 @@ private slots:
         QObject listening;
         connect(link, &LoggerLink::receiveEvent, &listening, [&] { received += port->bytesWaiting(); });
         connectAndWaitForFrame();
-        QTest::qWait(10000);
+        QTRY_VERIFY_WITH_TIMEOUT(received >= 185 * kLiveFrameLength, 20000);
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         const int decoded = framesShown(frames);
         qInfo("%d frames decoded of %lld bytes (%lld frames' worth), %lld dropped", decoded, received,
@@ -299,7 +302,8 @@ private slots:
         QTest::mouseClick(part<RockerSwitch>(main, "connectSwitch"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
         QVERIFY(disconnectedShown());
-        QTest::qWait(300);
+        QCOMPARE(runningTimers(link), QStringList());
+        QCoreApplication::processEvents();
         QCOMPARE(errors.size(), 1);
     }
 
@@ -400,7 +404,8 @@ private slots:
         connectAndWaitForFrame();
         QTest::mouseClick(part<ColourButton>(main, "downloadButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(link->dump().contains(QLatin1Char('\n')), 10000);
-        QTest::qWait(800);
+        // No rule's time ends it.
+        allFallDue(link);
         QCOMPARE(link->mode(), LoggerLink::Mode::Download);
         QVERIFY(!windows->dataWindow()->isVisible());
         QVERIFY(!main->dataDownloaded());

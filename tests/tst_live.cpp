@@ -364,10 +364,13 @@ private slots:
                 [&](const LiveFrame &f) { ++(f.complete() ? whole : broken); });
         QByteArray partial = FrameBuilder().channel(1, 999).build();
         partial[20] = 'Z'; // stops the decoding before the channels
+        // A frame a second, as the logger sends them.
+        qint64 now = 0;
+        app.link->lineClock = [&now] { return now; };
         for (const QByteArray &bytes : {FrameBuilder().channel(1, 1234).build(), partial,
                                         FrameBuilder().channel(1, 1235).build(), FrameBuilder().channel(1, 1236).build()}) {
+            now += 1000;
             app.port->feed(bytes);
-            QTest::qWait(20);
         }
         QTRY_VERIFY(whole >= 2 && broken == 1);
         const QString path = QDir(app.windows->archiveFolder()).filePath(recordings().value(0));
@@ -383,8 +386,8 @@ private slots:
         auto *action = part<QAction>(app.main, "liveLogAction");
         QVERIFY(action->isChecked());
         action->trigger(); // off
+        now += 1000;
         app.port->feed(FrameBuilder().channel(1, 1236).build());
-        QTest::qWait(50);
         QTRY_VERIFY(whole > recorded);
         QCOMPARE(lines(path).size(), 1 + recorded + 1); // nothing more once off
         QCOMPARE(openUserSettings()->value(QStringLiteral("en_vivo/grabar")).toBool(), false);

@@ -11,6 +11,7 @@
 #include "framebuilder.h"
 #include "link/loggerlink.h"
 #include "testsupport/fakeserialport.h"
+#include "testsupport/falldue.h"
 #include "testsupport/quicktimings.h"
 
 #include <QSignalSpy>
@@ -24,17 +25,8 @@ class TestLoggerLink : public QObject {
     std::unique_ptr<LoggerLink> link;
     QStringList failures;
 
-    QTimer *timer(const char *name) const { return link->findChild<QTimer *>(QLatin1String(name)); }
-    // The link's timer `name`, which must be running, falls due now: what a
-    // rule does after its time is tested without waiting for that time.
-    bool fallDue(const char *name)
-    {
-        QTimer *t = timer(name);
-        if (!t || !t->isActive())
-            return false;
-        t->stop(); // as a single-shot timer is when it fires
-        return QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
-    }
+    QTimer *timer(const char *name) const { return namedTimer(link.get(), name); }
+    bool fallDue(const char *name) { return ::fallDue(link.get(), name); }
     void connectLink() { link->toggleConnection(); }
     // Connected, a pause of 40 ms taken as the gap between frames, and
     // `complete` counting the frames that decode whole.
@@ -311,13 +303,12 @@ private slots:
         QCOMPARE(timer("requestGapTimer")->interval(), own ? 1000 : t.requestGapMs);
         QCOMPARE(timer("restartTimer")->interval(), own ? 450 : t.restartMs);
         QCOMPARE(timer("clockTransferTimer")->interval(), own ? 100 : t.clockTransferMs);
-        // The restart falls due inside the gap and waits for "X" (looked at
-        // where the gap is long enough for a loaded machine to look in time).
+        // The restart falls due inside the gap and waits for "X"; the gap's
+        // end sends it.
         if (own) {
-            QTest::qWait(600);
+            QVERIFY(fallDue("restartTimer"));
             QCOMPARE(port->log, QStringList({"discard", "write " + command}));
-            // The rest of the gap shortened: what follows it is the same.
-            link->setTimings(quickTimings());
+            QVERIFY(fallDue("requestGapTimer"));
         }
         QTRY_COMPARE(port->log, QStringList({"discard", "write " + command, "write X", "discard", "discard"}));
         QVERIFY(!timer("restartTimer")->isActive());

@@ -4,6 +4,7 @@
 // through the fake port, failed open, a vanished device, closing.
 
 #include "appfixture.h"
+#include "testsupport/falldue.h"
 #include "testsupport/parts.h"
 #include "core/usersettings.h"
 #include "windows/portsetupdialog.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -86,26 +86,29 @@ private slots:
         QVERIFY(silence);
         QCOMPARE(silence->interval(), 5000);
         QVERIFY(!silence->isActive()); // not connected: nothing to wait for
+        qint64 now = QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)).toMSecsSinceEpoch();
+        app.session->clock = [&now] { return now; };
         app.toggleConnection();
         QVERIFY(silence->isActive());
-        silence->setInterval(150);
-        silence->start();
-        // Bytes keep coming, and no frame decodes.
-        auto silenceShown = [this] { return part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main); };
-        for (int i = 0; i < 20 && !silenceShown(); ++i) {
-            QTest::qWait(60);
+        // Bytes keep coming ten seconds on, and no frame decodes: silent
+        // since the connection.
+        auto *label = part<QLabel>(app.main, "silenceLabel");
+        for (int i = 0; i < 10; ++i) {
+            now += 1000;
             app.port->feed("7");
         }
-        QVERIFY(silenceShown());
-        QVERIFY2(part<QLabel>(app.main, "silenceLabel")->text().contains(
-                     QRegularExpression(QStringLiteral("^Sin datos del registrador desde \\d\\d:\\d\\d:\\d\\d$"))),
-                 qPrintable(part<QLabel>(app.main, "silenceLabel")->text()));
+        QVERIFY(!label->isVisibleTo(app.main));
+        QVERIFY(fallDue(app.session.get(), "silenceTimer"));
+        QVERIFY(label->isVisibleTo(app.main));
+        QCOMPARE(label->text(), QStringLiteral("Sin datos del registrador desde 10:20:30"));
         // Completes a frame with what came before.
         app.port->feed(QByteArray(kLiveFrameLength - 1 - app.link->frameBuffer().size(), '7') + '\r');
-        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
-        QTRY_VERIFY(part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QVERIFY(!label->isVisibleTo(app.main));
+        QVERIFY(silence->isActive());
+        QVERIFY(fallDue(app.session.get(), "silenceTimer"));
+        QCOMPARE(label->text(), QStringLiteral("Sin datos del registrador desde 10:20:40"));
         app.toggleConnection();
-        QVERIFY(!part<QLabel>(app.main, "silenceLabel")->isVisibleTo(app.main));
+        QVERIFY(!label->isVisibleTo(app.main));
         QVERIFY(!silence->isActive());
     }
 

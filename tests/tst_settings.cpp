@@ -5,6 +5,7 @@
 
 #include "windows/livetexts.h"
 #include "appfixture.h"
+#include "testsupport/falldue.h"
 #include "testsupport/parts.h"
 #include "framebuilder.h"
 #include "link/commands.h"
@@ -54,7 +55,9 @@ private slots:
         QVERIFY(app.main->portConfigured());
         app.toggleConnection();
         app.port->feed(FrameBuilder().build());
-        QTest::qWait(250);
+        QCoreApplication::processEvents();
+        // The logger heard, and no clock message on its way.
+        QVERIFY(!namedTimer(app.link, "clockTransferTimer")->isActive());
         QVERIFY(app.port->written.isEmpty());
     }
 
@@ -81,7 +84,10 @@ private slots:
         app.port->setWriteError(QStringLiteral("WriteFile function failed (error code: 5)"));
         app.port->feed("1");
         QTRY_COMPARE(app.errors.size(), 1);
-        QTest::qWait(300);
+        // Not tried again when the logger is heard again.
+        app.port->feed(FrameBuilder().build());
+        QVERIFY(!namedTimer(app.link, "clockTransferTimer")->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(app.errors.size(), 1);
     }
 

@@ -7,6 +7,7 @@
 #include "appfixture.h"
 #include "framebuilder.h"
 #include "testfiles.h"
+#include "testsupport/falldue.h"
 #include "testsupport/parts.h"
 #include "data/livelog.h"
 #include "data/trendhistory.h"
@@ -331,7 +332,7 @@ private slots:
 
         trend()->setPaused(true);
         trend()->addFrame(start + 5000, readingsOf(200));
-        QTest::qWait(250);
+        fallDue(trend(), "repaintTimer"); // whatever drawing was due, done
         QCOMPARE(upper(), start / 1000.0);
         QCOMPARE(trend()->history().framesAdded(), qint64(2));
         trend()->setPaused(false);
@@ -341,7 +342,7 @@ private slots:
         QVERIFY(!trend()->isFollowing());
         QVERIFY(part<QPushButton>(trend(), "followButton")->isEnabled());
         trend()->addFrame(start + 9000, readingsOf(300));
-        QTest::qWait(250);
+        fallDue(trend(), "repaintTimer");
         QCOMPARE(upper(), start / 1000.0);
         part<QPushButton>(trend(), "followButton")->click();
         QVERIFY(trend()->isFollowing());

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A rule's time passed without waiting for it: the named timer of `owner`,
+// which must be running, falls due now.
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+inline QTimer *namedTimer(const QObject *owner, const char *name)
+{
+    return owner->findChild<QTimer *>(QLatin1String(name));
+}
+
+inline bool fallDue(const QObject *owner, const char *name)
+{
+    QTimer *t = namedTimer(owner, name);
+    if (!t || !t->isActive())
+        return false;
+    t->stop(); // as a single-shot timer is when it fires
+    return QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+}
+
+// The names of the timers of `owner` (its children's too) that are running:
+// none, and nothing it does later can come from a rule's time.
+inline QStringList runningTimers(const QObject *owner)
+{
+    QStringList names;
+    for (const QTimer *t : owner->findChildren<QTimer *>())
+        if (t->isActive())
+            names << t->objectName();
+    return names;
+}
+
+// Every timer of `owner` that is running falls due once: what its rules do
+// when their time has passed, done now.
+inline int allFallDue(const QObject *owner)
+{
+    int fell = 0;
+    for (const QString &name : runningTimers(owner))
+        fell += fallDue(owner, qPrintable(name));
+    return fell;
+}
