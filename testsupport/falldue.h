@@ -15,13 +15,18 @@ inline QTimer *namedTimer(const QObject *owner, const char *name)
     return owner->findChild<QTimer *>(QLatin1String(name));
 }
 
-inline bool fallDue(const QObject *owner, const char *name)
+// A running timer falls due now; false when it was not running.
+inline bool fallDue(QTimer *t)
 {
-    QTimer *t = namedTimer(owner, name);
     if (!t || !t->isActive())
         return false;
     t->stop(); // as a single-shot timer is when it fires
     return QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+}
+
+inline bool fallDue(const QObject *owner, const char *name)
+{
+    return fallDue(namedTimer(owner, name));
 }
 
 // The names of the timers of `owner` (its children's too) that are running:
@@ -35,12 +40,12 @@ inline QStringList runningTimers(const QObject *owner)
     return names;
 }
 
-// Every timer of `owner` that is running falls due once: what its rules do
-// when their time has passed, done now.
+// Every timer of `owner` that is running falls due once, named or not:
+// what its rules do when their time has passed, done now.
 inline int allFallDue(const QObject *owner)
 {
     int fell = 0;
-    for (const QString &name : runningTimers(owner))
-        fell += fallDue(owner, qPrintable(name));
+    for (QTimer *t : owner->findChildren<QTimer *>())
+        fell += fallDue(t);
     return fell;
 }
