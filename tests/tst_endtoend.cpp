@@ -444,6 +444,9 @@ private slots:
             // "GRAFICAR" clicks itself a moment after its key: the chart first.
             if (!data->isActiveWindow() || (step == 3 && !charted))
                 return;
+            // Each key once the one before has done its work.
+            if ((step == 1 && xlsxAvailable() && !QFile::exists(workbook)) || (step == 2 && !QFile::exists(report)))
+                return;
             // Where the keyboard's keys go: the control with the focus.
             QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : data;
             switch (step++) {
@@ -464,7 +467,9 @@ private slots:
         });
         poll.start(20);
         QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(step >= 4 && !data->isVisible(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(step >= 4 && !data->isVisible(),
+                                  qPrintable(QStringLiteral("step %1, errors: %2").arg(step).arg(errors.join(QLatin1Char('\n')))),
+                                  20000);
         QVERIFY(charted);
         QVERIFY(!chart->isVisible());
         QCOMPARE(QDir(windows->archiveFolder()).entryList({QStringLiteral("descarga*")}, QDir::Files).size(), 1);
