@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6opengl6-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libbenchmark-dev
+  # The recording store: Qt's SQLite driver, and sqlite3 for looking into one.
+  libqt6sql6-sqlite sqlite3
   fonts-liberation
   qt6-translations-l10n
   poppler-utils

@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recording store: a frame appended with its summaries (processor time
+// a frame, bytes on disk a frame), and the summaries a trend draws from a
+// store of a month at a frame a second and of a day at the wire's 18.5
+// frames a second (made once under the temporary folder, then reused):
+// the whole span on 1000 columns, any hour, one scroll step.
+
+#include "data/recordingstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+constexpr qint64 kStart = 1'780'000'000'000LL;
+constexpr qint64 kDayMs = 24 * 3600 * 1000LL;
+constexpr int kColumns = 1000;
+
+StoredFrame frameAt(qint64 i, qint64 ms)
+{
+    StoredFrame f;
+    f.pcMs = ms;
+    f.loggerTime = packLoggerTime(SampleTime{26, 12, 16, 10, 20, int(i % 60)});
+    for (int k = 0; k < kChannelCount; ++k)
+        f.readings[size_t(k)] = int(600 + 150 * k + 120 * std::sin(double(i) / (3000.0 + 400 * k)) + (i * (k + 3)) % 17);
+    f.batteryCode = 25;
+    f.memoryCounter = 31 + 32 * int(i % 2000);
+    return f;
+}
+
+double processSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Appends `frames` at `perSecond`, committed once a second as the store's
+// timer does.
+void fill(RecordingStore &store, qint64 frames, double perSecond)
+{
+    const int perCommit = std::max(1, int(std::lround(perSecond)));
+    for (qint64 i = 0; i < frames; ++i) {
+        if (store.append(frameAt(i, kStart + qint64(double(i) * 1000.0 / perSecond))))
+            std::abort();
+        if ((i + 1) % perCommit == 0 && store.commit())
+            std::abort();
+    }
+    if (store.commit())
+        std::abort();
+}
+
+// A store made once and kept under the temporary folder for later runs.
+QString storeOf(const char *name, qint64 frames, double perSecond)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("virdelo-bench-%1-%2.db").arg(QLatin1String(name)).arg(frames));
+    if (QFile::exists(path + QStringLiteral(".done")))
+        return path;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    {
+        RecordingStore store;
+        if (store.open(path, true))
+            std::abort();
+        fill(store, frames, perSecond);
+    }
+    QFile(path + QStringLiteral(".done")).open(QIODevice::WriteOnly);
+    return path;
+}
+
+void BM_StoreAppend(benchmark::State &state)
+{
+    const double perSecond = double(state.range(0)) / 10.0;
+    QTemporaryDir dir;
+    RecordingStore store;
+    if (store.open(dir.filePath(QStringLiteral("r.db")), true))
+        std::abort();
+    qint64 i = 0;
+    const double cpu0 = processSeconds();
+    const int perCommit = std::max(1, int(std::lround(perSecond)));
+    for (auto _ : state) {
+        if (store.append(frameAt(i, kStart + qint64(double(i) * 1000.0 / perSecond))))
+            std::abort();
+        if (++i % perCommit == 0 && store.commit())
+            std::abort();
+    }
+    if (store.commit())
+        std::abort();
+    state.counters["cpu_us_per_frame"] = (processSeconds() - cpu0) * 1e6 / double(i);
+    state.counters["bytes_per_frame"] = double(store.bytesOnDisk()) / double(i);
+}
+BENCHMARK(BM_StoreAppend)->Arg(10)->Arg(185)->Iterations(200'000)->Unit(benchmark::kMicrosecond);
+
+// The summaries of a span on kColumns columns, from the level the span asks for.
+void drawSpan(const RecordingStore &store, qint64 fromMs, qint64 toMs)
+{
+    const double msPerColumn = double(toMs - fromMs) / kColumns;
+    const int level = RecordingStore::levelFor(msPerColumn);
+    if (level < 0) {
+        qint64 n = 0;
+        if (store.forEachFrame(fromMs, toMs, [&n](const StoredFrame &) {
+                ++n;
+                return true;
+            }))
+            std::abort();
+        benchmark::DoNotOptimize(n);
+    } else {
+        const Outcome<std::vector<BucketSummary>> b = store.buckets(level, fromMs, toMs);
+        if (!b)
+            std::abort();
+        benchmark::DoNotOptimize(b->size());
+    }
+}
+
+void BM_StoreSpan(benchmark::State &state)
+{
+    const bool month = state.range(0) == 0;
+    const QString path = month ? storeOf("mes", 30 * 86'400, 1.0) : storeOf("dia", qint64(18.5 * 86'400), 18.5);
+    const qint64 span = month ? 30 * kDayMs : kDayMs;
+    const int which = int(state.range(1)); // 0: everything, 1: an hour, 2: a scroll step of the whole
+    RecordingStore store;
+    if (store.open(path, false))
+        std::abort();
+    qint64 step = 0;
+    for (auto _ : state) {
+        switch (which) {
+        case 0:
+            drawSpan(store, store.firstMs(), store.lastMs() + 1);
+            break;
+        case 1: {
+            const qint64 from = kStart + (step++ * 7'777'777) % (span - 3'600'000);
+            drawSpan(store, from, from + 3'600'000);
+            break;
+        }
+        default: {
+            const qint64 from = kStart + (step++ % 20) * (span / 20);
+            drawSpan(store, from, from + span / 2);
+            break;
+        }
+        }
+    }
+    state.counters["frames"] = double(store.frameCount());
+    state.counters["bytes_per_frame"] = double(store.bytesOnDisk()) / double(store.frameCount());
+}
+BENCHMARK(BM_StoreSpan)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"registro", "vista"})
+    ->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,301 @@
+// SPDX-FileCopyrightText: 2026 The VIRDELO authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recording store: frames kept as they came, summaries at every level
+// that agree with the frames whoever reads them (the writer, a reader beside
+// it, the writer opening it again after being killed), commits within a
+// second, and what a crash leaves.
+
+#include "data/recordingstore.h"
+#include "testsupport/falldue.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+
+namespace {
+// Frames over `spanMs` every `stepMs`, with a pause in the middle, readings
+// that wander and now and then jump; the same every run.
+std::vector<StoredFrame> someFrames(qint64 startMs, qint64 spanMs, qint64 stepMs)
+{
+    std::vector<StoredFrame> out;
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7FFF);
+    };
+    for (qint64 ms = startMs; ms < startMs + spanMs; ms += stepMs) {
+        if (ms > startMs + spanMs / 3 && ms < startMs + spanMs / 3 + 5 * 60 * 1000)
+            continue; // the line down five minutes
+        StoredFrame f;
+        f.pcMs = ms + next() % 7;
+        f.loggerTime = packLoggerTime(SampleTime{26, 12, 16, 10, 20, int((ms / 1000) % 60)});
+        for (int c = 0; c < kChannelCount; ++c)
+            f.readings[size_t(c)] = (next() % 50 == 0) ? next() % 4096 : 1000 + 100 * c + next() % 40;
+        f.batteryCode = 25;
+        f.memoryCounter = 31 + 32 * int(out.size() % 2000);
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The buckets of `level` as the frames give them, worked out the long way.
+std::map<qint64, BucketSummary> expectedBuckets(const std::vector<StoredFrame> &frames, int level)
+{
+    std::map<qint64, BucketSummary> out;
+    const qint64 width = RecordingStore::kBucketMs[size_t(level)];
+    for (const StoredFrame &f : frames) {
+        BucketSummary &s = out[f.pcMs / width];
+        s.bucket = f.pcMs / width;
+        s.add(f.pcMs, f.readings);
+    }
+    return out;
+}
+
+void compareBuckets(const RecordingStore &store, const std::vector<StoredFrame> &frames, qint64 fromMs, qint64 toMs)
+{
+    for (int level = 0; level < RecordingStore::kLevels; ++level) {
+        const Outcome<std::vector<BucketSummary>> got = store.buckets(level, fromMs, toMs);
+        QVERIFY2(got, qPrintable(got.problem().message));
+        const std::map<qint64, BucketSummary> want = expectedBuckets(frames, level);
+        QCOMPARE(got->size(), want.size());
+        for (const BucketSummary &s : *got) {
+            const auto it = want.find(s.bucket);
+            QVERIFY2(it != want.end(), qPrintable(QStringLiteral("level %1 bucket %2").arg(level).arg(s.bucket)));
+            const BucketSummary &w = it->second;
+            QCOMPARE(s.count, w.count);
+            QCOMPARE(s.firstMs, w.firstMs);
+            QCOMPARE(s.lastMs, w.lastMs);
+            QCOMPARE(s.low, w.low);
+            QCOMPARE(s.high, w.high);
+            QCOMPARE(s.first, w.first);
+            QCOMPARE(s.last, w.last);
+            for (int c = 0; c < kChannelCount; ++c)
+                QVERIFY2(std::abs(s.mean[size_t(c)] - w.mean[size_t(c)]) < 1e-2,
+                         qPrintable(QStringLiteral("level %1 channel %2: %3, not %4")
+                                        .arg(level)
+                                        .arg(c + 1)
+                                        .arg(s.mean[size_t(c)])
+                                        .arg(w.mean[size_t(c)])));
+        }
+    }
+}
+
+void appendAll(RecordingStore &store, const std::vector<StoredFrame> &frames)
+{
+    for (const StoredFrame &f : frames) {
+        const Problem failed = store.append(f);
+        QVERIFY2(!failed, qPrintable(failed.message));
+    }
+}
+
+const qint64 kStart = QDateTime(QDate(2026, 12, 16), QTime(23, 10, 3)).toMSecsSinceEpoch();
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    // Every field of a frame, odd ones too, comes back as it went in, and
+    // from a live log's row and back.
+    void framesComeBackAsAdded_data()
+    {
+        QTest::addColumn<QList<int>>("readings");
+        QTest::addColumn<qint64>("loggerTime");
+        QTest::addColumn<QByteArray>("alarms");
+        QList<int> converter, wide, negative;
+        for (int c = 0; c < kChannelCount; ++c) {
+            converter << (c == 3 ? 4095 : 17 * c);
+            wide << (c == 5 ? 40000 : 2000);
+            negative << (c == 0 ? -1 : 70000 + c);
+        }
+        QTest::newRow("the converter's twelve bits") << converter << packLoggerTime({26, 12, 16, 9, 5, 7}) << QByteArray();
+        QTest::newRow("a field past twelve bits") << wide << packLoggerTime({26, 2, 32, 25, 61, 99}) << QByteArray("3:alta");
+        QTest::newRow("past sixteen, and no logger time") << negative << qint64(-1) << QByteArray("1:baja 16:alta");
+    }
+    void framesComeBackAsAdded()
+    {
+        QFETCH(QList<int>, readings);
+        QFETCH(qint64, loggerTime);
+        QFETCH(QByteArray, alarms);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("registrador.db"));
+        StoredFrame f;
+        f.pcMs = kStart;
+        f.loggerTime = loggerTime;
+        std::copy(readings.begin(), readings.end(), f.readings.begin());
+        f.batteryCode = 27;
+        f.memoryCounter = 31 + 32 * 1999;
+        f.alarms = alarms;
+        {
+            RecordingStore store;
+            QVERIFY(!store.open(path, true));
+            QVERIFY(!store.append(f));
+        }
+        RecordingStore store;
+        QVERIFY(!store.open(path, false));
+        QCOMPARE(store.frameCount(), 1);
+        const Outcome<std::vector<StoredFrame>> back = store.frames(kStart, kStart + 1);
+        QVERIFY(back && back->size() == 1);
+        const StoredFrame &g = back->front();
+        QCOMPARE(g.pcMs, f.pcMs);
+        QCOMPARE(g.loggerTime, f.loggerTime);
+        QCOMPARE(g.readings, f.readings);
+        QCOMPARE(g.batteryCode, 27);
+        QCOMPARE(g.memoryCounter, f.memoryCounter);
+        QCOMPARE(g.alarms, alarms);
+        // The live log's row says the same.
+        const LiveRow row = g.toRow();
+        QCOMPARE(row.battery, 13.5);
+        QCOMPARE(row.memory, 1999.0);
+        // A row always has a logger time: none is all its fields 0.
+        QCOMPARE(StoredFrame::fromRow(row).loggerTime, loggerTime < 0 ? packLoggerTime(SampleTime()) : loggerTime);
+        QCOMPARE(StoredFrame::fromRow(row).memoryCounter, f.memoryCounter);
+    }
+
+    // Three days at a frame every 3 s with a pause: every level's buckets
+    // agree with the frames, read by the writer as it goes, by a reader,
+    // and by the writer after it opened the store again and went on.
+    void summariesAgreeWithTheFrames()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("registrador.db"));
+        const std::vector<StoredFrame> all = someFrames(kStart, 3 * 86'400'000LL, 3000);
+        const std::vector<StoredFrame> before(all.begin(), all.begin() + qsizetype(all.size() * 2 / 3));
+        const std::vector<StoredFrame> after(all.begin() + qsizetype(before.size()), all.end());
+        const qint64 end = all.back().pcMs + 1;
+        {
+            RecordingStore writer;
+            QVERIFY(!writer.open(path, true));
+            appendAll(writer, before);
+            compareBuckets(writer, before, kStart, end);
+            QVERIFY(!writer.commit());
+            RecordingStore reader;
+            QVERIFY(!reader.open(path, false));
+            QCOMPARE(reader.frameCount(), qint64(before.size()));
+            compareBuckets(reader, before, kStart, end);
+        }
+        RecordingStore writer;
+        QVERIFY(!writer.open(path, true));
+        QCOMPARE(writer.frameCount(), qint64(before.size()));
+        appendAll(writer, after);
+        compareBuckets(writer, all, kStart, end);
+        QCOMPARE(writer.frameCount(), qint64(all.size()));
+        QCOMPARE(writer.firstMs(), all.front().pcMs);
+        QCOMPARE(writer.lastMs(), all.back().pcMs);
+        // A span inside: the buckets it touches, whole.
+        const qint64 from = kStart + 86'400'000LL + 1234;
+        const qint64 to = from + 3'600'000;
+        const Outcome<std::vector<BucketSummary>> minutes = writer.buckets(1, from, to);
+        QVERIFY(minutes);
+        QCOMPARE(minutes->front().bucket, from / 60'000);
+        QCOMPARE(minutes->back().bucket, (to - 1) / 60'000);
+    }
+
+    // The PC's clock set back: the store stays in order, the frame kept.
+    void clockSetBackKeepsTheOrder()
+    {
+        QTemporaryDir dir;
+        RecordingStore store;
+        QVERIFY(!store.open(dir.filePath(QStringLiteral("r.db")), true));
+        StoredFrame f;
+        for (qint64 ms : {kStart, kStart + 1000, kStart - 3'600'000, kStart + 2000}) {
+            f.pcMs = ms;
+            QVERIFY(!store.append(f));
+        }
+        const Outcome<std::vector<StoredFrame>> back = store.frames(kStart - 86'400'000, kStart + 86'400'000);
+        QVERIFY(back);
+        QList<qint64> times;
+        for (const StoredFrame &g : *back)
+            times << g.pcMs - kStart;
+        QCOMPARE(times, (QList<qint64>{0, 1000, 1001, 2000}));
+    }
+
+    // A frame is committed within a second: a reader beside the writer sees
+    // it once the commit's time has come, and the writer's open buckets too.
+    void committedWithinASecond()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.db"));
+        RecordingStore writer;
+        QVERIFY(!writer.open(path, true));
+        QVERIFY(runningTimers(&writer).isEmpty());
+        const std::vector<StoredFrame> frames = someFrames(kStart, 30'000, 1000);
+        appendAll(writer, frames);
+        QCOMPARE(writer.findChild<QTimer *>(QStringLiteral("commitTimer"))->interval(), 1000);
+        RecordingStore reader;
+        QVERIFY(!reader.open(path, false));
+        QCOMPARE(reader.frameCount(), 0);
+        QVERIFY(fallDue(&writer, "commitTimer"));
+        QVERIFY(runningTimers(&writer).isEmpty());
+        QVERIFY(!reader.refresh());
+        QCOMPARE(reader.frameCount(), qint64(frames.size()));
+        compareBuckets(reader, frames, kStart, kStart + 60'000);
+    }
+
+    // What a crash leaves on disk (the files copied as they stand while a
+    // transaction is open): every committed frame and its summaries, none
+    // of the frames after.
+    void aCrashLosesOnlyWhatWasNotCommitted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.db"));
+        const std::vector<StoredFrame> frames = someFrames(kStart, 2 * 3'600'000, 1000);
+        const std::vector<StoredFrame> committed(frames.begin(), frames.begin() + 5000);
+        RecordingStore writer;
+        QVERIFY(!writer.open(path, true));
+        appendAll(writer, committed);
+        QVERIFY(!writer.commit());
+        appendAll(writer, std::vector<StoredFrame>(frames.begin() + 5000, frames.end()));
+        const QString copy = dir.filePath(QStringLiteral("copia.db"));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QVERIFY(!QFile::exists(path + suffix) || QFile::copy(path + suffix, copy + suffix));
+        RecordingStore after;
+        QVERIFY(!after.open(copy, true));
+        QCOMPARE(after.frameCount(), qint64(committed.size()));
+        QCOMPARE(after.lastMs(), committed.back().pcMs);
+        compareBuckets(after, committed, kStart, kStart + 86'400'000);
+    }
+
+    void levelForColumns_data()
+    {
+        QTest::addColumn<double>("msPerColumn");
+        QTest::addColumn<int>("level");
+        QTest::newRow("an hour on 1000 columns: the frames") << 3600.0 << -1;
+        QTest::newRow("ten seconds a column") << 10'000.0 << 0;
+        QTest::newRow("a day on 1000 columns") << 86'400.0 << 1;
+        QTest::newRow("a month on 1000 columns") << 2'592'000.0 << 2;
+        QTest::newRow("ten years on 1000 columns") << 315'360'000.0 << 4;
+    }
+    void levelForColumns()
+    {
+        QFETCH(double, msPerColumn);
+        QFETCH(int, level);
+        QCOMPARE(RecordingStore::levelFor(msPerColumn), level);
+    }
+
+    // A file that is none, or none there: told, naming it.
+    void whatCannotBeOpenedIsTold()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("no-esta.db"));
+        RecordingStore store;
+        Problem failed = store.open(missing, false);
+        QVERIFY(failed);
+        QVERIFY2(failed.message.contains(missing), qPrintable(failed.message));
+        const QString text = dir.filePath(QStringLiteral("texto.db"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+        file.close();
+        failed = store.open(text, true);
+        QVERIFY(failed);
+        QVERIFY2(failed.message.contains(text), qPrintable(failed.message));
+        QVERIFY(!store.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
