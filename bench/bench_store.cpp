@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -91,7 +92,10 @@ void BM_StoreAppend(benchmark::State &state)
     if (store.commit())
         std::abort();
     state.counters["cpu_us_per_frame"] = (processSeconds() - cpu0) * 1e6 / double(i);
-    state.counters["bytes_per_frame"] = double(store.bytesOnDisk()) / double(i);
+    // Closed: the WAL checkpointed into the file and gone.
+    const QString path = store.path();
+    store.close();
+    state.counters["bytes_per_frame"] = double(QFileInfo(path).size()) / double(i);
 }
 BENCHMARK(BM_StoreAppend)->Arg(10)->Arg(185)->Iterations(200'000)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 // Raised each time the layout of the tables changes.
@@ -79,37 +80,78 @@ bool unpackReadings(const QByteArray &in, ChannelReadings &r)
     return false;
 }
 
-// Per channel: lowest, highest, first and last (two bytes each) and the
-// mean (a float).
-constexpr int kStatBytes = 4 * 2 + 4;
+// Per channel: lowest, highest, first and last and the mean. Twelve bits
+// each for the four and the mean to a sixteenth in two bytes, when they fit
+// (the converter's readings); two bytes each and the mean a float otherwise.
+// The length says which.
+constexpr int kNarrowStatBytes = 8;
+constexpr int kWideStatBytes = 4 * 2 + 4;
 
 QByteArray packStats(const BucketSummary &s)
 {
-    QByteArray out(kChannelCount * kStatBytes, Qt::Uninitialized);
+    const bool narrow = std::all_of(s.high.begin(), s.high.end(), [](quint16 v) { return v <= 0xFFF; });
+    QByteArray out(kChannelCount * (narrow ? kNarrowStatBytes : kWideStatBytes), Qt::Uninitialized);
     char *p = out.data();
-    for (int i = 0; i < kChannelCount; ++i, p += kStatBytes) {
-        qToLittleEndian(s.low[i], p);
-        qToLittleEndian(s.high[i], p + 2);
-        qToLittleEndian(s.first[i], p + 4);
-        qToLittleEndian(s.last[i], p + 6);
-        qToLittleEndian(float(s.mean[i]), p + 8);
+    for (int i = 0; i < kChannelCount; ++i) {
+        if (narrow) {
+            auto *u = reinterpret_cast<uchar *>(p);
+            u[0] = uchar(s.low[i]);
+            u[1] = uchar((s.low[i] >> 8) | (s.high[i] << 4));
+            u[2] = uchar(s.high[i] >> 4);
+            u[3] = uchar(s.first[i]);
+            u[4] = uchar((s.first[i] >> 8) | (s.last[i] << 4));
+            u[5] = uchar(s.last[i] >> 4);
+            qToLittleEndian(quint16(std::lround(std::clamp(s.mean[i], 0.0, 4095.0) * 16)), p + 6);
+            p += kNarrowStatBytes;
+        } else {
+            qToLittleEndian(s.low[i], p);
+            qToLittleEndian(s.high[i], p + 2);
+            qToLittleEndian(s.first[i], p + 4);
+            qToLittleEndian(s.last[i], p + 6);
+            qToLittleEndian(float(s.mean[i]), p + 8);
+            p += kWideStatBytes;
+        }
     }
     return out;
 }
 
 bool unpackStats(const QByteArray &in, BucketSummary &s)
 {
-    if (in.size() != kChannelCount * kStatBytes)
+    const bool narrow = in.size() == kChannelCount * kNarrowStatBytes;
+    if (!narrow && in.size() != kChannelCount * kWideStatBytes)
         return false;
     const char *p = in.constData();
-    for (int i = 0; i < kChannelCount; ++i, p += kStatBytes) {
-        s.low[i] = qFromLittleEndian<quint16>(p);
-        s.high[i] = qFromLittleEndian<quint16>(p + 2);
-        s.first[i] = qFromLittleEndian<quint16>(p + 4);
-        s.last[i] = qFromLittleEndian<quint16>(p + 6);
-        s.mean[i] = qFromLittleEndian<float>(p + 8);
+    for (int i = 0; i < kChannelCount; ++i) {
+        if (narrow) {
+            const auto *u = reinterpret_cast<const uchar *>(p);
+            s.low[i] = quint16(u[0] | ((u[1] & 0x0F) << 8));
+            s.high[i] = quint16((u[1] >> 4) | (u[2] << 4));
+            s.first[i] = quint16(u[3] | ((u[4] & 0x0F) << 8));
+            s.last[i] = quint16((u[4] >> 4) | (u[5] << 4));
+            s.mean[i] = qFromLittleEndian<quint16>(p + 6) / 16.0;
+            p += kNarrowStatBytes;
+        } else {
+            s.low[i] = qFromLittleEndian<quint16>(p);
+            s.high[i] = qFromLittleEndian<quint16>(p + 2);
+            s.first[i] = qFromLittleEndian<quint16>(p + 4);
+            s.last[i] = qFromLittleEndian<quint16>(p + 6);
+            s.mean[i] = qFromLittleEndian<float>(p + 8);
+            p += kWideStatBytes;
+        }
     }
     return true;
+}
+
+// Prepares, binds `values` in order and runs a read, walked forward only.
+bool runRead(QSqlQuery &q, const QString &sql, std::initializer_list<QVariant> values)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    int i = 0;
+    for (const QVariant &v : values)
+        q.bindValue(i++, v);
+    return q.exec();
 }
 
 QString newConnectionName()
@@ -442,12 +484,10 @@ Problem RecordingStore::forEachFrame(qint64 fromMs, qint64 toMs, const std::func
     if (!m_q)
         return {};
     QSqlQuery q(m_q->db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT pc, logger, readings, battery, memory, alarms FROM frames "
-                             "WHERE pc >= ? AND pc < ? ORDER BY pc"));
-    q.bindValue(0, fromMs);
-    q.bindValue(1, toMs);
-    if (!q.exec())
+    if (!runRead(q,
+                 QStringLiteral("SELECT pc, logger, readings, battery, memory, alarms FROM frames "
+                                "WHERE pc >= ? AND pc < ? ORDER BY pc"),
+                 {fromMs, toMs}))
         return fail(QStringLiteral("No se pudo leer"), q.lastError());
     StoredFrame f;
     while (q.next()) {
@@ -487,13 +527,10 @@ Outcome<std::vector<BucketSummary>> RecordingStore::buckets(int level, qint64 fr
     const qint64 firstBucket = floorDiv(fromMs, width);
     const qint64 lastBucket = floorDiv(toMs - 1, width);
     QSqlQuery q(m_q->db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT bucket, count, first, last, stats FROM summary "
-                             "WHERE level = ? AND bucket >= ? AND bucket <= ? ORDER BY bucket"));
-    q.bindValue(0, level);
-    q.bindValue(1, firstBucket);
-    q.bindValue(2, lastBucket);
-    if (!q.exec())
+    if (!runRead(q,
+                 QStringLiteral("SELECT bucket, count, first, last, stats FROM summary "
+                                "WHERE level = ? AND bucket >= ? AND bucket <= ? ORDER BY bucket"),
+                 {level, firstBucket, lastBucket}))
         return fail(QStringLiteral("No se pudo leer"), q.lastError());
     while (q.next()) {
         BucketSummary s;

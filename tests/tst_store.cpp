@@ -74,7 +74,9 @@ void compareBuckets(const RecordingStore &store, const std::vector<StoredFrame> 
             QCOMPARE(s.first, w.first);
             QCOMPARE(s.last, w.last);
             for (int c = 0; c < kChannelCount; ++c)
-                QVERIFY2(std::abs(s.mean[size_t(c)] - w.mean[size_t(c)]) < 1e-2,
+                // Kept to a sixteenth of a reading: rounded when written, and
+                // once more for a bucket that an earlier run left open.
+                QVERIFY2(std::abs(s.mean[size_t(c)] - w.mean[size_t(c)]) <= 1.0 / 16 + 1e-9,
                          qPrintable(QStringLiteral("level %1 channel %2: %3, not %4")
                                         .arg(level)
                                         .arg(c + 1)
