@@ -283,8 +283,12 @@ bool RecordingStore::isOpen() const
 
 Problem RecordingStore::fail(const QString &what, const QSqlError &error) const
 {
-    return Problem::onFile(what, m_path, error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                           error.nativeErrorCode().toInt());
+    // SQLite's own words are English; the one users meet most is said plainly.
+    constexpr int kSqliteFull = 13;
+    const int code = error.nativeErrorCode().toInt();
+    if ((code & 0xFF) == kSqliteFull)
+        return Problem::onFile(what, m_path, QStringLiteral("el disco está lleno o la grabación llegó a su tamaño máximo"));
+    return Problem::onFile(what, m_path, error.databaseText().isEmpty() ? error.text() : error.databaseText());
 }
 
 Problem RecordingStore::open(const QString &path, bool writing)
@@ -314,7 +318,8 @@ Problem RecordingStore::open(const QString &path, bool writing)
                                 "readings BLOB, battery INTEGER, memory INTEGER, alarms BLOB)")
               << QStringLiteral("CREATE TABLE IF NOT EXISTS summary(level INTEGER, bucket INTEGER, count INTEGER, "
                                 "first INTEGER, last INTEGER, stats BLOB, PRIMARY KEY(level, bucket)) "
-                                "WITHOUT ROWID");
+                                "WITHOUT ROWID")
+              << QStringLiteral("CREATE TABLE IF NOT EXISTS gaps(after INTEGER PRIMARY KEY, before INTEGER, lost INTEGER)");
     for (const QString &statement : setup) {
         if (!q.exec(statement)) {
             const Problem failed = fail(QStringLiteral("No se pudo abrir"), q.lastError());
@@ -355,6 +360,7 @@ void RecordingStore::close()
     if (m_inTransaction)
         commit();
     m_inTransaction = false;
+    m_pending = 0;
     m_q.reset(); // the queries and the handle before the connection goes
     QSqlDatabase::removeDatabase(m_connection);
     m_count = m_firstMs = m_lastMs = 0;
@@ -425,6 +431,72 @@ Problem RecordingStore::commit()
     if (!q.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
     m_inTransaction = false;
+    m_pending = 0;
+    return {};
+}
+
+Problem RecordingStore::rollBack()
+{
+    if (!m_q)
+        return {};
+    m_commitTimer.stop();
+    if (m_inTransaction) {
+        // SQLite may have rolled back already when the disk filled.
+        QSqlQuery q(m_q->db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    m_inTransaction = false;
+    m_pending = 0;
+    if (const Problem failed = loadExtent())
+        return failed;
+    return recoverOpenBuckets();
+}
+
+Problem RecordingStore::addGap(qint64 afterMs, qint64 beforeMs, qint64 lost)
+{
+    if (!m_q || !m_writing)
+        return Problem::onFile(QStringLiteral("No se pudo guardar en"), m_path, QStringLiteral("no está abierto para escribir"));
+    if (!m_inTransaction) {
+        if (const Problem failed = begin())
+            return failed;
+    }
+    QSqlQuery q(m_q->db);
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO gaps VALUES(?, ?, ?)")))
+        return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
+    q.bindValue(0, afterMs);
+    q.bindValue(1, beforeMs);
+    q.bindValue(2, lost);
+    if (!q.exec())
+        return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
+    return {};
+}
+
+Outcome<std::vector<RecordingStore::Gap>> RecordingStore::gaps(qint64 fromMs, qint64 toMs) const
+{
+    std::vector<Gap> out;
+    if (!m_q)
+        return out;
+    QSqlQuery q(m_q->db);
+    if (!runRead(q, QStringLiteral("SELECT after, before, lost FROM gaps WHERE before >= ? AND after < ? ORDER BY after"),
+                 {fromMs, toMs}))
+        return fail(QStringLiteral("No se pudo leer"), q.lastError());
+    while (q.next())
+        out.push_back(Gap{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+    return out;
+}
+
+Problem RecordingStore::setSizeLimit(qint64 bytes)
+{
+    if (!m_q)
+        return {};
+    QSqlQuery q(m_q->db);
+    if (!q.exec(QStringLiteral("PRAGMA page_size")) || !q.next())
+        return fail(QStringLiteral("No se pudo abrir"), q.lastError());
+    const qint64 page = std::max<qint64>(512, q.value(0).toLongLong());
+    // SQLite's own bound when none is set.
+    const qint64 pages = bytes > 0 ? std::max<qint64>(1, bytes / page) : 4294967294LL;
+    if (!q.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages)))
+        return fail(QStringLiteral("No se pudo abrir"), q.lastError());
     return {};
 }
 
@@ -476,6 +548,8 @@ Problem RecordingStore::append(const StoredFrame &frame)
         m_firstMs = ms;
     m_lastMs = ms;
     ++m_count;
+    if (m_pending++ == 0)
+        m_pendingFromMs = ms;
     return {};
 }
 

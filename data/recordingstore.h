@@ -82,6 +82,26 @@ public:
     Problem append(const StoredFrame &frame);
     // Commits what was added; none when nothing waits.
     Problem commit();
+    // Frames added and not yet committed.
+    qint64 pendingFrames() const { return m_pending; }
+    // The first of them's time.
+    qint64 pendingFromMs() const { return m_pendingFromMs; }
+    // What was added since the last commit is dropped (a write failed),
+    // and the store goes on from what is on disk.
+    Problem rollBack();
+    // Frames came between `afterMs` and `beforeMs` and were not kept
+    // (`lost` of them): a gap, not a pause of the line.
+    Problem addGap(qint64 afterMs, qint64 beforeMs, qint64 lost);
+    struct Gap {
+        qint64 afterMs;
+        qint64 beforeMs;
+        qint64 lost;
+    };
+    // The gaps that touch [fromMs, toMs), in order.
+    Outcome<std::vector<Gap>> gaps(qint64 fromMs, qint64 toMs) const;
+    // The file stops growing at about `bytes` (0: no bound); a write past it
+    // fails as a full disk does.
+    Problem setSizeLimit(qint64 bytes);
 
     // What is stored (a reader: as of open or the last refresh).
     qint64 frameCount() const { return m_count; }
@@ -122,6 +142,8 @@ private:
     bool m_writing = false;
     bool m_inTransaction = false;
     qint64 m_count = 0;
+    qint64 m_pending = 0;
+    qint64 m_pendingFromMs = 0;
     qint64 m_firstMs = 0;
     qint64 m_lastMs = 0;
     std::array<BucketSummary, kLevels> m_open{}; // count 0: none open

@@ -21,19 +21,50 @@ TrendReadings readingsOfFrame(const ChannelReadings &readings)
 
 void widen(TrendReadings &low, TrendReadings &high, const TrendReadings &lo, const TrendReadings &hi)
 {
+    widenRange(low, high, lo, hi);
+}
+} // namespace
+
+void widenRange(TrendReadings &low, TrendReadings &high, const TrendReadings &lo, const TrendReadings &hi)
+{
     for (size_t k = 0; k < size_t(kChannelCount); ++k) {
         low[k] = std::min(low[k], lo[k]);
         high[k] = std::max(high[k], hi[k]);
     }
 }
 
-constexpr TrendReadings kNoLow = [] {
-    TrendReadings r{};
-    for (auto &v : r)
-        v = 65535;
-    return r;
-}();
-} // namespace
+void ColumnSummary::take(qint64 fromMs, qint64 toMs, const TrendReadings &lo, const TrendReadings &hi,
+                         const TrendReadings &firstReadings, const TrendReadings &lastReadings)
+{
+    if (link == Link::Empty) {
+        link = Link::AfterGap;
+        firstMs = fromMs;
+        low = lo;
+        high = hi;
+        first = firstReadings;
+    } else {
+        widenRange(low, high, lo, hi);
+    }
+    lastMs = toMs;
+    last = lastReadings;
+}
+
+void linkColumns(std::vector<ColumnSummary> &columns, qint64 gapMs)
+{
+    qint64 previousMs = -1;
+    for (ColumnSummary &c : columns) {
+        if (c.link == ColumnSummary::Link::Empty)
+            continue;
+        if (previousMs >= 0 && c.firstMs - previousMs <= gapMs)
+            c.link = ColumnSummary::Link::Joined;
+        previousMs = c.lastMs;
+    }
+}
+
+int columnOf(qint64 ms, double fromMs, double msPerColumn, int count)
+{
+    return int(std::clamp(std::floor((double(ms) - fromMs) / msPerColumn), 0.0, double(count - 1)));
+}
 
 // 4096 frames as they came, with the extent of each 64 of them and of all.
 struct TrendHistory::Chunk {
@@ -179,53 +210,28 @@ void TrendHistory::columns(double fromMs, double msPerColumn, int count, std::ve
     out.assign(size_t(std::max(0, count)), ColumnSummary());
     if (count <= 0 || !(msPerColumn > 0) || isEmpty())
         return;
-    auto columnOf = [&](qint64 ms) { return std::floor((double(ms) - fromMs) / msPerColumn); };
     // Bounded before it becomes a time: a view may be scrolled anywhere.
     auto startOf = [&](double column) { return qint64(std::clamp(std::ceil(fromMs + column * msPerColumn), -4e18, 4e18)); };
-    auto take = [&](int column, qint64 firstMs, qint64 lastMs, const TrendReadings &low, const TrendReadings &high,
-                    const TrendReadings &first, const TrendReadings &last) {
-        ColumnSummary &c = out[size_t(column)];
-        if (c.link == ColumnSummary::Link::Empty) {
-            c.link = ColumnSummary::Link::AfterGap;
-            c.firstMs = firstMs;
-            c.low = low;
-            c.high = high;
-            c.first = first;
-        } else {
-            widen(c.low, c.high, low, high);
-        }
-        c.lastMs = lastMs;
-        c.last = last;
-    };
 
     // The summarised past: each block in the column its first frame falls in.
     const qint64 startMs = startOf(0), endMs = startOf(count);
     for (auto s = std::partition_point(m_past.cbegin(), m_past.cend(), [&](const Summary &p) { return p.firstMs < startMs; });
          s != m_past.cend() && s->firstMs < endMs; ++s)
-        take(int(std::clamp(columnOf(s->firstMs), 0.0, double(count - 1))), s->firstMs, s->lastMs, s->low, s->high,
-             s->first, s->last);
+        out[size_t(columnOf(s->firstMs, fromMs, msPerColumn, count))].take(s->firstMs, s->lastMs, s->low, s->high,
+                                                                             s->first, s->last);
 
     // The frames kept whole, column by column, skipping empty ones.
     const qint64 end = rowAtOrAfter(endMs);
     for (qint64 row = rowAtOrAfter(startMs); row < end;) {
-        const int column = int(std::clamp(columnOf(timeOf(row)), 0.0, double(count - 1)));
+        const int column = columnOf(timeOf(row), fromMs, msPerColumn, count);
         const qint64 next = std::min(end, rowAtOrAfter(startOf(column + 1.0)));
         TrendReadings low = kNoLow, high{};
         gather(row, std::max(next, row + 1), low, high);
         const qint64 last = std::max(next, row + 1) - 1;
-        take(column, timeOf(row), timeOf(last), low, high, readingsOf(row), readingsOf(last));
+        out[size_t(column)].take(timeOf(row), timeOf(last), low, high, readingsOf(row), readingsOf(last));
         row = last + 1;
     }
-
-    // How each column continues the one with data before it.
-    qint64 previousMs = -1;
-    for (ColumnSummary &c : out) {
-        if (c.link == ColumnSummary::Link::Empty)
-            continue;
-        if (previousMs >= 0 && c.firstMs - previousMs <= kGapMs)
-            c.link = ColumnSummary::Link::Joined;
-        previousMs = c.lastMs;
-    }
+    linkColumns(out, kGapMs);
 }
 
 bool TrendHistory::nearest(qint64 ms, qint64 withinMs, qint64 &atMs, TrendReadings &readings) const

@@ -7,7 +7,7 @@
 // pixel column at a cost that follows the columns, not the frames.
 
 #include "core/channels.h"
-#include "core/columnlink.h"
+#include "data/trendsource.h"
 
 #include <QtGlobal>
 
@@ -16,31 +16,13 @@
 #include <memory>
 #include <vector>
 
-// A reading as the wire carries it: two bytes.
-using TrendReadings = std::array<quint16, kChannelCount>;
-
-// What one column of time holds: each channel's lowest, highest, first and
-// last reading, and how it continues the column with data before it.
-struct ColumnSummary {
-    using Link = ColumnLink;
-    Link link = Link::Empty;
-    qint64 firstMs = 0;
-    qint64 lastMs = 0;
-    TrendReadings low{};
-    TrendReadings high{};
-    TrendReadings first{};
-    TrendReadings last{};
-};
-
-class TrendHistory {
+class TrendHistory : public TrendSource {
 public:
     // Kept frame by frame: the longest span a trend shows whole.
     static constexpr qint64 kWholeSpanMs = 24 * 3600 * 1000LL;
-    // Frames further apart are not joined by a line: the link was down.
-    static constexpr qint64 kGapMs = 10 * 1000;
 
     TrendHistory();
-    ~TrendHistory();
+    ~TrendHistory() override;
     TrendHistory(const TrendHistory &) = delete;
     TrendHistory &operator=(const TrendHistory &) = delete;
 
@@ -49,19 +31,15 @@ public:
     void add(qint64 ms, const ChannelReadings &readings);
     void clear();
 
-    bool isEmpty() const { return m_added == 0; }
-    qint64 framesAdded() const { return m_added; }
-    qint64 firstMs() const { return m_firstMs; }
-    qint64 lastMs() const { return m_lastMs; }
+    bool isEmpty() const override { return m_added == 0; }
+    qint64 framesAdded() const override { return m_added; }
+    qint64 firstMs() const override { return m_firstMs; }
+    qint64 lastMs() const override { return m_lastMs; }
 
-    // Each channel's lowest and highest reading over [fromMs, toMs); false
-    // when no frame lies there.
-    bool extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendReadings &high) const;
-    // `count` columns of `msPerColumn` each from `fromMs`.
-    void columns(double fromMs, double msPerColumn, int count, std::vector<ColumnSummary> &out) const;
-    // The frame kept whole nearest to `ms` and within `withinMs` of it; false
-    // when there is none (older frames are only summarised).
-    bool nearest(qint64 ms, qint64 withinMs, qint64 &atMs, TrendReadings &readings) const;
+    bool extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendReadings &high) const override;
+    void columns(double fromMs, double msPerColumn, int count, std::vector<ColumnSummary> &out) const override;
+    // Frames older than a day are only summarised: not found.
+    bool nearest(qint64 ms, qint64 withinMs, qint64 &atMs, TrendReadings &readings) const override;
 
     // The memory held for the frames, in bytes.
     size_t bytesHeld() const;

@@ -10,6 +10,7 @@
 #include "data/export.h"
 #include "data/livelog.h"
 #include "data/recording.h"
+#include "data/storerecorder.h"
 #include "data/savedfile.h"
 #include "link/systemport.h"
 
@@ -96,6 +97,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     , m_fallbackFolders(defaultFallbackFolders())
     , m_journal(std::make_unique<DownloadJournal>())
     , m_live(std::make_unique<LiveLog>())
+    , m_store(std::make_unique<StoreRecorder>())
 {
     qRegisterMetaType<DownloadOutcome>();
     {
@@ -108,6 +110,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     }
     m_alarms.setChannels(m_channelSettings);
     m_notifier.clock = [this] { return clock(); };
+    connect(m_store.get(), &StoreRecorder::failed, this, &LoggerSession::tell);
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
     connect(&m_notifier, &AlarmNotifier::acknowledgeRequested, this, &LoggerSession::acknowledgeAlarms);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
@@ -206,6 +209,22 @@ void LoggerSession::abandonDownload()
 QString LoggerSession::liveLogPath() const
 {
     return m_live->path();
+}
+
+QString LoggerSession::storeFileName(const QString &portName)
+{
+    // "/dev/ttyUSB0" and "COM3" as "registrador-ttyUSB0.sqlite" and "registrador-COM3.sqlite".
+    QString name = portName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    for (QChar &c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("registrador-%1.sqlite").arg(name.isEmpty() ? QStringLiteral("sin-puerto") : name);
+}
+
+QString LoggerSession::storePath() const
+{
+    return QDir(m_archiveFolder).filePath(storeFileName(m_link.portSettings().portName));
 }
 
 void LoggerSession::tell(const Problem &told)
@@ -382,10 +401,14 @@ void LoggerSession::setLogsLive(bool on)
 {
     m_recordLive = on;
     remember(kRecordLiveKey, on);
-    if (!on)
+    if (!on) {
         m_live->end();
-    else if (m_link.isConnected() && !m_live->isRecording())
+        m_store->close();
+        m_store->setPath(QString());
+    } else if (m_link.isConnected() && !m_live->isRecording()) {
         m_live->begin(QDateTime::currentDateTime());
+        m_store->setPath(storePath());
+    }
 }
 
 void LoggerSession::followConnection(bool connected)
@@ -393,10 +416,13 @@ void LoggerSession::followConnection(bool connected)
     // Offered at the next start.
     if (connected)
         remember(kLastPortKey, m_link.portSettings().portName);
-    if (connected && m_recordLive)
+    if (connected && m_recordLive) {
         m_live->begin(QDateTime::currentDateTime());
-    else
+        m_store->setPath(storePath());
+    } else {
         m_live->end();
+        m_store->close();
+    }
 }
 
 void LoggerSession::takeFrame(const LiveFrame &frame)
@@ -420,7 +446,7 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
         }
     }
     emit liveReadings(now, frame.channels);
-    if (!m_live->isRecording())
+    if (!m_recordLive)
         return;
     LiveRow row;
     row.pcTime = m_localClock.at(now);
@@ -430,8 +456,16 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     row.memory = frame.memoryPositionsUsed();
     if (m_alarms.watches())
         row.alarms = alarmStatesText(m_alarms.states());
-    if (const Problem failure = m_live->add(row))
-        tell(failure);
+    // The file and the store on one disk fail together: told as one.
+    QList<Problem> failures;
+    if (m_live->isRecording()) {
+        if (const Problem failure = m_live->add(row))
+            failures << failure;
+    }
+    if (const Problem failure = m_store->add(StoredFrame::fromRow(row)))
+        failures << failure;
+    if (!failures.isEmpty())
+        tell(failures.size() == 1 ? failures.first() : problemsTogether(failures));
 }
 
 Problem LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)

@@ -35,6 +35,7 @@
 
 class DownloadJournal;
 class LiveLog;
+class StoreRecorder;
 
 // Where a download went when it ended.
 struct DownloadOutcome {
@@ -119,6 +120,10 @@ public:
     // and leaves that choice as it was.
     void recordLiveRegardless() { m_recordLive = true; }
     QString liveLogPath() const;
+    // The logger's recording store in the archive: every live frame of every
+    // connection, while the live readings are recorded.
+    QString storePath() const;
+    static QString storeFileName(const QString &portName);
     // Every whole live frame of this run, for the live trend: kept whole for
     // a day, summarised before, whether a trend window is open or not.
     TrendHistory &liveHistory() { return m_liveHistory; }
@@ -248,6 +253,7 @@ private:
     std::unique_ptr<DownloadJournal> m_journal;
     bool m_journalFailureTold = false;
     std::unique_ptr<LiveLog> m_live;
+    std::unique_ptr<StoreRecorder> m_store;
     bool m_recordLive = true;
     bool m_lostData = false;
     TrendHistory m_liveHistory;

@@ -13,12 +13,14 @@
 #include "core/localclock.h"
 #include "core/usersettings.h"
 #include "data/livelog.h"
+#include "data/recordingstore.h"
 #include "data/savedfile.h"
 #include "windows/stringgrid.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -27,6 +29,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 
 Q_DECLARE_METATYPE(LiveRow)
 
@@ -390,6 +393,21 @@ private slots:
         app.port->feed(FrameBuilder().channel(1, 1236).build());
         QTRY_VERIFY(whole > recorded);
         QCOMPARE(lines(path).size(), 1 + recorded + 1); // nothing more once off
+        // The logger's store beside the file, committed once recording stopped:
+        // the same frames.
+        RecordingStore store;
+        QCOMPARE(QFileInfo(app.session->storePath()).fileName(), LoggerSession::storeFileName(app.session->portSettings().portName));
+        QVERIFY(!store.open(app.session->storePath(), false));
+        const std::vector<StoredFrame> stored = *store.frames(0, std::numeric_limits<qint64>::max());
+        QCOMPARE(int(stored.size()), recorded);
+        QCOMPARE(stored.front().readings[0], 1234);
+        QCOMPARE(stored.back().readings[0], 1236);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            LiveRow row;
+            QVERIFY(parseLiveRow(rows[qsizetype(i)], row));
+            QCOMPARE(stored[i].toRow().pcTime.toString(Qt::ISODate), row.pcTime.toString(Qt::ISODate));
+            QCOMPARE(stored[i].readings, row.readings);
+        }
         QCOMPARE(openUserSettings()->value(QStringLiteral("en_vivo/grabar")).toBool(), false);
         LoggerSession nextSession(new FakeSerialPort);
         WindowSet nextRun(nextSession);
@@ -439,6 +457,18 @@ private slots:
                  qPrintable(QStringLiteral("%1 rows, %2 frames").arg(r.sampleCount()).arg(traced.size())));
         for (int i = 0; i < r.sampleCount(); ++i)
             QCOMPARE(r.times.at(i).dateText() + QLatin1Char(' ') + r.times.at(i).timeText(), traced.at(i));
+        // The store beside it: every frame up to the last second before the
+        // kill (ten frames a second, the last commit at most a second old),
+        // each as the file has it.
+        const QStringList stores = folder.entryList({QStringLiteral("registrador-*.sqlite")}, QDir::Files);
+        QCOMPARE(stores, QStringList{LoggerSession::storeFileName(device)});
+        RecordingStore store;
+        QVERIFY(!store.open(folder.filePath(stores.first()), false));
+        const std::vector<StoredFrame> stored = *store.frames(0, std::numeric_limits<qint64>::max());
+        QVERIFY2(qsizetype(stored.size()) <= traced.size() && qsizetype(stored.size()) >= traced.size() - 12,
+                 qPrintable(QStringLiteral("%1 stored, %2 frames").arg(stored.size()).arg(traced.size())));
+        for (size_t i = 0; i < stored.size() && qsizetype(i) < r.sampleCount(); ++i)
+            QCOMPARE(stored[i].readings, r.readings.at(qsizetype(i)));
 
         // Opened as any saved file.
         app.setUp();

@@ -6,6 +6,7 @@
 // second, and what a crash leaves.
 
 #include "data/recordingstore.h"
+#include "data/storerecorder.h"
 #include "testsupport/falldue.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -296,6 +298,79 @@ private slots:
         QVERIFY(failed);
         QVERIFY2(failed.message.contains(text), qPrintable(failed.message));
         QVERIFY(!store.isOpen());
+    }
+
+    // A store that fills while frames come (its size bound, as a full disk
+    // does), then has room again: told once, the frames of the full spell
+    // let go and recorded as a gap, every other frame kept; the frames
+    // before the spell come back as they were added. Whether the timer's
+    // commits or the frames' writes meet the full store first.
+    void aFullStoreIsToldOnceAndLeavesAGap_data()
+    {
+        QTest::addColumn<bool>("commitByTimer");
+        QTest::newRow("a write fails") << false;
+        QTest::newRow("a commit fails") << true;
+    }
+    void aFullStoreIsToldOnceAndLeavesAGap()
+    {
+        QFETCH(bool, commitByTimer);
+        QTemporaryDir dir;
+        StoreRecorder recorder;
+        QSignalSpy told(&recorder, &StoreRecorder::failed);
+        recorder.setPath(dir.filePath(QStringLiteral("sub/r.db")));
+        const std::vector<StoredFrame> frames = someFrames(kStart, 6 * 3'600'000, 1000);
+        QList<Problem> problems;
+        size_t full = 0, freed = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (i == 100)
+                recorder.setSizeLimit(1); // no room past what is there
+            if (full && !freed && i == full + 200) {
+                recorder.setSizeLimit(0);
+                freed = i;
+            }
+            if (const Problem p = recorder.add(frames[i]))
+                problems << p;
+            if (commitByTimer && (i % 3 == 0 || (i >= 100 && !full)))
+                fallDue(&recorder.store(), "commitTimer");
+            if (!full && (!problems.isEmpty() || !told.isEmpty()))
+                full = i;
+        }
+        recorder.close();
+        for (const QList<QVariant> &signal : std::as_const(told))
+            problems << signal.at(0).value<Problem>();
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0].message.contains(QStringLiteral("el disco está lleno")), qPrintable(problems[0].message));
+        QVERIFY(full > 0 && freed > 0);
+
+        RecordingStore store;
+        QVERIFY(!store.open(recorder.path(), false));
+        const Outcome<std::vector<RecordingStore::Gap>> gaps = store.gaps(kStart, kStart + 86'400'000);
+        QVERIFY(gaps);
+        QVERIFY(!gaps->empty()); // a few rows may fit before it is full for good: more than one
+        const Outcome<std::vector<StoredFrame>> kept = store.frames(kStart, kStart + 86'400'000);
+        QVERIFY(kept);
+        // Nothing lost but the gaps: every frame is kept or counted in one.
+        qint64 lost = 0;
+        for (const RecordingStore::Gap &gap : *gaps)
+            lost += gap.lost;
+        QCOMPARE(qint64(kept->size()) + lost, qint64(frames.size()));
+        // Written again at the first try once there is room: within kRetryMs
+        // and a frame of it.
+        QVERIFY(gaps->back().beforeMs <= frames[freed].pcMs + StoreRecorder::kRetryMs + 1000);
+        auto inGap = [&gaps](qint64 ms) {
+            return std::any_of(gaps->begin(), gaps->end(), [ms](const auto &g) { return ms > g.afterMs && ms < g.beforeMs; });
+        };
+        size_t k = 0;
+        for (const StoredFrame &f : frames) {
+            if (inGap(f.pcMs))
+                continue;
+            QVERIFY2(k < kept->size(), qPrintable(QStringLiteral("frame at %1 missing").arg(f.pcMs)));
+            QCOMPARE((*kept)[k].pcMs, f.pcMs);
+            QCOMPARE((*kept)[k].readings, f.readings);
+            ++k;
+        }
+        QCOMPARE(k, kept->size());
+        compareBuckets(store, *kept, kStart, kStart + 86'400'000);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "testsupport/falldue.h"
 #include "testsupport/parts.h"
 #include "data/livelog.h"
+#include "data/recordingstore.h"
+#include "data/storetrend.h"
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
 #include "windows/trendwindow.h"
@@ -139,31 +141,67 @@ private slots:
             kept.push_back({ms, r});
             history.add(ms, r);
         }
-        std::vector<ColumnSummary> got;
-        history.columns(start + fromMs, msPerColumn, count, got);
-        const std::vector<ColumnSummary> want = columnsByHand(kept, start + fromMs, msPerColumn, count);
-        QCOMPARE(int(got.size()), count);
-        for (int c = 0; c < count; ++c) {
-            const ColumnSummary &g = got[size_t(c)], &w = want[size_t(c)];
-            QCOMPARE(int(g.link), int(w.link));
-            if (w.link == ColumnSummary::Link::Empty)
-                continue;
-            QCOMPARE(g.firstMs, w.firstMs);
-            QCOMPARE(g.lastMs, w.lastMs);
-            QVERIFY2(g.low == w.low && g.high == w.high && g.first == w.first && g.last == w.last,
-                     qPrintable(QStringLiteral("column %1").arg(c)));
-        }
-        TrendReadings low, high;
-        QVERIFY(history.extent(start, ms + 1, low, high));
-        for (int k = 0; k < kChannelCount; ++k) {
-            int lo = 65535, hi = 0;
+        // The same frames in a store, read as a trend reads it.
+        QTemporaryDir dir;
+        {
+            RecordingStore writer;
+            QVERIFY(!writer.open(dir.filePath(QStringLiteral("r.sqlite")), true));
             for (const Frame &f : kept) {
-                lo = std::min(lo, f.readings[size_t(k)]);
-                hi = std::max(hi, f.readings[size_t(k)]);
+                StoredFrame stored;
+                stored.pcMs = f.ms;
+                stored.readings = f.readings;
+                QVERIFY(!writer.append(stored));
             }
-            QCOMPARE(int(low[size_t(k)]), lo);
-            QCOMPARE(int(high[size_t(k)]), hi);
         }
+        StoreTrend store;
+        QVERIFY(!store.open(dir.filePath(QStringLiteral("r.sqlite"))));
+        QCOMPARE(store.framesAdded(), qint64(frames));
+        const std::vector<ColumnSummary> want = columnsByHand(kept, start + fromMs, msPerColumn, count);
+        // Zoomed in past the store's finest summaries, it draws the frames.
+        const bool storeExact = RecordingStore::levelFor(msPerColumn) < 0;
+        for (const TrendSource *source : {static_cast<const TrendSource *>(&history), static_cast<const TrendSource *>(&store)}) {
+            std::vector<ColumnSummary> got;
+            source->columns(start + fromMs, msPerColumn, count, got);
+            QCOMPARE(int(got.size()), count);
+            TrendReadings low = kNoLow, high{}, wantLow = kNoLow, wantHigh{};
+            for (int c = 0; c < count; ++c) {
+                const ColumnSummary &g = got[size_t(c)], &w = want[size_t(c)];
+                if (g.link != ColumnSummary::Link::Empty)
+                    widenRange(low, high, g.low, g.high);
+                if (w.link != ColumnSummary::Link::Empty)
+                    widenRange(wantLow, wantHigh, w.low, w.high);
+                if (source == &store && !storeExact)
+                    continue;
+                QCOMPARE(int(g.link), int(w.link));
+                if (w.link == ColumnSummary::Link::Empty)
+                    continue;
+                QCOMPARE(g.firstMs, w.firstMs);
+                QCOMPARE(g.lastMs, w.lastMs);
+                QVERIFY2(g.low == w.low && g.high == w.high && g.first == w.first && g.last == w.last,
+                         qPrintable(QStringLiteral("column %1").arg(c)));
+            }
+            // Summarised or not, no extreme of the frames in view is lost
+            // (the whole frames are in view where the view starts before them).
+            if (fromMs <= 0 && start + fromMs + count * msPerColumn > ms) {
+                QCOMPARE(low, wantLow);
+                QCOMPARE(high, wantHigh);
+            }
+            QVERIFY(source->extent(start, ms + 1, low, high));
+            for (int k = 0; k < kChannelCount; ++k) {
+                int lo = 65535, hi = 0;
+                for (const Frame &f : kept) {
+                    lo = std::min(lo, f.readings[size_t(k)]);
+                    hi = std::max(hi, f.readings[size_t(k)]);
+                }
+                QCOMPARE(int(low[size_t(k)]), lo);
+                QCOMPARE(int(high[size_t(k)]), hi);
+            }
+        }
+        qint64 at = 0;
+        TrendReadings readings;
+        QVERIFY(store.nearest(kept[10].ms + 3, 1000, at, readings));
+        QCOMPARE(at, kept[10].ms);
+        QCOMPARE(int(readings[5]), kept[10].readings[5]);
     }
 
     // Days of frames at the wire's rate: the last day kept whole, the rest
@@ -470,6 +508,47 @@ private slots:
         QVERIFY(!app.windows->openTrendFile(other));
         QCOMPARE(app.errors.size(), 1);
         QVERIFY(app.errors.first().contains(QStringLiteral("no es una grabación en vivo")));
+    }
+
+    // A logger's store opened in a trend while another writer (a recorder)
+    // goes on adding to it: drawn whole, then followed as it grows.
+    void storeOpensInATrendAndIsFollowed()
+    {
+        app.setUp();
+        const QString path = app.archive->filePath(LoggerSession::storeFileName(QStringLiteral("/dev/ttyUSB0")));
+        const qint64 start = QDateTime(QDate(2026, 11, 12), QTime(9, 0)).toMSecsSinceEpoch();
+        RecordingStore writer;
+        QVERIFY(!writer.open(path, true));
+        auto add = [&writer](qint64 ms, int base) {
+            StoredFrame f;
+            f.pcMs = ms;
+            f.readings = readingsOf(base);
+            QVERIFY(!writer.append(f));
+        };
+        // Two days at one a second, one spike on the first.
+        for (qint64 i = 0; i < 2 * 86'400; ++i)
+            add(start + i * 1000, i == 40'000 ? 3000 : 100 + int(i % 50));
+        QVERIFY(!writer.commit());
+        TrendWindow *opened = app.windows->openTrendFile(path);
+        QVERIFY2(opened, qPrintable(app.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(opened->windowTitle(), QStringLiteral("Tendencia: registrador-ttyUSB0.sqlite"));
+        QCOMPARE(opened->span(), TrendWindow::Span::All);
+        QCOMPARE(opened->source().framesAdded(), qint64(2 * 86'400));
+        auto *chart = part<ChannelPlot>(opened, "chart");
+        QCOMPARE(chart->xAxis->range().lower, start / 1000.0);
+        QCOMPARE(chart->xAxis->range().upper, (start + (2 * 86'400 - 1) * 1000) / 1000.0);
+        QVERIFY2(chart->yAxis->range().upper >= 3000, qPrintable(QString::number(chart->yAxis->range().upper))); // the spike
+        QVERIFY(opened->readoutText(1, start + 40'000'000).contains(QStringLiteral("3000")));
+
+        for (qint64 i = 2 * 86'400; i < 2 * 86'400 + 60; ++i)
+            add(start + i * 1000, 120);
+        QVERIFY(!writer.commit());
+        QVERIFY(fallDue(opened, "storeLookTimer"));
+        QCOMPARE(opened->source().framesAdded(), qint64(2 * 86'400 + 60));
+        QCOMPARE(chart->xAxis->range().upper, (start + (2 * 86'400 + 59) * 1000) / 1000.0);
+        QVERIFY2(part<QLabel>(opened, "statusLabel")->text().startsWith(QStringLiteral("172860 lecturas")),
+                 qPrintable(part<QLabel>(opened, "statusLabel")->text()));
+        QVERIFY(app.errors.isEmpty());
     }
 };
 

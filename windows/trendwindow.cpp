@@ -132,6 +132,7 @@ TrendWindow::TrendWindow(QWidget *parent)
 void TrendWindow::showHistory(TrendHistory *history)
 {
     m_history = history ? history : &m_own;
+    m_source = m_history;
     refresh();
 }
 
@@ -149,7 +150,7 @@ void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
     historyGrew();
 }
 
-void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
+void TrendWindow::addFileActions()
 {
     if (!m_fromFile && xlsxAvailable()) {
         QAction *excel = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
@@ -160,8 +161,44 @@ void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
         QAction *csv = addWindowAction(this, spanishCsvActionText(), "spanishCsvAction");
         connect(csv, &QAction::triggered, this, &TrendWindow::spanishCsvRequested);
     }
+}
+
+Problem TrendWindow::showStore(const QString &path)
+{
+    auto store = std::make_unique<StoreTrend>();
+    if (const Problem failed = store->open(path))
+        return failed;
+    m_fromFile = true;
+    m_store = std::move(store);
+    m_source = m_store.get();
+    if (!m_storeLook) {
+        m_storeLook = new QTimer(this);
+        m_storeLook->setObjectName(QStringLiteral("storeLookTimer"));
+        m_storeLook->setInterval(kStoreLookMs);
+        connect(m_storeLook, &QTimer::timeout, this, [this] {
+            if (m_store && m_store->refresh())
+                refresh();
+            if (const Problem failed = m_store ? m_store->takeFailure() : Problem()) {
+                m_storeLook->stop(); // told once
+                emit storeFailed(failed);
+            }
+        });
+    }
+    m_storeLook->start();
+    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(path).fileName()));
+    m_pauseButton->setEnabled(false);
+    m_pauseAction->setEnabled(false);
+    m_spanChoice->setCurrentIndex(int(Span::All));
+    follow();
+    return {};
+}
+
+void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
+{
+    addFileActions();
     m_fromFile = true;
     m_history = &m_own;
+    m_source = m_history;
     m_history->clear();
     const QList<ChannelReadings> &readings = file.recording.readings;
     for (qsizetype i = 0; i < readings.size() && i < qsizetype(file.pcTimesMs.size()); ++i)
@@ -239,7 +276,7 @@ void TrendWindow::placeAlarmMarks(const std::array<bool, kChannelCount> &shown)
     auto visible = [&](int channel) { return !anyShown || shown[size_t(channel - 1)]; };
     for (const auto &[channel, item] : m_limits)
         item->setVisible(visible(channel));
-    const double newest = m_history->isEmpty() ? 0 : m_history->lastMs() / 1000.0;
+    const double newest = m_source->isEmpty() ? 0 : m_source->lastMs() / 1000.0;
     for (const AlarmSpan &s : m_spans) {
         s.mark->setVisible(visible(s.channel));
         s.mark->topLeft->setCoords(s.from, 0);
@@ -300,19 +337,19 @@ void TrendWindow::refresh(bool drawNow)
     const std::array<bool, kChannelCount> shown = shownChannels(m_chart);
     m_chart->yAxis->setLabel(unitsAxisTitle(m_channels, shown));
     placeAlarmMarks(shown);
-    if (m_history->isEmpty()) {
+    if (m_source->isEmpty()) {
         const double now = double(QDateTime::currentSecsSinceEpoch());
         m_chart->showRanges(QCPRange(now - 3600, now), QCPRange(0, 1), when);
         return;
     }
     const qint64 spanMs = kSpans[m_spanChoice->currentIndex()].ms;
-    const qint64 toMs = m_history->lastMs();
-    const qint64 fromMs = spanMs > 0 ? toMs - spanMs : m_history->firstMs();
+    const qint64 toMs = m_source->lastMs();
+    const qint64 fromMs = spanMs > 0 ? toMs - spanMs : m_source->firstMs();
     // The values of the shown channels over the span, in their units.
     TrendReadings low, high;
     QCPRange values;
     bool any = false;
-    if (m_history->extent(fromMs, toMs + 1, low, high)) {
+    if (m_source->extent(fromMs, toMs + 1, low, high)) {
         const bool anyShown = std::find(shown.cbegin(), shown.cend(), true) != shown.cend();
         const ChannelValues lows = valuesOf(m_channels, low), highs = valuesOf(m_channels, high);
         for (int k = 1; k <= kChannelCount; ++k) {
@@ -342,7 +379,7 @@ float plotValue(double v)
 
 void TrendWindow::fillColumns(double from, double step, int count, ColumnSummaries &out)
 {
-    m_history->columns(from * 1000, step * 1000, count, m_columns);
+    m_source->columns(from * 1000, step * 1000, count, m_columns);
     for (int i = 0; i < count; ++i) {
         const ColumnSummary &c = m_columns[size_t(i)];
         out.link[size_t(i)] = c.link;
@@ -371,12 +408,12 @@ QString TrendWindow::readoutText(int channel, qint64 ms) const
     qint64 at = 0;
     TrendReadings readings;
     // The nearest frame within the second either side, as it came.
-    if (m_history->nearest(ms, 1000, at, readings))
+    if (m_source->nearest(ms, 1000, at, readings))
         return (QStringList{s.name, pcTimeText(at)} + readingReadout(s, readings[ch], valuesOf(m_channels, readings)[ch]))
             .join(QLatin1Char('\n'));
     // Older ones only as their extent.
     TrendReadings low, high;
-    if (!m_history->extent(ms - 30 * 1000, ms + 30 * 1000, low, high))
+    if (!m_source->extent(ms - 30 * 1000, ms + 30 * 1000, low, high))
         return QString();
     return QStringList{s.name, pcTimeText(ms),
                        QStringLiteral("Lecturas entre %1 y %2").arg(formatGeneral(low[ch]), formatGeneral(high[ch]))}
@@ -385,9 +422,9 @@ QString TrendWindow::readoutText(int channel, qint64 ms) const
 
 void TrendWindow::showStatus()
 {
-    QString text = QStringLiteral("%1 lecturas").arg(m_history->framesAdded());
-    if (!m_history->isEmpty())
-        text += QStringLiteral(", la última a las %1").arg(pcTimeText(m_history->lastMs()));
+    QString text = QStringLiteral("%1 lecturas").arg(m_source->framesAdded());
+    if (!m_source->isEmpty())
+        text += QStringLiteral(", la última a las %1").arg(pcTimeText(m_source->lastMs()));
     if (m_paused)
         text += QStringLiteral(" (en pausa)");
     m_status->setText(text);

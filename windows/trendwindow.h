@@ -9,11 +9,13 @@
 #include "data/alarms.h"
 #include "data/channelsettings.h"
 #include "data/trendhistory.h"
+#include "data/storetrend.h"
 
 #include <QDialog>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class ChannelPlot;
@@ -46,7 +48,14 @@ public:
     // A live log read back, in place of the live frames: titled with
     // its name, over all of it.
     void showLiveLog(const SavedFile &file, const QString &name);
+    // A logger's recording store, over all of it, followed while another
+    // process (the recorder) writes it; a store that does not open is the
+    // problem returned.
+    Problem showStore(const QString &path);
+    static constexpr int kStoreLookMs = 1000;
     const TrendHistory &history() const { return *m_history; }
+    // What is drawn: the history, or the store.
+    const TrendSource &source() const { return *m_source; }
 
     void setChannelSettings(const ChannelSettings &channels);
     // A channel entered or left an alarm: its span is marked, from the
@@ -82,6 +91,8 @@ public:
     QCheckBox *channelCheck(int channel) const { return m_checks[size_t(channel - 1)]; }
 
 signals:
+    // Reading the store shown failed; told once.
+    void storeFailed(const Problem &problem);
     // "Abrir grabación en vivo...": a live log to look back at.
     void openRecordingRequested();
     // "Exportar a Excel...": offered once the trend shows a recording's file.
@@ -95,6 +106,7 @@ protected:
 private:
     void fillColumns(double from, double step, int count, ColumnSummaries &out);
     void showStatus();
+    void addFileActions();
     void showLimits();
     void placeAlarmMarks(const std::array<bool, kChannelCount> &shown);
 
@@ -108,6 +120,9 @@ private:
 
     TrendHistory m_own;
     TrendHistory *m_history = &m_own;
+    std::unique_ptr<StoreTrend> m_store;
+    const TrendSource *m_source = &m_own;
+    QTimer *m_storeLook = nullptr;
     std::vector<ColumnSummary> m_columns;
     ChannelSettings m_channels = defaultChannelSettings();
     QTimer *m_repaint = nullptr;

@@ -435,7 +435,8 @@ void WindowSet::askAndOpenTrendFile(QWidget *parent)
         QDir().mkpath(folder);
         const QString path = m_dialogs->askFile(
             parent, {FileQuestion::Kind::Open, "openRecordingDialog", QStringLiteral("Abrir grabación en vivo"),
-                     {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv)"), QStringLiteral("Todos los archivos (*)")},
+                     {QStringLiteral("Grabaciones en vivo (en-vivo-*.csv registrador-*.sqlite)"),
+                      QStringLiteral("Todos los archivos (*)")},
                      {}, folder, {}});
         if (!path.isEmpty())
             openTrendFile(path);
@@ -446,6 +447,20 @@ TrendWindow *WindowSet::openTrendFile(const QString &path)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
+        if (path.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) {
+            auto *trend = new TrendWindow(m_main.get());
+            trend->setAttribute(Qt::WA_DeleteOnClose);
+            trend->setChannelSettings(m_session.channelSettings());
+            if (const Problem failed = trend->showStore(path)) {
+                delete trend;
+                return reportError(failed);
+            }
+            connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
+            connect(trend, &TrendWindow::storeFailed, this, [this](const Problem &failed) { reportError(failed); });
+            bringUp(trend);
+            shown = trend;
+            return;
+        }
         const Outcome<SavedFile> opened = m_session.openLiveLog(path);
         if (!opened)
             return reportError(opened.problem());
