@@ -9,6 +9,7 @@
 #include "data/storerecorder.h"
 #include "testsupport/falldue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -288,7 +289,7 @@ private slots:
         RecordingStore store;
         Problem failed = store.open(missing, false);
         QVERIFY(failed);
-        QVERIFY2(failed.message.contains(missing), qPrintable(failed.message));
+        QVERIFY2(failed.message.contains(QDir::toNativeSeparators(missing)), qPrintable(failed.message));
         const QString text = dir.filePath(QStringLiteral("texto.db"));
         QFile file(text);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -296,7 +297,7 @@ private slots:
         file.close();
         failed = store.open(text, true);
         QVERIFY(failed);
-        QVERIFY2(failed.message.contains(text), qPrintable(failed.message));
+        QVERIFY2(failed.message.contains(QDir::toNativeSeparators(text)), qPrintable(failed.message));
         QVERIFY(!store.isOpen());
     }
 
