@@ -4,9 +4,17 @@
 // a frame, bytes on disk a frame), and the summaries a trend draws from a
 // store of a month at a frame a second and of a day at the wire's 18.5
 // frames a second (made once under the temporary folder, then reused):
-// the whole span on 1000 columns, any hour, one scroll step.
+// the whole span on 1000 columns, any hour, one scroll step; and the same
+// in a trend window: the store opened and painted whole, an hour of it, a
+// scroll step, with the memory it takes.
 
 #include "data/recordingstore.h"
+#include "testsupport/parts.h"
+#include "testsupport/processlimits.h"
+#include "widgets/channelplot.h"
+#include "windows/trendwindow.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 namespace {
 constexpr qint64 kStart = 1'780'000'000'000LL;
@@ -151,6 +161,59 @@ void BM_StoreSpan(benchmark::State &state)
     state.counters["bytes_per_frame"] = double(store.bytesOnDisk()) / double(store.frameCount());
 }
 BENCHMARK(BM_StoreSpan)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"registro", "vista"})
+    ->Unit(benchmark::kMillisecond);
+
+// The trend window over a store: vista 0 opens a new window on the store
+// and paints it whole (the resident memory it added, once the window is
+// gone and made again); 1 paints any hour of it; 2 a scroll step of a view
+// of half the span.
+void BM_TrendOfStore(benchmark::State &state)
+{
+    const bool month = state.range(0) == 0;
+    const QString path = month ? storeOf("mes", 30 * 86'400, 1.0) : storeOf("dia", qint64(18.5 * 86'400), 18.5);
+    const qint64 span = month ? 30 * kDayMs : kDayMs;
+    const int which = int(state.range(1));
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const double restKb = double(statusKb("VmRSS"));
+    double peakKb = restKb;
+    std::unique_ptr<TrendWindow> trend;
+    auto openAndPaint = [&] {
+        trend = std::make_unique<TrendWindow>();
+        trend->resize(1000, 600);
+        trend->show();
+        if (trend->showStore(path))
+            std::abort();
+        part<ChannelPlot>(trend.get(), "chart")->replot(QCustomPlot::rpImmediateRefresh);
+        peakKb = std::max(peakKb, double(statusKb("VmRSS")));
+    };
+    if (which != 0)
+        openAndPaint();
+    qint64 step = 0;
+    for (auto _ : state) {
+        if (which == 0) {
+            openAndPaint();
+            continue;
+        }
+        auto *plot = part<ChannelPlot>(trend.get(), "chart");
+        qint64 from = 0, to = 0;
+        if (which == 1) {
+            from = kStart + (step++ * 7'777'777) % (span - 3'600'000);
+            to = from + 3'600'000;
+        } else {
+            from = kStart + (step++ % 20) * (span / 40);
+            to = from + span / 2;
+        }
+        plot->xAxis->setRange(double(from) / 1000.0, double(to) / 1000.0);
+        plot->replot(QCustomPlot::rpImmediateRefresh);
+    }
+    QCoreApplication::processEvents();
+    state.counters["frames"] = trend ? double(trend->source().framesAdded()) : 0;
+    state.counters["MB_over_rest"] = (peakKb - restKb) / 1024.0;
+}
+BENCHMARK(BM_TrendOfStore)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"registro", "vista"})
     ->Unit(benchmark::kMillisecond);
