@@ -8,6 +8,8 @@
 // in a trend window: the store opened and painted whole, an hour of it, a
 // scroll step, with the memory it takes.
 
+#include "data/livelog.h"
+#include "data/livelogimport.h"
 #include "data/recordingstore.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
@@ -217,4 +219,52 @@ BENCHMARK(BM_TrendOfStore)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"registro", "vista"})
     ->Unit(benchmark::kMillisecond);
+
+// A live recording's file of 800,000 rows (99 MB, nine days at a frame a
+// second) read into its store the first time (vez 0: the store made anew
+// each time), and opened again once read (vez 1).
+void BM_LiveLogImport(benchmark::State &state)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("virdelo-bench-en-vivo-800000.csv"));
+    if (!QFile::exists(path + QStringLiteral(".done"))) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write(liveLogHeading() + "\r\n");
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(kStart);
+        for (qint64 i = 0; i < 800'000; ++i) {
+            const StoredFrame frame = frameAt(i, kStart + i * 1000);
+            LiveRow row = frame.toRow();
+            row.pcTime = start.addSecs(i);
+            f.write(liveRowText(row));
+        }
+        f.close();
+        QFile(path + QStringLiteral(".done")).open(QIODevice::WriteOnly);
+    }
+    const bool again = state.range(0) == 1;
+    const QString store = LiveLogImport::storePathFor(path);
+    auto readAll = [&] {
+        LiveLogImport import;
+        if (import.begin(path))
+            std::abort();
+        while (!import.done()) {
+            if (import.step())
+                std::abort();
+        }
+        import.finish();
+    };
+    if (again)
+        readAll();
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(store + suffix);
+            state.ResumeTiming();
+        }
+        readAll();
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LiveLogImport)->Arg(0)->Arg(1)->ArgName("vez")->Unit(benchmark::kMillisecond);
 } // namespace

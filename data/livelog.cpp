@@ -33,6 +33,12 @@ bool isLiveLogHeading(QByteArrayView line)
     return line == now || line == before;
 }
 
+Problem notALiveLog(const QString &path)
+{
+    return Problem::said(QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
+                             .arg(QDir::toNativeSeparators(path)));
+}
+
 QByteArray liveRowText(const LiveRow &row)
 {
     // Digit by digit into one buffer: a row is written at every frame. The

@@ -31,6 +31,8 @@ QByteArray liveLogHeading();
 bool isLiveLogHeading(QByteArrayView line);
 // One row, CR LF ended, with the CSV export's conventions.
 QByteArray liveRowText(const LiveRow &row);
+// A file opened as a live recording that is none.
+Problem notALiveLog(const QString &path);
 // "en-vivo-2026-12-12-103512.csv"
 QString liveLogFileName(const QDateTime &connected);
 // One row as liveRowText writes it (without its line end), or as it was

@@ -370,14 +370,17 @@ void RecordingStore::close()
 Problem RecordingStore::loadExtent()
 {
     QSqlQuery q(m_q->db);
-    if (!q.exec(QStringLiteral("SELECT min(pc), max(pc) FROM frames")) || !q.next())
+    // Frames older than the retention are only in the summaries.
+    if (!q.exec(QStringLiteral("SELECT min(pc), max(pc), (SELECT min(first) FROM summary WHERE level = %1) FROM frames")
+                    .arg(kLevels - 1))
+        || !q.next())
         return fail(QStringLiteral("No se pudo leer"), q.lastError());
     m_count = 0;
-    if (q.value(0).isNull()) {
+    if (q.value(1).isNull()) {
         m_firstMs = m_lastMs = 0;
         return {};
     }
-    m_firstMs = q.value(0).toLongLong();
+    m_firstMs = q.value(2).isNull() ? q.value(0).toLongLong() : std::min(q.value(0).toLongLong(), q.value(2).toLongLong());
     m_lastMs = q.value(1).toLongLong();
     // Counted from the coarsest summaries: no walk over every frame.
     const Outcome<std::vector<BucketSummary>> days = buckets(kLevels - 1, m_firstMs, m_lastMs + 1);
@@ -452,7 +455,7 @@ Problem RecordingStore::rollBack()
     return recoverOpenBuckets();
 }
 
-Problem RecordingStore::addGap(qint64 afterMs, qint64 beforeMs, qint64 lost)
+Problem RecordingStore::write(const QString &sql, std::initializer_list<QVariant> values)
 {
     if (!m_q || !m_writing)
         return Problem::onFile(QStringLiteral("No se pudo guardar en"), m_path, QStringLiteral("no está abierto para escribir"));
@@ -461,14 +464,19 @@ Problem RecordingStore::addGap(qint64 afterMs, qint64 beforeMs, qint64 lost)
             return failed;
     }
     QSqlQuery q(m_q->db);
-    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO gaps VALUES(?, ?, ?)")))
+    if (!q.prepare(sql))
         return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
-    q.bindValue(0, afterMs);
-    q.bindValue(1, beforeMs);
-    q.bindValue(2, lost);
+    int i = 0;
+    for (const QVariant &v : values)
+        q.bindValue(i++, v);
     if (!q.exec())
         return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
     return {};
+}
+
+Problem RecordingStore::addGap(qint64 afterMs, qint64 beforeMs, qint64 lost)
+{
+    return write(QStringLiteral("INSERT OR REPLACE INTO gaps VALUES(?, ?, ?)"), {afterMs, beforeMs, lost});
 }
 
 Outcome<std::vector<RecordingStore::Gap>> RecordingStore::gaps(qint64 fromMs, qint64 toMs) const
@@ -483,6 +491,26 @@ Outcome<std::vector<RecordingStore::Gap>> RecordingStore::gaps(qint64 fromMs, qi
     while (q.next())
         out.push_back(Gap{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()});
     return out;
+}
+
+Problem RecordingStore::dropFramesBefore(qint64 ms)
+{
+    return write(QStringLiteral("DELETE FROM frames WHERE pc < ?"), {ms});
+}
+
+Problem RecordingStore::setInfo(const QString &key, const QVariant &value)
+{
+    return write(QStringLiteral("INSERT OR REPLACE INTO info VALUES(?, ?)"), {key, value});
+}
+
+QVariant RecordingStore::info(const QString &key) const
+{
+    if (!m_q)
+        return {};
+    QSqlQuery q(m_q->db);
+    if (!runRead(q, QStringLiteral("SELECT value FROM info WHERE key = ?"), {key}) || !q.next())
+        return {};
+    return q.value(0);
 }
 
 Problem RecordingStore::setSizeLimit(qint64 bytes)

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct BucketSummary {
 };
 
 class QSqlError;
+class QVariant;
 
 class RecordingStore : public QObject {
     Q_OBJECT
@@ -99,6 +101,13 @@ public:
     };
     // The gaps that touch [fromMs, toMs), in order.
     Outcome<std::vector<Gap>> gaps(qint64 fromMs, qint64 toMs) const;
+    // The frames before `ms` deleted (retention); their summaries stay, so
+    // that their span is still drawn, from the summaries.
+    Problem dropFramesBefore(qint64 ms);
+    // A note kept with the store (where its frames were read from); an
+    // invalid value when none.
+    Problem setInfo(const QString &key, const QVariant &value);
+    QVariant info(const QString &key) const;
     // The file stops growing at about `bytes` (0: no bound); a write past it
     // fails as a full disk does.
     Problem setSizeLimit(qint64 bytes);
@@ -133,6 +142,8 @@ private:
     struct Queries;
     Problem fail(const QString &what, const QSqlError &error) const;
     Problem begin();
+    // One statement of the open transaction (begun when none is).
+    Problem write(const QString &sql, std::initializer_list<QVariant> values);
     Problem writeBucket(int level, const BucketSummary &summary);
     Problem loadExtent();
     Problem recoverOpenBuckets();

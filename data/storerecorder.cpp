@@ -90,6 +90,12 @@ Problem StoreRecorder::add(const StoredFrame &frame)
         ++m_lost; // this one too
         return stop(failed, frame.pcMs);
     }
+    if (m_keptDays > 0 && (m_droppedAtMs == kNever || frame.pcMs - m_droppedAtMs >= kRetentionEveryMs
+                           || frame.pcMs < m_droppedAtMs)) {
+        m_droppedAtMs = frame.pcMs;
+        if (const Problem failed = m_store.dropFramesBefore(frame.pcMs - qint64(m_keptDays) * 86'400'000))
+            return stop(failed, frame.pcMs);
+    }
     return {};
 }
 

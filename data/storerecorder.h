@@ -25,8 +25,12 @@ public:
     // The store the next frames go to; opened at the first of them.
     void setPath(const QString &path);
     QString path() const { return m_path; }
-    // 0: no bound.
+    // 0: no bound. Past it, writing fails as on a full disk, told once.
     void setSizeLimit(qint64 bytes);
+    // The frames are kept this many days (0: for ever); the summaries stay.
+    // Older ones are dropped as frames come, once an hour.
+    void setKeptDays(int days) { m_keptDays = days; }
+    static constexpr qint64 kRetentionEveryMs = 3'600'000;
     // A frame. The problem once when writing stops; none while it stays
     // stopped, nor when it works again.
     Problem add(const StoredFrame &frame);
@@ -43,14 +47,16 @@ private:
     Problem stop(const Problem &problem, qint64 atMs);
     Problem tryAgain(const StoredFrame &frame);
 
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::min();
     RecordingStore m_store;
     QString m_path;
     qint64 m_sizeLimit = 0;
+    int m_keptDays = 0;
+    qint64 m_droppedAtMs = kNever;
     bool m_failing = false;
     qint64 m_triedMs = 0;
     // Since the last frame kept: the time after which frames were lost, and how many.
     qint64 m_lostAfterMs = 0;
     qint64 m_lost = 0;
-    static constexpr qint64 kNever = std::numeric_limits<qint64>::min();
     qint64 m_toldMs = kNever;
 };

@@ -114,6 +114,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
     connect(&m_notifier, &AlarmNotifier::acknowledgeRequested, this, &LoggerSession::acknowledgeAlarms);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
+    readStoreSettings();
     setArchiveFolder(defaultArchiveFolder());
 
     // On disk as it arrives: each step reaches the file before the next is handled.
@@ -209,6 +210,30 @@ void LoggerSession::abandonDownload()
 QString LoggerSession::liveLogPath() const
 {
     return m_live->path();
+}
+
+void LoggerSession::readStoreSettings()
+{
+    // [grabacion] dias_lecturas (0: for ever) and tamano_maximo_mb (0: no bound).
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    QStringList bad;
+    auto number = [&](const char *key) {
+        const QString name = QStringLiteral("grabacion/") + QLatin1String(key);
+        const QVariant value = settings->value(name);
+        if (!value.isValid())
+            return 0;
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        if (!ok || n < 0) {
+            bad << QStringLiteral("%1 = \"%2\": no es un número entero sin signo; no se tiene en cuenta.").arg(name, value.toString());
+            return 0;
+        }
+        return n;
+    };
+    m_store->setKeptDays(number("dias_lecturas"));
+    m_store->setSizeLimit(qint64(number("tamano_maximo_mb")) * 1024 * 1024);
+    if (!bad.isEmpty())
+        tell(Problem::said(QStringLiteral("Configuración de la grabación:\n") + bad.join(QLatin1Char('\n'))));
 }
 
 QString LoggerSession::storeFileName(const QString &portName)
@@ -593,8 +618,6 @@ Outcome<SavedFile> LoggerSession::openLiveLog(const QString &path) const
 {
     Outcome<SavedFile> file = readSavedFile(path);
     if (file && file->kind != SavedFile::Kind::Live)
-        return Problem::said(
-            QStringLiteral("\"%1\" no es una grabación en vivo: ábralo con \"Abrir descarga o archivo\".")
-                .arg(QDir::toNativeSeparators(path)));
+        return notALiveLog(path);
     return file;
 }

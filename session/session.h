@@ -223,6 +223,7 @@ signals:
 
 private:
     void tell(const Problem &told);
+    void readStoreSettings();
     // The user's settings file edited where `edits` say; none, or what
     // failed (the change stays in force for this run).
     static Problem saveUserSettings(const QList<SettingEdit> &edits);

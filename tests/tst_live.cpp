@@ -7,12 +7,14 @@
 #include "testsupport/outcomes.h"
 #include "framebuilder.h"
 #include "simprocess.h"
+#include "testfiles.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "core/files.h"
 #include "core/localclock.h"
 #include "core/usersettings.h"
 #include "data/livelog.h"
+#include "data/livelogimport.h"
 #include "data/recordingstore.h"
 #include "data/savedfile.h"
 #include "windows/stringgrid.h"
@@ -319,6 +321,117 @@ private slots:
         QCOMPARE(file.recording.readings.last()[0], (rows - 1) % 4096);
         QCOMPARE(qint64(file.pcTimesMs.size()), qint64(rows));
         QCOMPARE(file.pcTimesMs.back(), start.addSecs(rows - 1).toMSecsSinceEpoch());
+    }
+
+    // A recording read into its store beside it, in blocks smaller than a
+    // row now and then: every row a frame, a damaged row skipped, the row a
+    // kill cut left for later. Cancelled half way, it goes on from there;
+    // grown since (the connection went on), only the new rows are read;
+    // read whole, it opens at once; written anew, it is read again.
+    void recordingReadIntoItsStore()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("en-vivo-2026-12-12-000000.csv"));
+        const QDateTime start(QDate(2026, 12, 12), QTime(0, 0));
+        QList<LiveRow> rows;
+        auto rowNumber = [&](int i) {
+            LiveRow row = rowAt(0, 1000 + i % 3000);
+            row.pcTime = start.addMSecs(qint64(i) * 54); // the wire's rate: several rows a second
+            row.loggerTime.second = (i / 18) % 60;
+            row.alarms = i % 100 == 0 ? QByteArray("1A;15B") : QByteArray();
+            return row;
+        };
+        QByteArray text = liveLogHeading() + "\r\n";
+        for (int i = 0; i < 3000; ++i) {
+            rows << rowNumber(i);
+            text += liveRowText(rows.last());
+            if (i == 1500)
+                text += "2026-12-12T00:01:21,dañada\r\n";
+        }
+        const QByteArray cut = liveRowText(rowNumber(3000));
+        QVERIFY(writeFile(path, text + cut.left(20)));
+
+        auto storedRows = [&]() -> QList<LiveRow> {
+            RecordingStore store;
+            if (store.open(LiveLogImport::storePathFor(path), false))
+                return {};
+            QList<LiveRow> out;
+            const Outcome<std::vector<StoredFrame>> frames = store.frames(0, std::numeric_limits<qint64>::max());
+            if (frames) {
+                for (const StoredFrame &f : *frames)
+                    out << f.toRow();
+            }
+            return out;
+        };
+        auto same = [&](const QList<LiveRow> &got, const QList<LiveRow> &want) {
+            QCOMPARE(got.size(), want.size());
+            for (qsizetype i = 0; i < want.size(); ++i) {
+                // The file keeps whole seconds; the store, rows of one second a millisecond apart.
+                QCOMPARE(got[i].pcTime.toSecsSinceEpoch(), want[i].pcTime.toSecsSinceEpoch());
+                QCOMPARE(got[i].readings, want[i].readings);
+                QCOMPARE(got[i].loggerTime.second, want[i].loggerTime.second);
+                QCOMPARE(got[i].alarms, want[i].alarms);
+                QCOMPARE(got[i].battery, want[i].battery);
+                QCOMPARE(got[i].memory, want[i].memory);
+            }
+        };
+        QCOMPARE(LiveLogImport::storePathFor(path), dir.filePath(QStringLiteral("en-vivo-2026-12-12-000000.sqlite")));
+
+        // Cancelled after a few blocks.
+        LiveLogImport import;
+        QVERIFY(!import.begin(path));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!import.step(4000));
+        QVERIFY(!import.done());
+        import.finish();
+        const qsizetype before = storedRows().size();
+        QVERIFY(before > 0 && before < rows.size());
+
+        // Goes on from there, in blocks of a few rows.
+        QVERIFY(!import.begin(path));
+        while (!import.done())
+            QVERIFY(!import.step(300));
+        QCOMPARE(import.rowsSkipped(), qint64(1));
+        import.finish();
+        same(storedRows(), rows);
+
+        // Read whole: at once.
+        QVERIFY(!import.begin(path));
+        QVERIFY(import.done());
+        import.finish();
+
+        // The connection went on: the cut row ends, more come.
+        QByteArray more = cut.mid(20);
+        rows << rowNumber(3000);
+        for (int i = 3001; i < 3100; ++i) {
+            rows << rowNumber(i);
+            more += liveRowText(rows.last());
+        }
+        QFile grown(path);
+        QVERIFY(grown.open(QIODevice::Append));
+        grown.write(more);
+        grown.close();
+        QVERIFY(!import.begin(path));
+        QVERIFY(!import.done());
+        QVERIFY(!import.step());
+        QVERIFY(import.done());
+        import.finish();
+        same(storedRows(), rows);
+
+        // Written anew, shorter: read again from its start.
+        QVERIFY(writeFile(path, liveLogHeading() + "\r\n" + liveRowText(rows[7])));
+        QVERIFY(!import.begin(path));
+        while (!import.done())
+            QVERIFY(!import.step());
+        import.finish();
+        same(storedRows(), QList<LiveRow>{rows[7]});
+
+        // Anything else is refused.
+        const QString other = dir.filePath(QStringLiteral("otro.csv"));
+        QVERIFY(writeFile(other, "fecha_hora,canal1\r\n"));
+        const Problem refused = import.begin(other);
+        QVERIFY2(refused.message.contains(QStringLiteral("no es una grabación en vivo")), qPrintable(refused.message));
+        QVERIFY(!QFile::exists(LiveLogImport::storePathFor(other)));
     }
 
     // A full disk: told once, naming the file and the reason; recording

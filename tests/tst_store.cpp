@@ -373,6 +373,39 @@ private slots:
         QCOMPARE(k, kept->size());
         compareBuckets(store, *kept, kStart, kStart + 86'400'000);
     }
+
+    // Frames kept a day: older ones dropped as frames come (an hour's worth
+    // at a time), their summaries kept, so that the whole span still counts
+    // and draws; a reader sees the store start where its summaries do.
+    void retentionDropsFramesAndKeepsSummaries()
+    {
+        QTemporaryDir dir;
+        StoreRecorder recorder;
+        recorder.setPath(dir.filePath(QStringLiteral("r.db")));
+        recorder.setKeptDays(1);
+        const std::vector<StoredFrame> frames = someFrames(kStart, 3 * 86'400'000, 60'000);
+        for (const StoredFrame &f : frames)
+            QVERIFY(!recorder.add(f));
+        recorder.close();
+        RecordingStore store;
+        QVERIFY(!store.open(recorder.path(), false));
+        const Outcome<std::vector<StoredFrame>> kept = store.frames(kStart, kStart + 4 * 86'400'000);
+        QVERIFY(kept);
+        const qint64 newest = frames.back().pcMs;
+        QVERIFY(kept->front().pcMs >= newest - 86'400'000 - StoreRecorder::kRetentionEveryMs);
+        QVERIFY(kept->front().pcMs <= newest - 86'400'000 + 60'000);
+        QCOMPARE(kept->back().pcMs, newest);
+        QCOMPARE(store.firstMs(), frames.front().pcMs);
+        QCOMPARE(store.frameCount(), qint64(frames.size()));
+        for (int level = 1; level < RecordingStore::kLevels; ++level) {
+            const Outcome<std::vector<BucketSummary>> buckets = store.buckets(level, kStart, kStart + 4 * 86'400'000);
+            QVERIFY(buckets);
+            qint64 counted = 0;
+            for (const BucketSummary &b : *buckets)
+                counted += b.count;
+            QCOMPARE(counted, qint64(frames.size()));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)

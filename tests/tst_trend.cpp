@@ -14,6 +14,7 @@
 #include "data/storetrend.h"
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
+#include "windows/importdialog.h"
 #include "windows/trendwindow.h"
 
 #include <QAction>
@@ -549,6 +550,64 @@ private slots:
         QVERIFY2(part<QLabel>(opened, "statusLabel")->text().startsWith(QStringLiteral("172860 lecturas")),
                  qPrintable(part<QLabel>(opened, "statusLabel")->text()));
         QVERIFY(app.errors.isEmpty());
+    }
+
+    // A recording past what the data window holds, opened as users open
+    // files: read into its store with a progress bar, cancelled, opened
+    // again going on from there, in a trend titled with the file; the third
+    // time at once.
+    void largeRecordingIsReadIntoItsStoreAndDrawn()
+    {
+        app.setUp();
+        const QString path = app.archive->filePath(QStringLiteral("en-vivo-2026-11-01-080000.csv"));
+        const QDateTime start(QDate(2026, 11, 1), QTime(8, 0));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(liveLogHeading() + "\r\n");
+        LiveRow row;
+        row.loggerTime = SampleTime{26, 11, 1, 8, 0, 0};
+        qint64 rows = 0;
+        while (f.size() <= kLiveLogLimit) {
+            row.pcTime = start.addSecs(rows);
+            row.readings = readingsOf(100 + int(rows % 1000));
+            f.write(liveRowText(row));
+            ++rows;
+        }
+        f.close();
+        auto trends = [this] { return app.main->findChildren<TrendWindow *>(); };
+
+        app.windows->openFile(path);
+        auto *dialog = app.main->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(fallDue(dialog, "importStepTimer")); // one block read
+        QCOMPARE(dialog->labelText(), QStringLiteral("Leyendo \"en-vivo-2026-11-01-080000.csv\" por primera vez..."));
+        QVERIFY(dialog->value() > 0 && dialog->value() < dialog->maximum());
+        QPushButton *cancel = dialog->findChild<QPushButton *>();
+        QCOMPARE(cancel->text(), QStringLiteral("Cancelar"));
+        cancel->click();
+        QTRY_VERIFY(!app.main->findChild<ImportDialog *>());
+        QVERIFY(trends().isEmpty());
+        QVERIFY(app.errors.isEmpty());
+
+        app.windows->openTrendFile(path);
+        QTRY_COMPARE(trends().size(), 1);
+        TrendWindow *opened = trends().first();
+        QCOMPARE(opened->windowTitle(), QStringLiteral("Tendencia: en-vivo-2026-11-01-080000.csv"));
+        QCOMPARE(opened->source().framesAdded(), rows);
+        QCOMPARE(opened->source().firstMs(), start.toMSecsSinceEpoch());
+        QCOMPARE(opened->source().lastMs(), start.addSecs(rows - 1).toMSecsSinceEpoch());
+        QVERIFY(!app.main->findChild<ImportDialog *>());
+        opened->close();
+        QTRY_VERIFY(trends().isEmpty());
+
+        // Read before: opened at the first turn of the event loop, with no bar shown.
+        app.windows->openTrendFile(path);
+        dialog = app.main->findChild<ImportDialog *>();
+        QVERIFY(dialog && !dialog->isVisible());
+        QVERIFY(fallDue(dialog, "importStepTimer"));
+        QTRY_COMPARE(trends().size(), 1);
+        QCOMPARE(trends().first()->source().framesAdded(), rows);
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
     }
 };
 

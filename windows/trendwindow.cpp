@@ -163,7 +163,7 @@ void TrendWindow::addFileActions()
     }
 }
 
-Problem TrendWindow::showStore(const QString &path)
+Problem TrendWindow::showStore(const QString &path, const QString &name)
 {
     auto store = std::make_unique<StoreTrend>();
     if (const Problem failed = store->open(path))
@@ -185,7 +185,7 @@ Problem TrendWindow::showStore(const QString &path)
         });
     }
     m_storeLook->start();
-    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(path).fileName()));
+    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name.isEmpty() ? path : name).fileName()));
     m_pauseButton->setEnabled(false);
     m_pauseAction->setEnabled(false);
     m_spanChoice->setCurrentIndex(int(Span::All));

@@ -51,7 +51,8 @@ public:
     // A logger's recording store, over all of it, followed while another
     // process (the recorder) writes it; a store that does not open is the
     // problem returned.
-    Problem showStore(const QString &path);
+    // Titled with `name`, or the store's own file name.
+    Problem showStore(const QString &path, const QString &name = QString());
     static constexpr int kStoreLookMs = 1000;
     const TrendHistory &history() const { return *m_history; }
     // What is drawn: the history, or the store.

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/formats.h"
 #include "data/export.h"
+#include "data/livelog.h"
 #include "data/statistics.h"
 #include "data/testreport.h"
 #include "windows/aboutwindow.h"
@@ -25,11 +26,13 @@
 #include "windows/thermometerwindow.h"
 #include "windows/trayalarms.h"
 #include "windows/trendwindow.h"
+#include "windows/importdialog.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -318,6 +321,9 @@ void WindowSet::askAndOpenFile()
 void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
+        // Past what the grid holds: read into its store and drawn.
+        if (isLargeLiveLog(path))
+            return openLargeLiveLog(path);
         const Outcome<SavedFile> file = m_session.openSavedFile(path);
         if (!file)
             return reportError(file.problem());
@@ -443,15 +449,44 @@ void WindowSet::askAndOpenTrendFile(QWidget *parent)
     });
 }
 
-TrendWindow *WindowSet::openTrendFile(const QString &path)
+bool WindowSet::isLargeLiveLog(const QString &path)
+{
+    QFile file(path);
+    if (file.size() <= kLiveLogLimit || !file.open(QIODevice::ReadOnly))
+        return false;
+    return isLiveLogHeading(file.readLine(4096).trimmed());
+}
+
+void WindowSet::openLargeLiveLog(const QString &csvPath)
+{
+    auto *dialog = new ImportDialog(m_main.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &ImportDialog::imported, this, [this, dialog, csvPath](const QString &store) {
+        dialog->close();
+        openTrendFile(store, csvPath);
+    });
+    connect(dialog, &ImportDialog::failed, this, [this, dialog](const Problem &failed) {
+        dialog->close();
+        reportError(failed);
+    });
+    connect(dialog, &ImportDialog::canceled, dialog, &QWidget::close);
+    if (const Problem failed = dialog->start(csvPath)) {
+        delete dialog;
+        reportError(failed);
+    }
+}
+
+TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
+        if (isLargeLiveLog(path))
+            return openLargeLiveLog(path);
         if (path.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) {
             auto *trend = new TrendWindow(m_main.get());
             trend->setAttribute(Qt::WA_DeleteOnClose);
             trend->setChannelSettings(m_session.channelSettings());
-            if (const Problem failed = trend->showStore(path)) {
+            if (const Problem failed = trend->showStore(path, name)) {
                 delete trend;
                 return reportError(failed);
             }

@@ -100,7 +100,13 @@ public:
     void askAndOpenFile();
     // A live log in a trend window of its own, to look back at it;
     // refused, with a message, for any other file.
-    TrendWindow *openTrendFile(const QString &path);
+    // `name`: the window's title, when not the file's own.
+    TrendWindow *openTrendFile(const QString &path, const QString &name = QString());
+    // A live recording too large to hold in memory, read into its store
+    // (the first time, with its progress) and opened in a trend of its own.
+    void openLargeLiveLog(const QString &csvPath);
+    // Whether a file is a live recording past what is held in memory.
+    static bool isLargeLiveLog(const QString &path);
     // The same for a recording the user picks, starting in the archive folder.
     void askAndOpenTrendFile(QWidget *parent);
 
