@@ -26,11 +26,13 @@
 #include "windows/mainwindow.h"
 #include "widgets/colourbutton.h"
 #include "widgets/rockerswitch.h"
+#include "data/recordingstore.h"
 #include "windows/printpreview.h"
 #include "windows/ratewindow.h"
 #include "windows/thermometerwindow.h"
 #include "windows/shortcutswindow.h"
 #include "windows/stringgrid.h"
+#include "windows/importdialog.h"
 #include "windows/trendwindow.h"
 #include "windows/alarmswindow.h"
 #include "windows/windowset.h"
@@ -315,6 +317,36 @@ int main(int argc, char *argv[])
         for (int k = 3; k <= 16; ++k)
             trend->channelCheck(k)->setChecked(true);
         trend->setChannelSettings(defaultChannelSettings());
+
+        // A logger's store of a month at a frame a minute, with a day's
+        // gap, opened in a trend of its own; and the bar of a large
+        // recording read the first time.
+        {
+            const QString storePath = dir + QStringLiteral("/") + LoggerSession::storeFileName(QStringLiteral("/dev/ttyUSB0"));
+            QFile::remove(storePath);
+            {
+                RecordingStore store;
+                if (!store.open(storePath, true)) {
+                    for (int m = 0; m < 30 * 24 * 60; ++m) {
+                        if (m > 12 * 24 * 60 && m < 13 * 24 * 60)
+                            continue;
+                        StoredFrame f;
+                        f.pcMs = start - 30LL * 86'400'000 + m * 60'000LL;
+                        f.readings = readingsAt(m * 7);
+                        store.append(f);
+                    }
+                }
+            }
+            if (TrendWindow *month = windows.openTrendFile(storePath)) {
+                save(month, dir, QStringLiteral("trend-store-month"));
+                month->close();
+            }
+            ImportDialog bar;
+            bar.setLabelText(QStringLiteral("Leyendo \"en-vivo-2026-12-01-080000.csv\" por primera vez..."));
+            bar.setValue(420);
+            bar.show();
+            save(&bar, dir, QStringLiteral("import-progress"));
+        }
 
         // The alarms window with those changes.
         // and an alarm acknowledged ("Reconocer").
