@@ -13,6 +13,14 @@ const QString kSourceKey = QStringLiteral("origen");
 const QString kReadKey = QStringLiteral("leido");
 } // namespace
 
+bool LiveLogImport::wanted(const QString &path)
+{
+    QFile file(path);
+    if (file.size() <= kLiveLogLimit || !file.open(QIODevice::ReadOnly))
+        return false;
+    return isLiveLogHeading(file.readLine(4096).trimmed());
+}
+
 QString LiveLogImport::storePathFor(const QString &csvPath)
 {
     const QFileInfo info(csvPath);

@@ -19,6 +19,9 @@
 
 class LiveLogImport {
 public:
+    // Whether a file is a live recording past what is read into memory:
+    // it opens through its store.
+    static bool wanted(const QString &path);
     // The store a live recording's file is read into.
     static QString storePathFor(const QString &csvPath);
 

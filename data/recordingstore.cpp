@@ -455,14 +455,17 @@ Problem RecordingStore::rollBack()
     return recoverOpenBuckets();
 }
 
-Problem RecordingStore::write(const QString &sql, std::initializer_list<QVariant> values)
+Problem RecordingStore::writing()
 {
     if (!m_q || !m_writing)
         return Problem::onFile(QStringLiteral("No se pudo guardar en"), m_path, QStringLiteral("no está abierto para escribir"));
-    if (!m_inTransaction) {
-        if (const Problem failed = begin())
-            return failed;
-    }
+    return m_inTransaction ? Problem() : begin();
+}
+
+Problem RecordingStore::write(const QString &sql, std::initializer_list<QVariant> values)
+{
+    if (const Problem failed = writing())
+        return failed;
     QSqlQuery q(m_q->db);
     if (!q.prepare(sql))
         return fail(QStringLiteral("No se pudo guardar en"), q.lastError());
@@ -544,12 +547,8 @@ Problem RecordingStore::writeBucket(int level, const BucketSummary &s)
 
 Problem RecordingStore::append(const StoredFrame &frame)
 {
-    if (!m_q || !m_writing)
-        return Problem::onFile(QStringLiteral("No se pudo guardar en"), m_path, QStringLiteral("no está abierto para escribir"));
-    if (!m_inTransaction) {
-        if (const Problem failed = begin())
-            return failed;
-    }
+    if (const Problem failed = writing())
+        return failed;
     const qint64 ms = m_count > 0 ? std::max(frame.pcMs, m_lastMs + 1) : frame.pcMs;
     for (int level = 0; level < kLevels; ++level) {
         BucketSummary &open = m_open[size_t(level)];

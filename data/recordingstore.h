@@ -142,6 +142,8 @@ private:
     struct Queries;
     Problem fail(const QString &what, const QSqlError &error) const;
     Problem begin();
+    // Open for writing, in a transaction (begun when none is).
+    Problem writing();
     // One statement of the open transaction (begun when none is).
     Problem write(const QString &sql, std::initializer_list<QVariant> values);
     Problem writeBucket(int level, const BucketSummary &summary);

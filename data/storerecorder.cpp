@@ -65,6 +65,14 @@ Problem StoreRecorder::stop(const Problem &problem, qint64 atMs)
                                            "y el hueco queda anotado en la grabación."));
 }
 
+Problem StoreRecorder::openStore()
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (const Problem failed = m_store.open(m_path, true))
+        return failed;
+    return m_store.setSizeLimit(m_sizeLimit);
+}
+
 Problem StoreRecorder::add(const StoredFrame &frame)
 {
     if (m_path.isEmpty())
@@ -77,11 +85,7 @@ Problem StoreRecorder::add(const StoredFrame &frame)
         return tryAgain(frame);
     }
     if (!m_store.isOpen()) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        Problem failed = m_store.open(m_path, true);
-        if (!failed)
-            failed = m_store.setSizeLimit(m_sizeLimit);
-        if (failed) {
+        if (const Problem failed = openStore()) {
             ++m_lost;
             return stop(failed, frame.pcMs);
         }
@@ -104,15 +108,7 @@ Problem StoreRecorder::add(const StoredFrame &frame)
 Problem StoreRecorder::tryAgain(const StoredFrame &frame)
 {
     m_triedMs = frame.pcMs;
-    Problem failed;
-    if (!m_store.isOpen()) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        failed = m_store.open(m_path, true);
-        if (!failed)
-            failed = m_store.setSizeLimit(m_sizeLimit);
-    } else {
-        failed = m_store.rollBack();
-    }
+    Problem failed = m_store.isOpen() ? m_store.rollBack() : openStore();
     if (!failed)
         failed = m_store.addGap(m_lostAfterMs, frame.pcMs, m_lost);
     if (!failed)

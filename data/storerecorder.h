@@ -44,6 +44,7 @@ signals:
     void failed(const Problem &problem);
 
 private:
+    Problem openStore();
     Problem stop(const Problem &problem, qint64 atMs);
     Problem tryAgain(const StoredFrame &frame);
 

@@ -7,14 +7,6 @@
 #include <utility>
 
 namespace {
-TrendReadings trendReadings(const ChannelReadings &readings)
-{
-    TrendReadings r;
-    for (size_t k = 0; k < size_t(kChannelCount); ++k)
-        r[k] = quint16(std::clamp(readings[k], 0, 65535));
-    return r;
-}
-
 // An extent needs no more buckets than this.
 constexpr double kExtentBuckets = 2000;
 } // namespace
@@ -52,7 +44,7 @@ bool StoreTrend::extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendRea
     const int level = RecordingStore::levelFor(double(toMs - fromMs) / kExtentBuckets);
     if (level < 0) {
         if (const Problem p = m_store.forEachFrame(fromMs, toMs, [&](const StoredFrame &f) {
-                const TrendReadings r = trendReadings(f.readings);
+                const TrendReadings r = trendReadingsOf(f.readings);
                 widenRange(low, high, r, r);
                 any = true;
                 return true;
@@ -88,7 +80,7 @@ void StoreTrend::columns(double fromMs, double msPerColumn, int count, std::vect
     Problem problem;
     if (level < 0) {
         problem = m_store.forEachFrame(startMs, endMs, [&](const StoredFrame &f) {
-            const TrendReadings r = trendReadings(f.readings);
+            const TrendReadings r = trendReadingsOf(f.readings);
             out[size_t(columnOf(f.pcMs, fromMs, msPerColumn, count))].take(f.pcMs, f.pcMs, r, r, r, r);
             return true;
         });
@@ -118,7 +110,7 @@ bool StoreTrend::nearest(qint64 ms, qint64 withinMs, qint64 &atMs, TrendReadings
     if (const Problem p = m_store.forEachFrame(ms - withinMs, ms + withinMs + 1, [&](const StoredFrame &f) {
             if (!found || std::abs(f.pcMs - ms) < std::abs(atMs - ms)) {
                 atMs = f.pcMs;
-                readings = trendReadings(f.readings);
+                readings = trendReadingsOf(f.readings);
                 found = true;
             }
             return f.pcMs < ms;

@@ -10,61 +10,7 @@ constexpr int kBlockRows = 64;
 constexpr int kChunkRows = 64 * kBlockRows;
 // The summarised past is halved past this many blocks: about 9 MB.
 constexpr size_t kPastLimit = 1 << 16;
-
-TrendReadings readingsOfFrame(const ChannelReadings &readings)
-{
-    TrendReadings r;
-    for (int k = 0; k < kChannelCount; ++k)
-        r[size_t(k)] = quint16(std::clamp(readings[size_t(k)], 0, 65535));
-    return r;
-}
-
-void widen(TrendReadings &low, TrendReadings &high, const TrendReadings &lo, const TrendReadings &hi)
-{
-    widenRange(low, high, lo, hi);
-}
 } // namespace
-
-void widenRange(TrendReadings &low, TrendReadings &high, const TrendReadings &lo, const TrendReadings &hi)
-{
-    for (size_t k = 0; k < size_t(kChannelCount); ++k) {
-        low[k] = std::min(low[k], lo[k]);
-        high[k] = std::max(high[k], hi[k]);
-    }
-}
-
-void ColumnSummary::take(qint64 fromMs, qint64 toMs, const TrendReadings &lo, const TrendReadings &hi,
-                         const TrendReadings &firstReadings, const TrendReadings &lastReadings)
-{
-    if (link == Link::Empty) {
-        link = Link::AfterGap;
-        firstMs = fromMs;
-        low = lo;
-        high = hi;
-        first = firstReadings;
-    } else {
-        widenRange(low, high, lo, hi);
-    }
-    lastMs = toMs;
-    last = lastReadings;
-}
-
-void linkColumns(std::vector<ColumnSummary> &columns, qint64 gapMs)
-{
-    qint64 previousMs = -1;
-    for (ColumnSummary &c : columns) {
-        if (c.link == ColumnSummary::Link::Empty)
-            continue;
-        if (previousMs >= 0 && c.firstMs - previousMs <= gapMs)
-            c.link = ColumnSummary::Link::Joined;
-        previousMs = c.lastMs;
-    }
-}
-
-int columnOf(qint64 ms, double fromMs, double msPerColumn, int count)
-{
-    return int(std::clamp(std::floor((double(ms) - fromMs) / msPerColumn), 0.0, double(count - 1)));
-}
 
 // 4096 frames as they came, with the extent of each 64 of them and of all.
 struct TrendHistory::Chunk {
@@ -93,13 +39,13 @@ void TrendHistory::add(qint64 ms, const ChannelReadings &readings)
     if (m_chunks.empty() || m_chunks.back()->rows == kChunkRows)
         m_chunks.push_back(std::make_unique<Chunk>());
     Chunk &c = *m_chunks.back();
-    const TrendReadings r = readingsOfFrame(readings);
+    const TrendReadings r = trendReadingsOf(readings);
     const int block = c.rows / kBlockRows;
     if (c.rows % kBlockRows == 0)
         c.blockLow[size_t(block)] = c.blockHigh[size_t(block)] = r;
     else
-        widen(c.blockLow[size_t(block)], c.blockHigh[size_t(block)], r, r);
-    widen(c.low, c.high, r, r);
+        widenRange(c.blockLow[size_t(block)], c.blockHigh[size_t(block)], r, r);
+    widenRange(c.low, c.high, r, r);
     c.times[size_t(c.rows)] = ms;
     c.readings[size_t(c.rows)] = r;
     ++c.rows;
@@ -126,7 +72,7 @@ void TrendHistory::summarizeOldest()
     for (size_t i = 0; i + 1 < m_past.size(); i += 2) {
         Summary s = m_past[i];
         const Summary &next = m_past[i + 1];
-        widen(s.low, s.high, next.low, next.high);
+        widenRange(s.low, s.high, next.low, next.high);
         s.lastMs = next.lastMs;
         s.last = next.last;
         m_past[kept++] = s;
@@ -175,13 +121,13 @@ void TrendHistory::gather(qint64 from, qint64 to, TrendReadings &low, TrendReadi
         const Chunk &c = chunkOf(from);
         const int offset = int((from - m_firstRow) % kChunkRows);
         if (offset == 0 && c.rows == kChunkRows && to - from >= kChunkRows) {
-            widen(low, high, c.low, c.high);
+            widenRange(low, high, c.low, c.high);
             from += kChunkRows;
         } else if (offset % kBlockRows == 0 && offset + kBlockRows <= c.rows && to - from >= kBlockRows) {
-            widen(low, high, c.blockLow[size_t(offset / kBlockRows)], c.blockHigh[size_t(offset / kBlockRows)]);
+            widenRange(low, high, c.blockLow[size_t(offset / kBlockRows)], c.blockHigh[size_t(offset / kBlockRows)]);
             from += kBlockRows;
         } else {
-            widen(low, high, c.readings[size_t(offset)], c.readings[size_t(offset)]);
+            widenRange(low, high, c.readings[size_t(offset)], c.readings[size_t(offset)]);
             ++from;
         }
     }
@@ -194,7 +140,7 @@ bool TrendHistory::extent(qint64 fromMs, qint64 toMs, TrendReadings &low, TrendR
     bool any = false;
     auto past = std::partition_point(m_past.cbegin(), m_past.cend(), [fromMs](const Summary &s) { return s.lastMs < fromMs; });
     for (; past != m_past.cend() && past->firstMs < toMs; ++past) {
-        widen(low, high, past->low, past->high);
+        widenRange(low, high, past->low, past->high);
         any = true;
     }
     const qint64 from = rowAtOrAfter(fromMs), to = rowAtOrAfter(toMs);

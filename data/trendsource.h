@@ -15,6 +15,9 @@
 // A reading as the wire carries it: two bytes.
 using TrendReadings = std::array<quint16, kChannelCount>;
 
+// A frame's readings as a trend keeps them, held to two bytes.
+TrendReadings trendReadingsOf(const ChannelReadings &readings);
+
 // What one column of time holds: each channel's lowest, highest, first and
 // last reading, and how it continues the column with data before it.
 struct ColumnSummary {

@@ -185,12 +185,17 @@ Problem TrendWindow::showStore(const QString &path, const QString &name)
         });
     }
     m_storeLook->start();
-    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name.isEmpty() ? path : name).fileName()));
+    showWhole(name.isEmpty() ? path : name);
+    return {};
+}
+
+void TrendWindow::showWhole(const QString &name)
+{
+    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name).fileName()));
     m_pauseButton->setEnabled(false);
     m_pauseAction->setEnabled(false);
     m_spanChoice->setCurrentIndex(int(Span::All));
     follow();
-    return {};
 }
 
 void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
@@ -203,11 +208,7 @@ void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
     const QList<ChannelReadings> &readings = file.recording.readings;
     for (qsizetype i = 0; i < readings.size() && i < qsizetype(file.pcTimesMs.size()); ++i)
         m_history->add(file.pcTimesMs[size_t(i)], readings[i]);
-    setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name).fileName()));
-    m_pauseButton->setEnabled(false);
-    m_pauseAction->setEnabled(false);
-    m_spanChoice->setCurrentIndex(int(Span::All));
-    follow();
+    showWhole(name);
 }
 
 void TrendWindow::setChannelSettings(const ChannelSettings &channels)

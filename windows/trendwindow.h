@@ -108,6 +108,8 @@ private:
     void fillColumns(double from, double step, int count, ColumnSummaries &out);
     void showStatus();
     void addFileActions();
+    // A file's recording, titled with `name`, over all of it; not paused.
+    void showWhole(const QString &name);
     void showLimits();
     void placeAlarmMarks(const std::array<bool, kChannelCount> &shown);
 

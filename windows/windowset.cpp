@@ -6,7 +6,7 @@
 #include "core/files.h"
 #include "core/formats.h"
 #include "data/export.h"
-#include "data/livelog.h"
+#include "data/livelogimport.h"
 #include "data/statistics.h"
 #include "data/testreport.h"
 #include "windows/aboutwindow.h"
@@ -32,7 +32,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -322,7 +321,7 @@ void WindowSet::openFile(const QString &path)
 {
     runGuarded([this, path] {
         // Past what the grid holds: read into its store and drawn.
-        if (isLargeLiveLog(path))
+        if (LiveLogImport::wanted(path))
             return openLargeLiveLog(path);
         const Outcome<SavedFile> file = m_session.openSavedFile(path);
         if (!file)
@@ -449,14 +448,6 @@ void WindowSet::askAndOpenTrendFile(QWidget *parent)
     });
 }
 
-bool WindowSet::isLargeLiveLog(const QString &path)
-{
-    QFile file(path);
-    if (file.size() <= kLiveLogLimit || !file.open(QIODevice::ReadOnly))
-        return false;
-    return isLiveLogHeading(file.readLine(4096).trimmed());
-}
-
 void WindowSet::openLargeLiveLog(const QString &csvPath)
 {
     auto *dialog = new ImportDialog(m_main.get());
@@ -480,17 +471,22 @@ TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
 {
     TrendWindow *shown = nullptr;
     runGuarded([&] {
-        if (isLargeLiveLog(path))
+        if (LiveLogImport::wanted(path))
             return openLargeLiveLog(path);
-        if (path.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) {
+        // A trend of its own, closed for good when closed.
+        auto newTrend = [this] {
             auto *trend = new TrendWindow(m_main.get());
             trend->setAttribute(Qt::WA_DeleteOnClose);
             trend->setChannelSettings(m_session.channelSettings());
+            connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
+            return trend;
+        };
+        if (path.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive)) {
+            TrendWindow *trend = newTrend();
             if (const Problem failed = trend->showStore(path, name)) {
                 delete trend;
                 return reportError(failed);
             }
-            connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
             connect(trend, &TrendWindow::storeFailed, this, [this](const Problem &failed) { reportError(failed); });
             bringUp(trend);
             shown = trend;
@@ -500,10 +496,7 @@ TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
         if (!opened)
             return reportError(opened.problem());
         const SavedFile &file = *opened;
-        auto *trend = new TrendWindow(m_main.get());
-        trend->setAttribute(Qt::WA_DeleteOnClose);
-        trend->setChannelSettings(m_session.channelSettings());
-        connect(trend, &TrendWindow::openRecordingRequested, this, [this, trend] { askAndOpenTrendFile(trend); });
+        TrendWindow *trend = newTrend();
         connect(trend, &TrendWindow::excelRequested, this, [this, trend, recording = file.recording] {
             runGuarded([&] { exportExcel(trend, *m_dialogs, recording, m_session.channelSettings()); });
         });

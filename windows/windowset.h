@@ -105,8 +105,7 @@ public:
     // A live recording too large to hold in memory, read into its store
     // (the first time, with its progress) and opened in a trend of its own.
     void openLargeLiveLog(const QString &csvPath);
-    // Whether a file is a live recording past what is held in memory.
-    static bool isLargeLiveLog(const QString &path);
+
     // The same for a recording the user picks, starting in the archive folder.
     void askAndOpenTrendFile(QWidget *parent);
 
