@@ -434,6 +434,37 @@ private slots:
         QVERIFY(!QFile::exists(LiveLogImport::storePathFor(other)));
     }
 
+    // The recording's settings: a value that is no whole number is told at
+    // start, naming the key, and ignored; good ones are taken quietly.
+    void recordingSettingsThatAreNoNumberAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("both good") << QByteArray("[grabacion]\ndias_lecturas=30\ntamano_maximo_mb=500\n") << QString();
+        QTest::newRow("days not a number")
+            << QByteArray("[grabacion]\ndias_lecturas=treinta\n") << QStringLiteral("grabacion/dias_lecturas = \"treinta\"");
+        QTest::newRow("a negative size")
+            << QByteArray("[grabacion]\ntamano_maximo_mb=-5\n") << QStringLiteral("grabacion/tamano_maximo_mb = \"-5\"");
+    }
+    void recordingSettingsThatAreNoNumberAreTold()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, told);
+        app.setUp();
+        const QString path = userSettingsPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeFile(path, settings));
+        app.restartWindows();
+        QCoreApplication::processEvents();
+        if (told.isEmpty()) {
+            QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+            return;
+        }
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().startsWith(QStringLiteral("Configuración de la grabación:")) && app.errors.first().contains(told),
+                 qPrintable(app.errors.first()));
+    }
+
     // A full disk: told once, naming the file and the reason; recording
     // stops, and what reached the disk reads back.
     void fullDiskIsToldOnce()
