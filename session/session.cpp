@@ -98,6 +98,7 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     , m_journal(std::make_unique<DownloadJournal>())
     , m_live(std::make_unique<LiveLog>())
     , m_store(std::make_unique<StoreRecorder>())
+    , m_recordingTold(new QTimer(this))
 {
     qRegisterMetaType<DownloadOutcome>();
     {
@@ -110,7 +111,10 @@ LoggerSession::LoggerSession(SerialPort *port, QObject *parent)
     }
     m_alarms.setChannels(m_channelSettings);
     m_notifier.clock = [this] { return clock(); };
-    connect(m_store.get(), &StoreRecorder::failed, this, &LoggerSession::tell);
+    connect(m_store.get(), &StoreRecorder::failed, this, &LoggerSession::tellRecording);
+    m_recordingTold->setSingleShot(true);
+    m_recordingTold->setInterval(kRecordingFailuresTogetherMs);
+    connect(m_recordingTold, &QTimer::timeout, this, &LoggerSession::tellRecordingFailures);
     connect(&m_notifier, &AlarmNotifier::unavailable, this, &LoggerSession::alarmUntold);
     connect(&m_notifier, &AlarmNotifier::acknowledgeRequested, this, &LoggerSession::acknowledgeAlarms);
     m_recordLive = rememberedValue(kRecordLiveKey, true).toBool();
@@ -447,6 +451,7 @@ void LoggerSession::followConnection(bool connected)
     } else {
         m_live->end();
         m_store->close();
+        tellRecordingFailures();
     }
 }
 
@@ -481,16 +486,27 @@ void LoggerSession::takeFrame(const LiveFrame &frame)
     row.memory = frame.memoryPositionsUsed();
     if (m_alarms.watches())
         row.alarms = alarmStatesText(m_alarms.states());
-    // The file and the store on one disk fail together: told as one.
-    QList<Problem> failures;
     if (m_live->isRecording()) {
         if (const Problem failure = m_live->add(row))
-            failures << failure;
+            tellRecording(failure);
     }
     if (const Problem failure = m_store->add(StoredFrame::fromRow(row)))
-        failures << failure;
-    if (!failures.isEmpty())
-        tell(failures.size() == 1 ? failures.first() : problemsTogether(failures));
+        tellRecording(failure);
+}
+
+void LoggerSession::tellRecording(const Problem &failure)
+{
+    m_recordingFailures << failure;
+    if (!m_recordingTold->isActive())
+        m_recordingTold->start();
+}
+
+void LoggerSession::tellRecordingFailures()
+{
+    m_recordingTold->stop();
+    if (!m_recordingFailures.isEmpty())
+        tell(m_recordingFailures.size() == 1 ? m_recordingFailures.first() : problemsTogether(m_recordingFailures));
+    m_recordingFailures.clear();
 }
 
 Problem LoggerSession::saveUserSettings(const QList<SettingEdit> &edits)

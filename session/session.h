@@ -98,6 +98,9 @@ public:
     // Connected, and nothing heard from the logger (no whole frame, no
     // download byte) for this long: `lineSilent`.
     static constexpr int kSilenceMs = 5000;
+    // The live log and the store fail on one disk within this time of each
+    // other (the store writes once a second): told as one.
+    static constexpr int kRecordingFailuresTogetherMs = 2000;
     // The logger as users tell it from another: the port it is on.
     QString loggerName() const;
 
@@ -238,6 +241,8 @@ private:
     QString keepInFallback(const QByteArray &dump, const Download &download);
     void followLine();
     void heard(qint64 now);
+    void tellRecording(const Problem &failure);
+    void tellRecordingFailures();
 
     // Declared first, so gone last: nothing it tells reaches a half-gone
     // session (the destructor disconnects it first).
@@ -255,6 +260,8 @@ private:
     bool m_journalFailureTold = false;
     std::unique_ptr<LiveLog> m_live;
     std::unique_ptr<StoreRecorder> m_store;
+    QTimer *m_recordingTold;
+    QList<Problem> m_recordingFailures;
     bool m_recordLive = true;
     bool m_lostData = false;
     TrendHistory m_liveHistory;
