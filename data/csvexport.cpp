@@ -45,34 +45,51 @@ QByteArray csvNumber(double v, bool decimalComma)
     return n;
 }
 
-QByteArray csvOf(const Recording &recording, const ChannelSettings *channels, const CsvDialect &dialect)
+QByteArray csvHeading(const AddedColumns &added, char sep)
 {
-    const char sep = dialect.separator;
-    const AddedColumns added = addedColumns(channels);
     QByteArray out = heading(sep);
     for (const QString &h : added.headings)
         out += sep + csvField(h, sep);
+    return out + "\r\n";
+}
+
+// `time` empty: the samples carry none.
+void addCsvRow(QByteArray &out, const QByteArray &time, const ChannelReadings &readings, const ChannelSettings *channels,
+               const AddedColumns &added, const CsvDialect &dialect)
+{
+    const char sep = dialect.separator;
+    // Neither a time nor a number needs quoting.
+    out += time;
+    for (int reading : readings)
+        out += sep + QByteArray::number(reading);
+    if (channels) {
+        for (double v : added.values(*channels, readings)) {
+            out += sep;
+            if (!std::isnan(v))
+                out += csvNumber(v, dialect.decimalComma);
+        }
+    }
     out += "\r\n";
+}
+
+QByteArray csvOf(const Recording &recording, const ChannelSettings *channels, const CsvDialect &dialect)
+{
+    const AddedColumns added = addedColumns(channels);
+    QByteArray out = csvHeading(added, dialect.separator);
     const int samples = recording.sampleCount();
     out.reserve(out.size() + qsizetype(samples) * 120);
-    for (int i = 0; i < samples; ++i) {
-        // Neither a time nor a number needs quoting.
-        if (recording.hasTimes())
-            out += dialect.time(recording.times.at(i));
-        const ChannelReadings &readings = recording.readings.at(i);
-        for (int reading : readings)
-            out += sep + QByteArray::number(reading);
-        if (channels) {
-            for (double v : added.values(*channels, readings)) {
-                out += sep;
-                if (!std::isnan(v))
-                    out += csvNumber(v, dialect.decimalComma);
-            }
-        }
-        out += "\r\n";
-    }
+    for (int i = 0; i < samples; ++i)
+        addCsvRow(out, recording.hasTimes() ? dialect.time(recording.times.at(i)) : QByteArray(), recording.readings.at(i),
+                  channels, added, dialect);
     return out;
 }
+
+QByteArray spanishTime(const SampleTime &t)
+{
+    return (t.dateText() + QLatin1Char(' ') + t.timeText()).toLatin1();
+}
+
+const CsvDialect kSpanish{';', true, spanishTime};
 
 // A reading as csvText writes it: digits only, no sign, no leading zero.
 int readingOfField(QStringView field)
@@ -127,8 +144,18 @@ QByteArray csvText(const Recording &recording, const ChannelSettings *channels)
 
 QByteArray spanishCsvText(const Recording &recording, const ChannelSettings *channels)
 {
-    const auto time = [](const SampleTime &t) { return (t.dateText() + QLatin1Char(' ') + t.timeText()).toLatin1(); };
-    return "\xEF\xBB\xBF" + csvOf(recording, channels, {';', true, time});
+    return "\xEF\xBB\xBF" + csvOf(recording, channels, kSpanish);
+}
+
+QByteArray spanishCsvHeading(const AddedColumns &added)
+{
+    return "\xEF\xBB\xBF" + csvHeading(added, kSpanish.separator);
+}
+
+void addSpanishCsvRow(QByteArray &out, const SampleTime *time, const ChannelReadings &readings,
+                      const ChannelSettings *channels, const AddedColumns &added)
+{
+    addCsvRow(out, time ? spanishTime(*time) : QByteArray(), readings, channels, added, kSpanish);
 }
 
 bool isCsvHeading(QByteArrayView line)

@@ -43,6 +43,12 @@ struct AddedColumns {
 };
 AddedColumns addedColumns(const ChannelSettings *channels);
 
+// spanishCsvText a row at a time: its heading with the byte-order mark, and
+// one row added to `out` (`time` null: none).
+QByteArray spanishCsvHeading(const AddedColumns &added);
+void addSpanishCsvRow(QByteArray &out, const SampleTime *time, const ChannelReadings &readings,
+                      const ChannelSettings *channels, const AddedColumns &added);
+
 // Whether a first line is the heading csvText writes; columns added after
 // the sixteen channels are let through.
 bool isCsvHeading(QByteArrayView line);

@@ -80,14 +80,17 @@ Problem writeError(const QSaveFile &file, const QString &path, bool opening)
 }
 } // namespace
 
-Problem writeFileReplacing(const QString &path, const QByteArray &bytes)
+namespace {
+// Unbuffered: a buffered QSaveFile takes a short write (a disk filling up)
+// for success and commits a cut file.
+bool openUnbuffered(QSaveFile &file)
 {
-    QSaveFile file(path);
     errno = 0;
-    // Unbuffered: a buffered QSaveFile takes a short write (a disk filling up)
-    // for success and commits a cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeError(file, path, true);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
     errno = 0;
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -96,20 +99,75 @@ Problem writeFileReplacing(const QString &path, const QByteArray &bytes)
             break;
         done += n;
     }
-    if (done != bytes.size() || !file.commit()) {
-        const int code = errno;
-        file.cancelWriting();
-        errno = code;
+    return done == bytes.size();
+}
+
+// The temporary file is dropped; errno kept for the message.
+void dropKeepingErrno(QSaveFile &file)
+{
+    const int code = errno;
+    file.cancelWriting();
+    errno = code;
+}
+
+Problem inPlainWords(const Problem &problem, const QString &path)
+{
+    if (!problem)
+        return problem;
+    // Beside the text export: its messages need not be the platform's.
+    return Problem::onFile(problem.what, path, problem.why, problem.systemError);
+}
+} // namespace
+
+Problem writeFileReplacing(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!openUnbuffered(file))
+        return writeError(file, path, true);
+    if (!writeAll(file, bytes) || !file.commit()) {
+        dropKeepingErrno(file);
         return writeError(file, path, false);
     }
     return {};
 }
 
+ReplacingFile::ReplacingFile(const QString &path)
+    : m_path(path)
+    , m_file(std::make_unique<QSaveFile>(path))
+{
+}
+
+ReplacingFile::~ReplacingFile() = default; // an uncommitted temporary file goes with it
+
+Problem ReplacingFile::failed(bool opening)
+{
+    dropKeepingErrno(*m_file);
+    const Problem problem = inPlainWords(writeError(*m_file, m_path, opening), m_path);
+    cancel();
+    return problem;
+}
+
+Problem ReplacingFile::open()
+{
+    return openUnbuffered(*m_file) ? Problem() : failed(true);
+}
+
+Problem ReplacingFile::write(const QByteArray &bytes)
+{
+    return writeAll(*m_file, bytes) ? Problem() : failed(false);
+}
+
+Problem ReplacingFile::commit()
+{
+    return m_file->commit() ? Problem() : failed(false);
+}
+
+void ReplacingFile::cancel()
+{
+    m_file = std::make_unique<QSaveFile>(m_path);
+}
+
 Problem writeAdditionFile(const QString &path, const QByteArray &bytes)
 {
-    const Problem problem = writeFileReplacing(path, bytes);
-    if (!problem)
-        return problem;
-    // Beside the text export: its messages need not be the platform's.
-    return Problem::onFile(problem.what, path, problem.why, problem.systemError);
+    return inPlainWords(writeFileReplacing(path, bytes), path);
 }

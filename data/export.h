@@ -11,6 +11,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 // "FECHA       " " HORA     " "CH1   ".."CH9   " "CH10   " "CH11  ".."CH16  ": 119 characters.
 QByteArray exportHeading();
 QByteArray exportText(const CellReader &cell, int dataRows);
@@ -28,3 +32,22 @@ QString tabSeparatedCells(const CellReader &cell, int firstColumn, int lastColum
 // The same for the files of the additions (CSV, the test report): a
 // failure's message gives the file and the reason in plain words only.
 [[nodiscard]] Problem writeAdditionFile(const QString &path, const QByteArray &bytes);
+
+// A file of an addition written in parts (an export of any length): to a
+// temporary file that replaces `path` at commit, when all was written; the
+// old file survives any failure and a cancel. Failures as writeAdditionFile's.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const QString &path);
+    ~ReplacingFile();
+    Problem open();
+    Problem write(const QByteArray &bytes);
+    Problem commit();
+    void cancel();
+
+private:
+    Problem failed(bool opening);
+
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+};

@@ -199,10 +199,10 @@ StoredFrame StoredFrame::fromRow(const LiveRow &row)
     return f;
 }
 
-LiveRow StoredFrame::toRow() const
+LiveRow StoredFrame::toRow(LocalClock *clock) const
 {
     LiveRow row;
-    row.pcTime = QDateTime::fromMSecsSinceEpoch(pcMs);
+    row.pcTime = clock ? clock->at(pcMs) : QDateTime::fromMSecsSinceEpoch(pcMs);
     row.loggerTime = unpackLoggerTime(loggerTime);
     row.readings = readings;
     row.battery = batteryCode / 2.0;
@@ -606,6 +606,16 @@ Problem RecordingStore::forEachFrame(qint64 fromMs, qint64 toMs, const std::func
     if (q.lastError().isValid())
         return fail(QStringLiteral("No se pudo leer"), q.lastError());
     return {};
+}
+
+Outcome<qint64> RecordingStore::countFrames(qint64 fromMs, qint64 toMs) const
+{
+    if (!m_q)
+        return qint64(0);
+    QSqlQuery q(m_q->db);
+    if (!runRead(q, QStringLiteral("SELECT count(*) FROM frames WHERE pc >= ? AND pc < ?"), {fromMs, toMs}) || !q.next())
+        return fail(QStringLiteral("No se pudo leer"), q.lastError());
+    return q.value(0).toLongLong();
 }
 
 Outcome<std::vector<StoredFrame>> RecordingStore::frames(qint64 fromMs, qint64 toMs) const

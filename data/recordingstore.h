@@ -38,7 +38,8 @@ struct StoredFrame {
     QByteArray alarms;     // alarmStatesText's text, empty when none
 
     static StoredFrame fromRow(const LiveRow &row);
-    LiveRow toRow() const;
+    // With `clock`, frames taken in order ask less of the system's time zone.
+    LiveRow toRow(LocalClock *clock = nullptr) const;
 };
 
 qint64 packLoggerTime(const SampleTime &time);
@@ -119,6 +120,8 @@ public:
     // Looks again at what the writer has committed since.
     Problem refresh();
 
+    // How many frames have PC times in [fromMs, toMs).
+    Outcome<qint64> countFrames(qint64 fromMs, qint64 toMs) const;
     // Frames with PC times in [fromMs, toMs), in order.
     Outcome<std::vector<StoredFrame>> frames(qint64 fromMs, qint64 toMs) const;
     // Calls `each` for every frame in [fromMs, toMs) in order without

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 #ifdef VIRDELO_XLSX
 #include <xlsxwriter.h>
@@ -44,31 +45,75 @@ XlsxSheet tableSheet(const QString &name, const QList<TableRow> &rows)
 }
 } // namespace
 
-QList<XlsxSheet> recordingSheets(const Recording &recording, const ChannelSettings &channels)
+TableRow xlsxDataHeading(bool withTimes, const ChannelSettings &channels, const AddedColumns &added)
 {
-    const AddedColumns added = addedColumns(&channels);
     TableRow heading;
-    if (recording.hasTimes())
+    if (withTimes)
         heading << QStringLiteral("Fecha y hora");
     for (int k = 0; k < kChannelCount; ++k)
         heading << QStringLiteral("%1 (lectura)").arg(channels[size_t(k)].name);
     for (const QString &h : added.headings)
         heading << h;
-    XlsxSheet data{QStringLiteral("Datos"), heading, recording.sampleCount(),
+    return heading;
+}
+
+TableRow xlsxDataRow(const SampleTime *time, const ChannelReadings &readings, const ChannelSettings &channels,
+                     const AddedColumns &added)
+{
+    TableRow row;
+    if (time)
+        row << *time;
+    for (int reading : readings)
+        row << qint64(reading);
+    for (double v : added.values(channels, readings))
+        row << (std::isnan(v) ? TableCell(QString()) : TableCell(v));
+    return row;
+}
+
+XlsxSheet channelsSheet(const ChannelSettings &channels)
+{
+    return tableSheet(QStringLiteral("Canales"), asCells(channelSetupTable(channels)));
+}
+
+QList<XlsxSheet> recordingSheets(const Recording &recording, const ChannelSettings &channels)
+{
+    const AddedColumns added = addedColumns(&channels);
+    XlsxSheet data{QStringLiteral("Datos"), xlsxDataHeading(recording.hasTimes(), channels, added), recording.sampleCount(),
                    [recording, channels, added](qint64 i) {
-                       TableRow row;
-                       if (recording.hasTimes())
-                           row << recording.times.at(i);
-                       const ChannelReadings &readings = recording.readings.at(i);
-                       for (int reading : readings)
-                           row << qint64(reading);
-                       for (double v : added.values(channels, readings))
-                           row << (std::isnan(v) ? TableCell(QString()) : TableCell(v));
-                       return row;
+                       return xlsxDataRow(recording.hasTimes() ? &recording.times.at(i) : nullptr,
+                                          recording.readings.at(i), channels, added);
                    }};
     const RecordingStatistics statistics = statisticsOf(recording, 1, recording.sampleCount(), &channels);
-    return {data, tableSheet(QStringLiteral("Canales"), asCells(channelSetupTable(channels))),
+    return {data, channelsSheet(channels),
             tableSheet(QStringLiteral("Estadísticas"), statisticsCells(statistics, recording, channels))};
+}
+
+QList<XlsxSheet> splitLongSheet(const XlsxSheet &sheet, qint64 rows)
+{
+    if (sheet.rows <= rows)
+        return {sheet};
+    QList<XlsxSheet> parts;
+    const qint64 count = (sheet.rows + rows - 1) / rows;
+    for (qint64 p = 0; p < count; ++p) {
+        XlsxSheet part = sheet;
+        if (p > 0)
+            part.name = QStringLiteral("%1 %2").arg(sheet.name).arg(p + 1);
+        else
+            part.heading << QStringLiteral("Sigue en las hojas «%1 2» a «%1 %2»").arg(sheet.name).arg(count);
+        const qint64 first = p * rows;
+        part.rows = qMin(rows, sheet.rows - first);
+        part.row = [row = sheet.row, first](qint64 r) { return row(first + r); };
+        parts << part;
+    }
+    return parts;
+}
+
+qint64 XlsxWriter::rowsTotal() const
+{
+    qint64 total = 0;
+    for (const XlsxSheet &sheet : m_sheets)
+        total += sheet.rows;
+    return total;
 }
 
 #ifdef VIRDELO_XLSX
@@ -108,13 +153,14 @@ public:
         m_twoDecimals = workbook_add_format(m_book);
         format_set_num_format(m_twoDecimals, "0.00");
     }
+    // Unclosed (a failure, a cancel): dropped without writing the file.
     ~Workbook()
     {
         if (m_book)
-            workbook_close(m_book);
+            lxw_workbook_free(m_book);
     }
 
-    void add(const XlsxSheet &sheet)
+    lxw_worksheet *begin(const XlsxSheet &sheet)
     {
         lxw_worksheet *ws = workbook_add_worksheet(m_book, sheet.name.toUtf8().constData());
         if (!ws)
@@ -135,7 +181,12 @@ public:
             worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qMin(widths[c], 60) + 2, nullptr);
         worksheet_freeze_panes(ws, 1, 0);
         write(ws, 0, sheet.heading, m_bold);
-        for (qint64 r = 0; r < sheet.rows; ++r)
+        return ws;
+    }
+
+    void write(lxw_worksheet *ws, const XlsxSheet &sheet, qint64 from, qint64 to)
+    {
+        for (qint64 r = from; r < to; ++r)
             write(ws, lxw_row_t(r + 1), sheet.row(r), nullptr);
     }
 
@@ -178,6 +229,64 @@ bool xlsxAvailable()
     return true;
 }
 
+struct XlsxWriter::Book {
+    explicit Book(const QString &path)
+        : book(path)
+    {
+    }
+    Workbook book;
+    lxw_worksheet *sheet = nullptr;
+};
+
+XlsxWriter::XlsxWriter() = default;
+XlsxWriter::~XlsxWriter() = default;
+
+Problem XlsxWriter::open(const QString &path, const QList<XlsxSheet> &sheets)
+{
+    try {
+        m_book = std::make_unique<Book>(path);
+    } catch (const AppError &e) {
+        return e.problem();
+    }
+    m_sheets = sheets;
+    m_sheet = 0;
+    m_row = -1;
+    m_written = 0;
+    return {};
+}
+
+Outcome<bool> XlsxWriter::step(qint64 rows)
+{
+    if (!m_book)
+        return true;
+    try {
+        while (rows > 0 && m_sheet < m_sheets.size()) {
+            const XlsxSheet &sheet = m_sheets.at(m_sheet);
+            if (m_row < 0) {
+                m_book->sheet = m_book->book.begin(sheet);
+                m_row = 0;
+            }
+            const qint64 to = qMin(sheet.rows, m_row + rows);
+            m_book->book.write(m_book->sheet, sheet, m_row, to);
+            rows -= to - m_row;
+            m_written += to - m_row;
+            m_row = to;
+            if (m_row >= sheet.rows) {
+                ++m_sheet;
+                m_row = -1;
+            }
+        }
+        if (m_sheet < m_sheets.size())
+            return false;
+        m_book->book.close();
+    } catch (const AppError &e) {
+        m_book.reset();
+        return e.problem();
+    }
+    m_book.reset();
+    return true;
+}
+
 Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &sheets)
 {
     // The library writes a file of its own; the caller puts the bytes in place.
@@ -185,14 +294,12 @@ Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &sheets)
     if (!dir.isValid())
         return Problem::said(QStringLiteral("No se pudo crear una carpeta temporal para el libro de Excel."));
     const QString path = dir.filePath(QStringLiteral("libro.xlsx"));
-    try {
-        Workbook book(path);
-        for (const XlsxSheet &sheet : sheets)
-            book.add(sheet);
-        book.close();
-    } catch (const AppError &e) {
-        return e.problem();
-    }
+    XlsxWriter writer;
+    if (const Problem failed = writer.open(path, sheets))
+        return failed;
+    const Outcome<bool> written = writer.step(std::numeric_limits<qint64>::max());
+    if (!written)
+        return written.problem();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Problem::said(QStringLiteral("No se pudo leer el libro de Excel recién escrito."));
@@ -207,5 +314,20 @@ bool xlsxAvailable()
 Outcome<QByteArray> xlsxBytes(const QList<XlsxSheet> &)
 {
     return Problem::said(QStringLiteral("Esta compilación no escribe libros de Excel."));
+}
+
+struct XlsxWriter::Book {
+};
+XlsxWriter::XlsxWriter() = default;
+XlsxWriter::~XlsxWriter() = default;
+
+Problem XlsxWriter::open(const QString &, const QList<XlsxSheet> &)
+{
+    return Problem::said(QStringLiteral("Esta compilación no escribe libros de Excel."));
+}
+
+Outcome<bool> XlsxWriter::step(qint64)
+{
+    return true;
 }
 #endif

@@ -6,6 +6,7 @@
 
 #include "scripteddialogs.h"
 #include "testsupport/parts.h"
+#include "workbookreader.h"
 #include "appfixture.h"
 #include "dumpbuilder.h"
 #include "data/chartdata.h"
@@ -653,17 +654,7 @@ for ws in book.worksheets:
                      "width": ws.column_dimensions["A"].width}
 print(json.dumps(out))
 )";
-#ifdef Q_OS_WIN
-        QSKIP("written; read back by scripts/windows-check.sh, from Linux (openpyxl)");
-#endif
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-            if (python.readAllStandardError().contains("No module named 'openpyxl'") || python.error() == QProcess::FailedToStart)
-                QSKIP("python3-openpyxl is not installed");
-            QFAIL("the workbook did not read back");
-        }
-        const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        READ_WORKBOOK(book, script, path);
         QCOMPARE(book.keys(), (QStringList{QStringLiteral("Canales"), QStringLiteral("Datos"), QStringLiteral("Estadísticas")}));
         const auto kinds = [&](const char *sheet, int column) {
             QStringList k;

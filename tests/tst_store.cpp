@@ -5,12 +5,21 @@
 // it, the writer opening it again after being killed), commits within a
 // second, and what a crash leaves.
 
+#include "data/csvexport.h"
+#include "data/export.h"
 #include "data/recordingstore.h"
+#include "data/savedfile.h"
+#include "data/statistics.h"
+#include "data/storeexport.h"
 #include "data/storerecorder.h"
+#include "data/xlsxexport.h"
+#include "testsupport/outcomes.h"
+#include "workbookreader.h"
 #include "testsupport/falldue.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -404,6 +413,164 @@ private slots:
             for (const BucketSummary &b : *buckets)
                 counted += b.count;
             QCOMPARE(counted, qint64(frames.size()));
+        }
+    }
+    // A span exported a block at a time says what the whole text of the same
+    // frames says: the live log reads back as those frames, the CSV in
+    // Spanish is byte for byte what the data window writes for them, the
+    // workbook holds them all. The file chosen stays as it was until the
+    // export is whole, and after a cancel; nothing is left beside it.
+    void spanExportedInEachForm_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("live log") << int(StoreExport::Form::LiveLog) << QStringLiteral("datos.csv");
+        QTest::newRow("CSV in Spanish") << int(StoreExport::Form::SpanishCsv) << QStringLiteral("datos.csv");
+        QTest::newRow("Excel") << int(StoreExport::Form::Excel) << QStringLiteral("datos.xlsx");
+    }
+    void spanExportedInEachForm()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, name);
+        const auto kind = StoreExport::Form(form);
+        if (kind == StoreExport::Form::Excel && !xlsxAvailable())
+            QSKIP("this build writes no workbooks");
+        QTemporaryDir dir;
+        const QString storePath = dir.filePath(QStringLiteral("registrador.db"));
+        const std::vector<StoredFrame> frames = someFrames(kStart, 6 * 3'600'000, 1000);
+        {
+            RecordingStore store;
+            QVERIFY(!store.open(storePath, true));
+            for (const StoredFrame &f : frames)
+                QVERIFY(!store.append(f));
+        }
+        ChannelSettings channels = defaultChannelSettings();
+        channels[1].conversion.kind = ChannelConversion::Kind::Linear;
+        channels[1].conversion.gain = 0.5;
+        channels[1].conversion.unit = QStringLiteral("bar");
+        const std::vector<StoredFrame> span(frames.begin() + 1000, frames.begin() + 9000);
+        QDir out(dir.filePath(QStringLiteral("salida")));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        const QString path = out.filePath(name);
+        QVERIFY(!writeAdditionFile(path, "viejo"));
+
+        StoreExport exporting;
+        QVERIFY(!exporting.begin(storePath, span.front().pcMs, span.back().pcMs + 1, kind, channels, path));
+        QCOMPARE(exporting.framesTotal(), qint64(span.size()));
+        int steps = 0;
+        while (!exporting.done()) {
+            const Problem failed = exporting.step(3000);
+            QVERIFY2(!failed, qPrintable(failed.message));
+            if (++steps == 1)
+                QCOMPARE(readAll(path), QByteArray("viejo"));
+        }
+        QVERIFY(steps >= 3);
+        QCOMPARE(exporting.framesWritten(), qint64(span.size()));
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        const QByteArray written = readAll(path);
+
+        Recording recording; // the same frames as the data window holds a live log's
+        for (const StoredFrame &f : span) {
+            recording.times << unpackLoggerTime(f.loggerTime);
+            recording.readings << f.readings;
+        }
+        recording.rowCount = int(span.size());
+        if (kind == StoreExport::Form::LiveLog) {
+            const SavedFile file = mustHave(readSavedFile(path));
+            QVERIFY2(file.damage.message.isEmpty(), qPrintable(file.damage.message));
+            QCOMPARE(file.recording.readings, recording.readings);
+            QCOMPARE(file.recording.times, recording.times);
+            QCOMPARE(file.pcTimesMs.size(), span.size());
+            for (size_t i = 0; i < span.size(); ++i)
+                QCOMPARE(file.pcTimesMs[i] / 1000, span[i].pcMs / 1000);
+        } else if (kind == StoreExport::Form::SpanishCsv) {
+            QCOMPARE(written, spanishCsvText(recording, &channels));
+        } else {
+            checkWorkbook(path, recording);
+        }
+
+        // Again, cancelled half way: the first export stays.
+        QVERIFY(!exporting.begin(storePath, span.front().pcMs, span.back().pcMs + 1, kind, channels, path));
+        QVERIFY(!exporting.step(3000));
+        exporting.cancel();
+        QCOMPARE(readAll(path), written);
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        // To a folder that is not there: told, naming the file.
+        const QString nowhere = dir.filePath(QStringLiteral("no-existe/") + name);
+        StoreExport failing;
+        Problem failed = failing.begin(storePath, span.front().pcMs, span.back().pcMs + 1, kind, channels, nowhere);
+        while (!failed && !failing.done())
+            failed = failing.step();
+        QVERIFY2(failed.message.contains(QDir::toNativeSeparators(nowhere)), qPrintable(failed.message));
+    }
+
+    // A sheet past the rows a sheet holds goes on further sheets, named in
+    // order, each row once, the first saying where the rest is.
+    void longSheetsGoOnFurtherSheets_data()
+    {
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("fits") << qint64(3) << QStringList{QStringLiteral("Datos")};
+        QTest::newRow("one more") << qint64(4) << QStringList{QStringLiteral("Datos"), QStringLiteral("Datos 2")};
+        QTest::newRow("three") << qint64(7)
+                               << QStringList{QStringLiteral("Datos"), QStringLiteral("Datos 2"), QStringLiteral("Datos 3")};
+    }
+    void longSheetsGoOnFurtherSheets()
+    {
+        QFETCH(qint64, rows);
+        QFETCH(QStringList, names);
+        const XlsxSheet sheet{QStringLiteral("Datos"), {QStringLiteral("n")}, rows, [](qint64 r) { return TableRow{r}; }};
+        const QList<XlsxSheet> parts = splitLongSheet(sheet, 3);
+        QStringList got;
+        QList<qint64> cells;
+        for (const XlsxSheet &p : parts) {
+            got << p.name;
+            QVERIFY(p.rows <= 3);
+            for (qint64 r = 0; r < p.rows; ++r)
+                cells << std::get<qint64>(p.row(r).value(0));
+        }
+        QCOMPARE(got, names);
+        QCOMPARE(cells.size(), rows);
+        for (qint64 r = 0; r < rows; ++r)
+            QCOMPARE(cells[r], r);
+        const TableRow heading = parts.first().heading;
+        if (parts.size() == 1)
+            QCOMPARE(heading.size(), 1);
+        else
+            QCOMPARE(tableCellText(heading.value(1)),
+                     QStringLiteral("Sigue en las hojas «Datos 2» a «%1»").arg(names.last()));
+    }
+
+private:
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The workbook read back by a spreadsheet library: its sheets, the rows of
+    // the data, and the first and last samples' dates and readings.
+    static void checkWorkbook(const QString &path, const Recording &recording)
+    {
+        static const char *script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+ws = book["Datos"]
+rows = list(ws.iter_rows(values_only=True))
+print(json.dumps({"sheets": book.sheetnames, "rows": len(rows) - 1,
+                  "first": [str(v) for v in rows[1]], "last": [str(v) for v in rows[-1]]}))
+)";
+        READ_WORKBOOK(book, script, path);
+        QCOMPARE(book[QLatin1String("sheets")].toArray().toVariantList(),
+                 (QVariantList{QStringLiteral("Datos"), QStringLiteral("Canales")}));
+        QCOMPARE(book[QLatin1String("rows")].toInt(), recording.sampleCount());
+        for (const char *which : {"first", "last"}) {
+            const QJsonArray row = book[QLatin1String(which)].toArray();
+            const int i = qstrcmp(which, "first") == 0 ? 0 : recording.sampleCount() - 1;
+            const QDateTime t = recording.times.at(i).dateTime();
+            QCOMPARE(row[0].toString(), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            QCOMPARE(row[1].toString(), QString::number(recording.readings.at(i)[0]));
+            QCOMPARE(row[17].toString(), QString::number(recording.readings.at(i)[1] * 0.5));
         }
     }
 };

@@ -11,10 +11,13 @@
 #include "testsupport/parts.h"
 #include "data/livelog.h"
 #include "data/recordingstore.h"
+#include "data/savedfile.h"
+#include "data/xlsxexport.h"
+#include "testsupport/outcomes.h"
 #include "data/storetrend.h"
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
-#include "windows/importdialog.h"
+#include "windows/stepdialog.h"
 #include "windows/trendwindow.h"
 
 #include <QAction>
@@ -550,6 +553,22 @@ private slots:
         QVERIFY2(part<QLabel>(opened, "statusLabel")->text().startsWith(QStringLiteral("172860 lecturas")),
                  qPrintable(part<QLabel>(opened, "statusLabel")->text()));
         QVERIFY(app.errors.isEmpty());
+
+        // The last hour shown, exported as a live log behind a progress bar:
+        // its frames, the newest too, and it opens again.
+        opened->setSpan(TrendWindow::Span::Hour);
+        const QString csv = app.archive->filePath(QStringLiteral("hora.csv"));
+        app.dialogs().answerFile(csv);
+        part<QAction>(opened, "csvAction")->trigger();
+        QVERIFY(opened->findChild<StepDialog *>(QStringLiteral("exportDialog")));
+        QTRY_VERIFY(!opened->findChild<StepDialog *>(QStringLiteral("exportDialog")));
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        const SavedFile hour = mustHave(readSavedFile(csv));
+        QCOMPARE(hour.recording.sampleCount(), 3601);
+        QCOMPARE(hour.pcTimesMs.back(), start + (2 * 86'400 + 59) * 1000);
+        QCOMPARE(hour.recording.readings.back(), readingsOf(120));
+        for (const char *offered : {"spanishCsvAction", "excelAction"})
+            QVERIFY(opened->findChild<QAction *>(QLatin1String(offered)) || (qstrcmp(offered, "excelAction") == 0 && !xlsxAvailable()));
     }
 
     // A recording past what the data window holds, opened as users open
@@ -577,7 +596,7 @@ private slots:
         auto trends = [this] { return app.main->findChildren<TrendWindow *>(); };
 
         app.windows->openFile(path);
-        auto *dialog = app.main->findChild<ImportDialog *>();
+        auto *dialog = app.main->findChild<StepDialog *>(QStringLiteral("importDialog"));
         QVERIFY(dialog);
         QVERIFY(fallDue(dialog, "importStepTimer")); // one block read
         QCOMPARE(dialog->labelText(), QStringLiteral("Leyendo \"en-vivo-2026-11-01-080000.csv\" por primera vez..."));
@@ -585,7 +604,7 @@ private slots:
         QPushButton *cancel = dialog->findChild<QPushButton *>();
         QCOMPARE(cancel->text(), QStringLiteral("Cancelar"));
         cancel->click();
-        QTRY_VERIFY(!app.main->findChild<ImportDialog *>());
+        QTRY_VERIFY(!app.main->findChild<StepDialog *>(QStringLiteral("importDialog")));
         QVERIFY(trends().isEmpty());
         QVERIFY(app.errors.isEmpty());
 
@@ -596,13 +615,13 @@ private slots:
         QCOMPARE(opened->source().framesAdded(), rows);
         QCOMPARE(opened->source().firstMs(), start.toMSecsSinceEpoch());
         QCOMPARE(opened->source().lastMs(), start.addSecs(rows - 1).toMSecsSinceEpoch());
-        QVERIFY(!app.main->findChild<ImportDialog *>());
+        QVERIFY(!app.main->findChild<StepDialog *>(QStringLiteral("importDialog")));
         opened->close();
         QTRY_VERIFY(trends().isEmpty());
 
         // Read before: opened at the first turn of the event loop, with no bar shown.
         app.windows->openTrendFile(path);
-        dialog = app.main->findChild<ImportDialog *>();
+        dialog = app.main->findChild<StepDialog *>(QStringLiteral("importDialog"));
         QVERIFY(dialog && !dialog->isVisible());
         QVERIFY(fallDue(dialog, "importStepTimer"));
         QTRY_COMPARE(trends().size(), 1);

@@ -32,7 +32,7 @@
 #include "windows/thermometerwindow.h"
 #include "windows/shortcutswindow.h"
 #include "windows/stringgrid.h"
-#include "windows/importdialog.h"
+#include "windows/stepdialog.h"
 #include "windows/trendwindow.h"
 #include "windows/alarmswindow.h"
 #include "windows/windowset.h"
@@ -341,7 +341,7 @@ int main(int argc, char *argv[])
                 save(month, dir, QStringLiteral("trend-store-month"));
                 month->close();
             }
-            ImportDialog bar;
+            StepDialog bar(nullptr, QStringLiteral("import"), QStringLiteral("Abrir grabación en vivo"));
             bar.setLabelText(QStringLiteral("Leyendo \"en-vivo-2026-12-01-080000.csv\" por primera vez..."));
             bar.setValue(420);
             bar.show();

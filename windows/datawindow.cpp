@@ -264,9 +264,7 @@ void DataWindow::onSaveClicked()
 
 void DataWindow::onCsvClicked()
 {
-    const QString path = m_dialogs->askFile(
-        this, {FileQuestion::Kind::Save, "csvDialog", QStringLiteral("Exportar CSV"), {QStringLiteral("CSV (*.csv)")},
-               QStringLiteral("csv"), {}, {}});
+    const QString path = m_dialogs->askFile(this, csvQuestion());
     if (path.isEmpty())
         return;
     if (const Problem failed = writeAdditionFile(path, csvText(recording(), &m_channels)))

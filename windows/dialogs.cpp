@@ -134,10 +134,27 @@ bool Dialogs::askReportDetails(QWidget *parent, ReportDetails &details)
     return true;
 }
 
+FileQuestion csvQuestion()
+{
+    return {FileQuestion::Kind::Save, "csvDialog", QStringLiteral("Exportar CSV"), {QStringLiteral("CSV (*.csv)")},
+            QStringLiteral("csv"), {}, {}};
+}
+
+FileQuestion excelQuestion()
+{
+    return {FileQuestion::Kind::Save, "excelDialog", QStringLiteral("Exportar a Excel"),
+            {QStringLiteral("Libro de Excel (*.xlsx)")}, QStringLiteral("xlsx"), {}, {}};
+}
+
+FileQuestion spanishCsvQuestion()
+{
+    return {FileQuestion::Kind::Save, "spanishCsvDialog", QStringLiteral("Exportar CSV para Excel (español)"),
+            {QStringLiteral("CSV (*.csv)")}, QStringLiteral("csv"), {}, {}};
+}
+
 void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels)
 {
-    const QString path = dialogs.askFile(parent, {FileQuestion::Kind::Save, "excelDialog", QStringLiteral("Exportar a Excel"),
-                                                  {QStringLiteral("Libro de Excel (*.xlsx)")}, QStringLiteral("xlsx"), {}, {}});
+    const QString path = dialogs.askFile(parent, excelQuestion());
     if (path.isEmpty())
         return;
     // A day's recording takes a few seconds: the pointer says so meanwhile.
@@ -157,9 +174,7 @@ QString spanishCsvActionText()
 
 void exportSpanishCsv(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels)
 {
-    const QString path = dialogs.askFile(parent, {FileQuestion::Kind::Save, "spanishCsvDialog",
-                                                  QStringLiteral("Exportar CSV para Excel (español)"),
-                                                  {QStringLiteral("CSV (*.csv)")}, QStringLiteral("csv"), {}, {}});
+    const QString path = dialogs.askFile(parent, spanishCsvQuestion());
     if (path.isEmpty())
         return;
     if (const Problem failed = writeAdditionFile(path, spanishCsvText(recording, &channels)))

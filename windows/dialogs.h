@@ -56,6 +56,10 @@ public:
 
 // "Exportar a Excel...": asks for an .xlsx file and writes the recording's
 // workbook there; an AppError where it cannot.
+// What "Exportar CSV...", "Exportar a Excel..." and "Exportar CSV para Excel (español)..." ask.
+FileQuestion csvQuestion();
+FileQuestion excelQuestion();
+FileQuestion spanishCsvQuestion();
 void exportExcel(QWidget *parent, Dialogs &dialogs, const Recording &recording, const ChannelSettings &channels);
 // "Exportar CSV para Excel (español)...": the same, as a CSV that a
 // spreadsheet set to Spanish opens with a double click.

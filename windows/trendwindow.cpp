@@ -150,8 +150,12 @@ void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
     historyGrew();
 }
 
-void TrendWindow::addFileActions()
+void TrendWindow::addFileActions(bool store)
 {
+    if (!m_fromFile && store) {
+        QAction *csv = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
+        connect(csv, &QAction::triggered, this, &TrendWindow::csvRequested);
+    }
     if (!m_fromFile && xlsxAvailable()) {
         QAction *excel = addWindowAction(this, QStringLiteral("Exportar a Excel..."), "excelAction",
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
@@ -168,6 +172,7 @@ Problem TrendWindow::showStore(const QString &path, const QString &name)
     auto store = std::make_unique<StoreTrend>();
     if (const Problem failed = store->open(path))
         return failed;
+    addFileActions(true);
     m_fromFile = true;
     m_store = std::move(store);
     m_source = m_store.get();
@@ -189,6 +194,15 @@ Problem TrendWindow::showStore(const QString &path, const QString &name)
     return {};
 }
 
+QPair<qint64, qint64> TrendWindow::shownSpanMs() const
+{
+    const QCPRange shown = m_chart->xAxis->range();
+    const qint64 first = m_source->firstMs(), end = m_source->lastMs() + 1;
+    const auto within = [&](double seconds) { return std::clamp(qint64(std::floor(seconds * 1000)), first, end); };
+    // Up to the newest frame, that one too.
+    return {within(shown.lower), shown.upper * 1000 >= double(end - 1) ? end : within(shown.upper)};
+}
+
 void TrendWindow::showWhole(const QString &name)
 {
     setWindowTitle(QStringLiteral("Tendencia: %1").arg(QFileInfo(name).fileName()));
@@ -200,7 +214,7 @@ void TrendWindow::showWhole(const QString &name)
 
 void TrendWindow::showLiveLog(const SavedFile &file, const QString &name)
 {
-    addFileActions();
+    addFileActions(false);
     m_fromFile = true;
     m_history = &m_own;
     m_source = m_history;

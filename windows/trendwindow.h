@@ -81,6 +81,8 @@ public:
     void setPaused(bool paused);
     // Follows the newest frames unless zoomed or scrolled.
     bool isFollowing() const;
+    // The PC times shown, [from, to), within what the trend holds.
+    QPair<qint64, qint64> shownSpanMs() const;
     void follow();
 
     // What the readout says of channel `channel` (from 1) near `ms`.
@@ -100,6 +102,8 @@ signals:
     void excelRequested();
     // "Exportar CSV para Excel (español)...", offered with it.
     void spanishCsvRequested();
+    // "Exportar CSV...", offered for a store: the span shown as a live log.
+    void csvRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -107,7 +111,7 @@ protected:
 private:
     void fillColumns(double from, double step, int count, ColumnSummaries &out);
     void showStatus();
-    void addFileActions();
+    void addFileActions(bool store);
     // A file's recording, titled with `name`, over all of it; not paused.
     void showWhole(const QString &name);
     void showLimits();

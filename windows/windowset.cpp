@@ -8,6 +8,7 @@
 #include "data/export.h"
 #include "data/livelogimport.h"
 #include "data/statistics.h"
+#include "data/storeexport.h"
 #include "data/testreport.h"
 #include "windows/aboutwindow.h"
 #include "widgets/placement.h"
@@ -26,7 +27,7 @@
 #include "windows/thermometerwindow.h"
 #include "windows/trayalarms.h"
 #include "windows/trendwindow.h"
-#include "windows/importdialog.h"
+#include "windows/stepdialog.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -450,21 +451,58 @@ void WindowSet::askAndOpenTrendFile(QWidget *parent)
 
 void WindowSet::openLargeLiveLog(const QString &csvPath)
 {
-    auto *dialog = new ImportDialog(m_main.get());
+    auto import = std::make_shared<LiveLogImport>();
+    if (const Problem failed = import->begin(csvPath))
+        return reportError(failed);
+    auto *dialog = new StepDialog(m_main.get(), QStringLiteral("import"), QStringLiteral("Abrir grabación en vivo"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &ImportDialog::imported, this, [this, dialog, csvPath](const QString &store) {
+    const QString store = import->storePath();
+    connect(dialog, &StepDialog::completed, this, [this, dialog, store, csvPath] {
         dialog->close();
         openTrendFile(store, csvPath);
     });
-    connect(dialog, &ImportDialog::failed, this, [this, dialog](const Problem &failed) {
+    connectSteps(dialog);
+    // What was read stays in the store when cancelled: the next opening goes on from there.
+    dialog->start(QStringLiteral("Leyendo \"%1\" por primera vez...").arg(QFileInfo(csvPath).fileName()),
+                  {[import] { return import->step(); }, [import] { return import->done(); },
+                   [import] { return double(import->bytesRead()) / double(std::max<qint64>(1, import->bytesTotal())); },
+                   [import] { import->finish(); }});
+}
+
+void WindowSet::exportStoreSpan(TrendWindow *trend, const QString &storePath, StoreExport::Form form)
+{
+    const FileQuestion question = form == StoreExport::Form::LiveLog      ? csvQuestion()
+                                  : form == StoreExport::Form::SpanishCsv ? spanishCsvQuestion()
+                                                                          : excelQuestion();
+    const QString path = m_dialogs->askFile(trend, question);
+    if (path.isEmpty())
+        return;
+    const auto [fromMs, toMs] = trend->shownSpanMs();
+    auto exporting = std::make_shared<StoreExport>();
+    if (const Problem failed = exporting->begin(storePath, fromMs, toMs, form, m_session.channelSettings(), path))
+        return reportError(failed);
+    auto *dialog = new StepDialog(trend, QStringLiteral("export"), question.title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &StepDialog::completed, dialog, &QWidget::close);
+    connectSteps(dialog);
+    // The file chosen stays as it was when cancelled.
+    dialog->start(QStringLiteral("Exportando %1 lecturas a \"%2\"...")
+                      .arg(exporting->framesTotal())
+                      .arg(QFileInfo(path).fileName()),
+                  {[exporting] { return exporting->step(); }, [exporting] { return exporting->done(); },
+                   [exporting] {
+                       return double(exporting->framesWritten()) / double(std::max<qint64>(1, exporting->framesTotal()));
+                   },
+                   [exporting] { exporting->cancel(); }});
+}
+
+void WindowSet::connectSteps(StepDialog *dialog)
+{
+    connect(dialog, &StepDialog::failed, this, [this, dialog](const Problem &failed) {
         dialog->close();
         reportError(failed);
     });
-    connect(dialog, &ImportDialog::canceled, dialog, &QWidget::close);
-    if (const Problem failed = dialog->start(csvPath)) {
-        delete dialog;
-        reportError(failed);
-    }
+    connect(dialog, &StepDialog::canceled, dialog, &QWidget::close);
 }
 
 TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
@@ -488,6 +526,12 @@ TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
                 return reportError(failed);
             }
             connect(trend, &TrendWindow::storeFailed, this, [this](const Problem &failed) { reportError(failed); });
+            connect(trend, &TrendWindow::csvRequested, this,
+                    [this, trend, path] { exportStoreSpan(trend, path, StoreExport::Form::LiveLog); });
+            connect(trend, &TrendWindow::spanishCsvRequested, this,
+                    [this, trend, path] { exportStoreSpan(trend, path, StoreExport::Form::SpanishCsv); });
+            connect(trend, &TrendWindow::excelRequested, this,
+                    [this, trend, path] { exportStoreSpan(trend, path, StoreExport::Form::Excel); });
             bringUp(trend);
             shown = trend;
             return;

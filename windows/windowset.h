@@ -6,6 +6,7 @@
 // requests. No window knows another; none reads or writes the archive.
 
 #include "data/channelsettings.h"
+#include "data/storeexport.h"
 #include "session/session.h"
 #include "widgets/keyboardmenu.h"
 #include "windows/dialogs.h"
@@ -31,6 +32,7 @@ class HelpWindow;
 struct LiveFrame;
 class MainWindow;
 class RateWindow;
+class StepDialog;
 class ThermometerWindow;
 class TrendWindow;
 
@@ -105,6 +107,10 @@ public:
     // A live recording too large to hold in memory, read into its store
     // (the first time, with its progress) and opened in a trend of its own.
     void openLargeLiveLog(const QString &csvPath);
+    // The span a store's trend shows, exported with a progress bar.
+    void exportStoreSpan(TrendWindow *trend, const QString &storePath, StoreExport::Form form);
+    // A step dialog's failure told, and the dialog closed when cancelled.
+    void connectSteps(StepDialog *dialog);
 
     // The same for a recording the user picks, starting in the archive folder.
     void askAndOpenTrendFile(QWidget *parent);
