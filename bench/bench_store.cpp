@@ -11,6 +11,8 @@
 #include "data/livelog.h"
 #include "data/livelogimport.h"
 #include "data/recordingstore.h"
+#include "data/storeexport.h"
+#include "data/xlsxexport.h"
 #include "testsupport/parts.h"
 #include "testsupport/processlimits.h"
 #include "widgets/channelplot.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -267,4 +270,40 @@ void BM_LiveLogImport(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LiveLogImport)->Arg(0)->Arg(1)->ArgName("vez")->Unit(benchmark::kMillisecond);
+
+// The whole month (2.6 M frames) exported as users export it, a block at a
+// time (as a live log, as CSV in Spanish, as a workbook of three data
+// sheets), with how far the memory rose above what it was before.
+void BM_StoreExport(benchmark::State &state)
+{
+    const auto form = StoreExport::Form(state.range(0));
+    if (form == StoreExport::Form::Excel && !xlsxAvailable()) {
+        state.SkipWithError("this build writes no workbooks");
+        return;
+    }
+    const QString store = storeOf("mes", 30 * 86'400, 1.0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(form == StoreExport::Form::Excel ? QStringLiteral("mes.xlsx") : QStringLiteral("mes.csv"));
+    qint64 rise = 0;
+    for (auto _ : state) {
+        const qint64 rest = statusKb("VmRSS");
+        StoreExport exporting;
+        if (exporting.begin(store, 0, std::numeric_limits<qint64>::max(), form, defaultChannelSettings(), path))
+            std::abort();
+        while (!exporting.done()) {
+            if (exporting.step())
+                std::abort();
+            rise = std::max(rise, statusKb("VmRSS") - rest);
+        }
+    }
+    state.counters["rss_rise_MB"] = double(rise) / 1024.0;
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_StoreExport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("forma")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ const QString kChanged = QStringLiteral("La grabación cambió mientras se expor
 Problem readBlock(const RecordingStore &store, qint64 fromMs, qint64 toMs, qint64 most, std::vector<StoredFrame> &out)
 {
     out.clear();
+    out.reserve(size_t(std::min<qint64>(most, StoreExport::kFramesPerStep)));
     return store.forEachFrame(fromMs, toMs, [&](const StoredFrame &f) {
         out.push_back(f);
         return qint64(out.size()) < most;
