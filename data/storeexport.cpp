@@ -5,6 +5,7 @@
 #include "core/localclock.h"
 #include "data/export.h"
 #include "data/livelog.h"
+#include "data/savedfile.h"
 #include "data/xlsxexport.h"
 
 #include <QDir>
@@ -193,4 +194,29 @@ void StoreExport::cancel()
         QFile::remove(m_bookPath);
     m_bookPath.clear();
     m_store.close();
+}
+
+Outcome<SavedFile> storeSpanAsFile(const QString &storePath, qint64 fromMs, qint64 toMs, const QString &name)
+{
+    RecordingStore store;
+    if (const Problem failed = store.open(storePath, false))
+        return failed;
+    const Outcome<qint64> count = store.countFrames(fromMs, toMs);
+    if (!count)
+        return count.problem();
+    if (*count > kTableFrames)
+        return Problem::said(QStringLiteral("El lapso mostrado tiene %1 lecturas y la tabla admite %2: acerque la "
+                                            "tendencia a un lapso más corto, o exporte el lapso.")
+                                 .arg(*count)
+                                 .arg(kTableFrames));
+    // The live log's rows of those frames, read as that file would be.
+    QByteArray text = liveLogHeading() + "\r\n";
+    text.reserve(qsizetype(*count) * 140);
+    LocalClock clock;
+    if (const Problem failed = store.forEachFrame(fromMs, toMs, [&](const StoredFrame &f) {
+            text += liveRowText(f.toRow(&clock));
+            return true;
+        }))
+        return failed;
+    return parseSavedFile(text, name);
 }

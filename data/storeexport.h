@@ -10,6 +10,7 @@
 #include "data/channelsettings.h"
 #include "data/csvexport.h"
 #include "data/recordingstore.h"
+#include "data/savedfiledata.h"
 
 #include <QString>
 
@@ -60,3 +61,9 @@ private:
     std::unique_ptr<XlsxWriter> m_book;
     QString m_bookPath; // the workbook's own file until it is whole
 };
+
+// A span small enough for the data window (and from it the chart, the
+// statistics, the report and its exports) as the live log of those frames
+// reads: at most kTableFrames frames, else refused, saying how many it has.
+constexpr qint64 kTableFrames = 129'000; // a live log at its limit
+Outcome<SavedFile> storeSpanAsFile(const QString &storePath, qint64 fromMs, qint64 toMs, const QString &name);

@@ -10,6 +10,7 @@
 #include "data/export.h"
 #include "data/livelog.h"
 #include "data/recording.h"
+#include "data/storeexport.h"
 #include "data/storerecorder.h"
 #include "data/savedfile.h"
 #include "link/systemport.h"
@@ -625,6 +626,17 @@ Outcome<SavedFile> LoggerSession::openSavedFile(const QString &path)
     if (const Problem refused = refuseWhileDownloading())
         return refused;
     Outcome<SavedFile> file = readSavedFile(path);
+    if (file)
+        m_current.setSavedFile(*file);
+    return file;
+}
+
+Outcome<SavedFile> LoggerSession::openStoreSpan(const QString &storePath, qint64 fromMs, qint64 toMs,
+                                                const QString &name)
+{
+    if (const Problem refused = refuseWhileDownloading())
+        return refused;
+    Outcome<SavedFile> file = storeSpanAsFile(storePath, fromMs, toMs, name);
     if (file)
         m_current.setSavedFile(*file);
     return file;

@@ -165,6 +165,9 @@ public:
     // What refuses opening a file while a download runs; none otherwise.
     Problem refuseWhileDownloading() const;
     // A live log; any other file is refused.
+    // The frames of a store's span shown in the data window as their live
+    // log would be; refused while a download runs, or past what the table holds.
+    Outcome<SavedFile> openStoreSpan(const QString &storePath, qint64 fromMs, qint64 toMs, const QString &name);
     Outcome<SavedFile> openLiveLog(const QString &path) const;
 
     // "Guardar en otro lugar": the kept download copied to `path` (replacing

@@ -18,6 +18,7 @@
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
 #include "windows/stepdialog.h"
+#include "windows/stringgrid.h"
 #include "windows/trendwindow.h"
 
 #include <QAction>
@@ -567,6 +568,18 @@ private slots:
         QCOMPARE(hour.recording.sampleCount(), 3601);
         QCOMPARE(hour.pcTimesMs.back(), start + (2 * 86'400 + 59) * 1000);
         QCOMPARE(hour.recording.readings.back(), readingsOf(120));
+        // The same hour in the data window; the whole store is more than it holds.
+        QTimer::singleShot(0, this, [this] { app.data->close(); });
+        part<QAction>(opened, "tableAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(part<StringGrid>(app.data, "grid")->rowCountShown(), 3601 + 1);
+        QCOMPARE(app.session->current().shown().sampleCount(), 3601);
+        opened->setSpan(TrendWindow::Span::All);
+        part<QAction>(opened, "tableAction")->trigger();
+        QCOMPARE(app.errors.size(), 1);
+        QVERIFY2(app.errors.first().contains(QStringLiteral("172860 lecturas y la tabla admite 129000")),
+                 qPrintable(app.errors.first()));
+        app.errors.clear();
         for (const char *offered : {"spanishCsvAction", "excelAction"})
             QVERIFY(opened->findChild<QAction *>(QLatin1String(offered)) || (qstrcmp(offered, "excelAction") == 0 && !xlsxAvailable()));
     }

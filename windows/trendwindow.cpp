@@ -153,6 +153,9 @@ void TrendWindow::addFrame(qint64 ms, const ChannelReadings &readings)
 void TrendWindow::addFileActions(bool store)
 {
     if (!m_fromFile && store) {
+        QAction *table = addWindowAction(this, QStringLiteral("Ver el lapso en la tabla"), "tableAction",
+                                         QKeySequence(Qt::CTRL | Qt::Key_T));
+        connect(table, &QAction::triggered, this, &TrendWindow::tableRequested);
         QAction *csv = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
         connect(csv, &QAction::triggered, this, &TrendWindow::csvRequested);
     }

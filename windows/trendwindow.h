@@ -104,6 +104,9 @@ signals:
     void spanishCsvRequested();
     // "Exportar CSV...", offered for a store: the span shown as a live log.
     void csvRequested();
+    // "Ver el lapso en la tabla", offered for a store: the span shown in the
+    // data window, and from there its chart, statistics and report.
+    void tableRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;

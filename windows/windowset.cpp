@@ -324,16 +324,20 @@ void WindowSet::openFile(const QString &path)
         // Past what the grid holds: read into its store and drawn.
         if (LiveLogImport::wanted(path))
             return openLargeLiveLog(path);
-        const Outcome<SavedFile> file = m_session.openSavedFile(path);
-        if (!file)
-            return reportError(file.problem());
-        if (file->damage)
-            reportError(file->damage);
-        if (m_data->isVisible())
-            m_data->rebuild(); // opened from the data window itself
-        else
-            m_data->exec();
+        showOpened(m_session.openSavedFile(path));
     });
+}
+
+void WindowSet::showOpened(const Outcome<SavedFile> &file)
+{
+    if (!file)
+        return reportError(file.problem());
+    if (file->damage)
+        reportError(file->damage);
+    if (m_data->isVisible())
+        m_data->rebuild(); // opened from the data window itself
+    else
+        m_data->exec();
 }
 
 void WindowSet::openChart()
@@ -526,6 +530,12 @@ TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
                 return reportError(failed);
             }
             connect(trend, &TrendWindow::storeFailed, this, [this](const Problem &failed) { reportError(failed); });
+            connect(trend, &TrendWindow::tableRequested, this, [this, trend, path, name] {
+                runGuarded([&] {
+                    const auto [fromMs, toMs] = trend->shownSpanMs();
+                    showOpened(m_session.openStoreSpan(path, fromMs, toMs, name.isEmpty() ? path : name));
+                });
+            });
             connect(trend, &TrendWindow::csvRequested, this,
                     [this, trend, path] { exportStoreSpan(trend, path, StoreExport::Form::LiveLog); });
             connect(trend, &TrendWindow::spanishCsvRequested, this,

@@ -107,6 +107,8 @@ public:
     // A live recording too large to hold in memory, read into its store
     // (the first time, with its progress) and opened in a trend of its own.
     void openLargeLiveLog(const QString &csvPath);
+    // An opened file's recording in the data window, or why it did not open.
+    void showOpened(const Outcome<SavedFile> &file);
     // The span a store's trend shows, exported with a progress bar.
     void exportStoreSpan(TrendWindow *trend, const QString &storePath, StoreExport::Form form);
     // A step dialog's failure told, and the dialog closed when cancelled.
