@@ -339,6 +339,16 @@ int main(int argc, char *argv[])
             }
             if (TrendWindow *month = windows.openTrendFile(storePath)) {
                 save(month, dir, QStringLiteral("trend-store-month"));
+                // What it offers for the span it shows, and the bar of an export.
+                QMenu offered;
+                offered.addActions(month->actions());
+                offered.adjustSize();
+                save(&offered, dir, QStringLiteral("trend-store-menu"));
+                StepDialog exporting(month, QStringLiteral("export"), QStringLiteral("Exportar CSV"));
+                exporting.setLabelText(QStringLiteral("Exportando 41760 lecturas a \"mes.csv\"..."));
+                exporting.setValue(640);
+                exporting.show();
+                save(&exporting, dir, QStringLiteral("export-progress"));
                 month->close();
             }
             StepDialog bar(nullptr, QStringLiteral("import"), QStringLiteral("Abrir grabación en vivo"));
