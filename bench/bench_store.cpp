@@ -271,6 +271,26 @@ void BM_LiveLogImport(benchmark::State &state)
 }
 BENCHMARK(BM_LiveLogImport)->Arg(0)->Arg(1)->ArgName("vez")->Unit(benchmark::kMillisecond);
 
+// The statistics of a span from the summaries: the whole month, and a span
+// of it with ends in the middle of every level's buckets.
+void BM_StoreSummary(benchmark::State &state)
+{
+    const QString path = storeOf("mes", 30 * 86'400, 1.0);
+    RecordingStore store;
+    if (store.open(path, false))
+        std::abort();
+    const bool whole = state.range(0) == 0;
+    const qint64 from = whole ? 0 : kStart + 3 * kDayMs + 7 * 3'600'000 + 61'234;
+    const qint64 to = whole ? std::numeric_limits<qint64>::max() : kStart + 25 * kDayMs + 5 * 3'600'000 + 9'876;
+    for (auto _ : state) {
+        const Outcome<BucketSummary> s = store.summary(from, to);
+        if (!s)
+            std::abort();
+        benchmark::DoNotOptimize(s->count);
+    }
+}
+BENCHMARK(BM_StoreSummary)->Arg(0)->Arg(1)->ArgName("extremos")->Unit(benchmark::kMillisecond);
+
 // The whole month (2.6 M frames) exported as users export it, a block at a
 // time (as a live log, as CSV in Spanish, as a workbook of three data
 // sheets), with how far the memory rose above what it was before.

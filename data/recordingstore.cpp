@@ -608,6 +608,41 @@ Problem RecordingStore::forEachFrame(qint64 fromMs, qint64 toMs, const std::func
     return {};
 }
 
+Outcome<BucketSummary> RecordingStore::summary(qint64 fromMs, qint64 toMs) const
+{
+    BucketSummary total;
+    if (const Problem failed = summarize(total, kLevels - 1, fromMs, toMs))
+        return failed;
+    return total;
+}
+
+// In time order: the finer level before the whole buckets, those, the finer
+// level after them.
+Problem RecordingStore::summarize(BucketSummary &into, int level, qint64 fromMs, qint64 toMs) const
+{
+    if (fromMs >= toMs)
+        return {};
+    if (level < 0) {
+        return forEachFrame(fromMs, toMs, [&into](const StoredFrame &f) {
+            into.add(f.pcMs, f.readings);
+            return true;
+        });
+    }
+    const qint64 width = kBucketMs[size_t(level)];
+    const qint64 wholeFrom = -floorDiv(-fromMs, width) * width;
+    const qint64 wholeTo = floorDiv(toMs, width) * width;
+    if (wholeFrom >= wholeTo)
+        return summarize(into, level - 1, fromMs, toMs);
+    if (const Problem failed = summarize(into, level - 1, fromMs, wholeFrom))
+        return failed;
+    const Outcome<std::vector<BucketSummary>> whole = buckets(level, wholeFrom, wholeTo);
+    if (!whole)
+        return whole.problem();
+    for (const BucketSummary &b : *whole)
+        into.merge(b);
+    return summarize(into, level - 1, wholeTo, toMs);
+}
+
 Outcome<qint64> RecordingStore::countFrames(qint64 fromMs, qint64 toMs) const
 {
     if (!m_q)

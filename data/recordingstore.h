@@ -130,6 +130,10 @@ public:
     // The buckets of `level` that hold frames in [fromMs, toMs), whole
     // (a bucket that starts before fromMs is given whole), in order.
     Outcome<std::vector<BucketSummary>> buckets(int level, qint64 fromMs, qint64 toMs) const;
+    // Each channel over the frames in [fromMs, toMs), from the coarsest
+    // buckets that lie wholly inside, the finer ones and the frames only at
+    // its ends. `bucket` is 0.
+    Outcome<BucketSummary> summary(qint64 fromMs, qint64 toMs) const;
     // The coarsest level whose buckets are no wider than `msPerColumn`; -1
     // when even the finest is wider (the frames themselves are drawn).
     static int levelFor(double msPerColumn);
@@ -152,6 +156,7 @@ private:
     Problem writeBucket(int level, const BucketSummary &summary);
     Problem loadExtent();
     Problem recoverOpenBuckets();
+    Problem summarize(BucketSummary &into, int level, qint64 fromMs, qint64 toMs) const;
 
     QString m_path;
     QString m_connection;

@@ -4,8 +4,11 @@
 
 #include "core/formats.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 RecordingStatistics statisticsOf(const Recording &recording, int firstRow, int lastRow, const ChannelSettings *channels)
 {
@@ -164,6 +167,41 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
         rows << row;
     }
     return rows;
+}
+
+QList<QStringList> summaryStatisticsTable(const BucketSummary &summary, const ChannelSettings &channels)
+{
+    RecordingStatistics statistics{};
+    ChannelSettings withoutAlarms = channels;
+    for (int k = 0; k < kChannelCount; ++k) {
+        ChannelStatistics &s = statistics[size_t(k)];
+        s.samples = int(qMin<qint64>(summary.count, std::numeric_limits<int>::max()));
+        s.minimum = summary.low[size_t(k)];
+        s.maximum = summary.high[size_t(k)];
+        s.mean = summary.mean[size_t(k)];
+        const ChannelConversion &c = channels[size_t(k)].conversion;
+        if (c.kind == ChannelConversion::Kind::Thermocouple) {
+            const int junction = c.coldJunctionChannel;
+            const double cold = junction > 0 ? channels[size_t(junction - 1)].conversion.apply(summary.mean[size_t(junction - 1)])
+                                             : c.coldJunctionCelsius;
+            s.valueMinimum = c.apply(s.minimum, cold);
+            s.valueMaximum = c.apply(s.maximum, cold);
+            s.valueMean = c.apply(s.mean, cold);
+            const bool inRange = !std::isnan(s.valueMinimum) && !std::isnan(s.valueMaximum) && !std::isnan(s.valueMean);
+            s.valueSamples = inRange ? s.samples : 0;
+        }
+        withoutAlarms[size_t(k)].alarm.high.reset();
+        withoutAlarms[size_t(k)].alarm.low.reset();
+    }
+    return statisticsTable(statistics, Recording(), withoutAlarms);
+}
+
+QString summarySpanText(const BucketSummary &summary)
+{
+    const auto at = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    };
+    return QStringLiteral("Lecturas del %1 al %2 (%3)").arg(at(summary.firstMs), at(summary.lastMs)).arg(summary.count);
 }
 
 QString tabSeparated(const QList<QStringList> &rows)

@@ -6,6 +6,7 @@
 
 #include "data/channelsettings.h"
 #include "data/recording.h"
+#include "data/recordingstore.h"
 #include "data/tablecells.h"
 
 #include <QList>
@@ -51,6 +52,15 @@ QList<QStringList> statisticsTable(const RecordingStatistics &statistics, const 
 // numbers, the times of the minimum and maximum as sample times.
 QList<TableRow> statisticsCells(const RecordingStatistics &statistics, const Recording &recording,
                                 const ChannelSettings &channels);
+// The same table for a span of a store too long for the data window, from
+// its summary: minimum, maximum and mean per channel and in its unit (a
+// thermocouple's from its readings' with the reference junction's mean), no
+// times of the minimum and maximum, no time in alarm.
+QList<QStringList> summaryStatisticsTable(const BucketSummary &summary, const ChannelSettings &channels);
+// "Lecturas del 01/12/2026 08:00:00 al 16/12/2026 10:20:05 (1296000)": the
+// PC times of the span's first and last frames.
+QString summarySpanText(const BucketSummary &summary);
+
 // A cell as the statistics window shows it (two decimals with the
 // interface's decimal mark; a time as date and time).
 QString tableCellText(const TableCell &cell);

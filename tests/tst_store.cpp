@@ -67,6 +67,23 @@ std::map<qint64, BucketSummary> expectedBuckets(const std::vector<StoredFrame> &
     return out;
 }
 
+// Two summaries of the same frames alike: the means kept to a sixteenth of
+// a reading (rounded when written, and once more for a bucket that an
+// earlier run left open).
+void compareSummary(const BucketSummary &s, const BucketSummary &w, const QString &which)
+{
+    QCOMPARE(s.count, w.count);
+    QCOMPARE(s.firstMs, w.firstMs);
+    QCOMPARE(s.lastMs, w.lastMs);
+    QCOMPARE(s.low, w.low);
+    QCOMPARE(s.high, w.high);
+    QCOMPARE(s.first, w.first);
+    QCOMPARE(s.last, w.last);
+    for (int c = 0; c < kChannelCount; ++c)
+        QVERIFY2(std::abs(s.mean[size_t(c)] - w.mean[size_t(c)]) <= 1.0 / 16 + 1e-9,
+                 qPrintable(QStringLiteral("%1 channel %2: %3, not %4").arg(which).arg(c + 1).arg(s.mean[size_t(c)]).arg(w.mean[size_t(c)])));
+}
+
 void compareBuckets(const RecordingStore &store, const std::vector<StoredFrame> &frames, qint64 fromMs, qint64 toMs)
 {
     for (int level = 0; level < RecordingStore::kLevels; ++level) {
@@ -77,23 +94,9 @@ void compareBuckets(const RecordingStore &store, const std::vector<StoredFrame> 
         for (const BucketSummary &s : *got) {
             const auto it = want.find(s.bucket);
             QVERIFY2(it != want.end(), qPrintable(QStringLiteral("level %1 bucket %2").arg(level).arg(s.bucket)));
-            const BucketSummary &w = it->second;
-            QCOMPARE(s.count, w.count);
-            QCOMPARE(s.firstMs, w.firstMs);
-            QCOMPARE(s.lastMs, w.lastMs);
-            QCOMPARE(s.low, w.low);
-            QCOMPARE(s.high, w.high);
-            QCOMPARE(s.first, w.first);
-            QCOMPARE(s.last, w.last);
-            for (int c = 0; c < kChannelCount; ++c)
-                // Kept to a sixteenth of a reading: rounded when written, and
-                // once more for a bucket that an earlier run left open.
-                QVERIFY2(std::abs(s.mean[size_t(c)] - w.mean[size_t(c)]) <= 1.0 / 16 + 1e-9,
-                         qPrintable(QStringLiteral("level %1 channel %2: %3, not %4")
-                                        .arg(level)
-                                        .arg(c + 1)
-                                        .arg(s.mean[size_t(c)])
-                                        .arg(w.mean[size_t(c)])));
+            compareSummary(s, it->second, QStringLiteral("level %1").arg(level));
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
@@ -206,6 +209,43 @@ private slots:
         QVERIFY(minutes);
         QCOMPARE(minutes->front().bucket, from / 60'000);
         QCOMPARE(minutes->back().bucket, (to - 1) / 60'000);
+    }
+
+    // Any span's summary, with ends anywhere in any level's buckets, says
+    // what its frames say, with the writer's open buckets too.
+    void summaryOfAnySpan_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        const qint64 day = 86'400'000;
+        QTest::newRow("everything") << qint64(0) << std::numeric_limits<qint64>::max();
+        QTest::newRow("ends inside days, hours, minutes") << kStart + 7 * 3'600'000 + 61'234 << kStart + 2 * day + 5 * 3'600'000 + 9'876;
+        // kStart is 3 s past a 10 s bucket's start, a frame every 3 s: two frames.
+        QTest::newRow("inside one 10 s bucket") << kStart + 2 * day + 7'001 << kStart + 2 * day + 16'999;
+        QTest::newRow("across the pause") << kStart + day - 60'000 << kStart + day + 10 * 60'000;
+        QTest::newRow("in the pause: nothing") << kStart + day + 60'000 << kStart + day + 4 * 60'000;
+    }
+    void summaryOfAnySpan()
+    {
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QTemporaryDir dir;
+        // The pause a third of the way in: a day in.
+        const std::vector<StoredFrame> all = someFrames(kStart, 3 * 86'400'000LL, 3000);
+        RecordingStore writer;
+        QVERIFY(!writer.open(dir.filePath(QStringLiteral("registrador.db")), true));
+        appendAll(writer, all);
+        BucketSummary want;
+        for (const StoredFrame &f : all)
+            if (f.pcMs >= from && f.pcMs < to)
+                want.add(f.pcMs, f.readings);
+        const BucketSummary got = mustHave(writer.summary(from, to));
+        QCOMPARE(got.count, want.count);
+        QCOMPARE(want.count == 0, QByteArray(QTest::currentDataTag()).startsWith("in the pause"));
+        if (want.count == 0)
+            return;
+        QVERIFY(want.count < qint64(all.size()) || from == 0);
+        compareSummary(got, want, QStringLiteral("the span"));
     }
 
     // The PC's clock set back: the store stays in order, the frame kept.

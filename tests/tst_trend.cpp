@@ -18,6 +18,7 @@
 #include "data/trendhistory.h"
 #include "widgets/channelplot.h"
 #include "windows/stepdialog.h"
+#include "windows/statisticswindow.h"
 #include "windows/stringgrid.h"
 #include "windows/trendwindow.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -580,6 +582,16 @@ private slots:
         QVERIFY2(app.errors.first().contains(QStringLiteral("172860 lecturas y la tabla admite 129000")),
                  qPrintable(app.errors.first()));
         app.errors.clear();
+        // The statistics of all of it, from its summaries: the spike is the
+        // maximum.
+        QTimer::singleShot(0, this, [this] { app.windows->statisticsWindow()->close(); });
+        part<QAction>(opened, "statisticsAction")->trigger();
+        QVERIFY2(app.errors.isEmpty(), qPrintable(app.errors.join(QLatin1Char('\n'))));
+        auto *table = app.windows->statisticsWindow()->findChild<QTableWidget *>();
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("172860"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("100"));
+        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("3000"));
+        QCOMPARE(table->item(0, 3)->text(), QString()); // no time of the minimum
         for (const char *offered : {"spanishCsvAction", "excelAction"})
             QVERIFY(opened->findChild<QAction *>(QLatin1String(offered)) || (qstrcmp(offered, "excelAction") == 0 && !xlsxAvailable()));
     }

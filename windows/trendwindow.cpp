@@ -156,6 +156,8 @@ void TrendWindow::addFileActions(bool store)
         QAction *table = addWindowAction(this, QStringLiteral("Ver el lapso en la tabla"), "tableAction",
                                          QKeySequence(Qt::CTRL | Qt::Key_T));
         connect(table, &QAction::triggered, this, &TrendWindow::tableRequested);
+        QAction *statistics = addWindowAction(this, QStringLiteral("Estadísticas del lapso..."), "statisticsAction");
+        connect(statistics, &QAction::triggered, this, &TrendWindow::statisticsRequested);
         QAction *csv = addWindowAction(this, QStringLiteral("Exportar CSV..."), "csvAction", QKeySequence(Qt::CTRL | Qt::Key_E));
         connect(csv, &QAction::triggered, this, &TrendWindow::csvRequested);
     }

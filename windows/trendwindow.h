@@ -107,6 +107,9 @@ signals:
     // "Ver el lapso en la tabla", offered for a store: the span shown in the
     // data window, and from there its chart, statistics and report.
     void tableRequested();
+    // "Estadísticas del lapso...", offered for a store: of the span shown,
+    // from its summaries, whatever its length.
+    void statisticsRequested();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -536,6 +536,20 @@ TrendWindow *WindowSet::openTrendFile(const QString &path, const QString &name)
                     showOpened(m_session.openStoreSpan(path, fromMs, toMs, name.isEmpty() ? path : name));
                 });
             });
+            connect(trend, &TrendWindow::statisticsRequested, this, [this, trend, path] {
+                runGuarded([&] {
+                    const auto [fromMs, toMs] = trend->shownSpanMs();
+                    RecordingStore store;
+                    if (const Problem failed = store.open(path, false))
+                        return reportError(failed);
+                    const Outcome<BucketSummary> summary = store.summary(fromMs, toMs);
+                    if (!summary)
+                        return reportError(summary.problem());
+                    m_statistics->showTable(summaryStatisticsTable(*summary, m_session.channelSettings()),
+                                            summarySpanText(*summary));
+                    m_statistics->exec();
+                });
+            });
             connect(trend, &TrendWindow::csvRequested, this,
                     [this, trend, path] { exportStoreSpan(trend, path, StoreExport::Form::LiveLog); });
             connect(trend, &TrendWindow::spanishCsvRequested, this,
